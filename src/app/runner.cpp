@@ -1,0 +1,227 @@
+#include "app/runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/host.h"
+#include "platform/engine/launch_options.h"
+
+namespace orin::app {
+
+namespace {
+bool ParseInt(const std::string& s, long& out) {
+    try {
+        size_t pos = 0;
+        out = std::stol(s, &pos);
+        return pos == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+std::string Usage() {
+    return "Usage: orin-stunts [options]\n"
+           "  --headless            run with no window (null renderer, silent audio)\n"
+           "  --scene NAME          open scene NAME first\n"
+           "  --mode MODE           game mode (name or number) for a direct start\n"
+           "  --level N             level number for a direct start\n"
+           "  --car N               vehicle index for a direct start\n"
+           "  --autoplay            the autopilot drives the player's car\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds of game time\n"
+           "  --until-scene NAME    stop once scene NAME is running\n"
+           "  --data-dir DIR        folder for the save file and preferences\n"
+           "  --screenshot FILE     write a PNG of the last frame\n"
+           "  --frame-report        print frame-time statistics at exit\n"
+           "  --size WxH            window size (default 1280x720)\n"
+           "  --fullscreen          start fullscreen (F11 toggles)\n"
+           "  --seed N              seed the random generator\n"
+           "  --offline             behave as if there were no network\n";
+}
+
+RunOptions ParseArgs(const std::vector<std::string>& args) {
+    RunOptions o;
+    auto need = [&](size_t& i) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            o.error = "missing value after " + args[i];
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+        const std::string& a = args[i];
+        long n = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--frame-report") o.frameReport = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene") { if (auto v = need(i)) o.scene = *v; }
+        else if (a == "--mode") { if (auto v = need(i)) o.mode = *v; }
+        else if (a == "--until-scene") { if (auto v = need(i)) o.untilScene = *v; }
+        else if (a == "--data-dir") { if (auto v = need(i)) o.dataDir = *v; }
+        else if (a == "--screenshot") { if (auto v = need(i)) o.screenshot = *v; }
+        else if (a == "--frames" || a == "--level" || a == "--car" || a == "--seed") {
+            auto v = need(i);
+            if (!v) break;
+            if (!ParseInt(*v, n) || n < 0) { o.error = "bad number for " + a + ": " + *v; break; }
+            if (a == "--frames") o.frames = n;
+            else if (a == "--level") o.level = static_cast<int>(n);
+            else if (a == "--car") o.car = static_cast<int>(n);
+            else o.seed = static_cast<unsigned>(n);
+        } else if (a == "--seconds") {
+            auto v = need(i);
+            if (!v) break;
+            try { o.seconds = std::stod(*v); } catch (...) { o.error = "bad number for --seconds: " + *v; }
+        } else if (a == "--size") {
+            auto v = need(i);
+            if (!v) break;
+            int w = 0, h = 0;
+            if (std::sscanf(v->c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+                o.error = "bad size: " + *v;
+            else { o.width = w; o.height = h; }
+        } else {
+            o.error = "unknown option: " + a;
+        }
+    }
+    return o;
+}
+
+namespace {
+void PrintFrameReport() {
+    const auto& h = Engine::Get().frameHistory();
+    if (h.empty()) {
+        std::printf("frame report: no frames\n");
+        return;
+    }
+    auto stat = [&](auto field) {
+        std::vector<double> v;
+        v.reserve(h.size());
+        for (auto& f : h) v.push_back(field(f));
+        std::sort(v.begin(), v.end());
+        double mean = 0;
+        for (double x : v) mean += x;
+        mean /= static_cast<double>(v.size());
+        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))]; };
+        struct S { double mean, p50, p99, worst; };
+        return S{mean, pct(0.5), pct(0.99), v.back()};
+    };
+    std::printf("frame report: %zu frames (CPU ms)\n", h.size());
+    std::printf("  %-8s %8s %8s %8s %8s\n", "phase", "mean", "p50", "p99", "worst");
+    auto row = [&](const char* name, auto field) {
+        auto s = stat(field);
+        std::printf("  %-8s %8.3f %8.3f %8.3f %8.3f\n", name, s.mean, s.p50, s.p99, s.worst);
+    };
+    row("frame", [](const FrameRecord& f) { return f.totalMs; });
+    row("update", [](const FrameRecord& f) { return f.updateMs; });
+    row("physics", [](const FrameRecord& f) { return f.physicsMs; });
+    row("render", [](const FrameRecord& f) { return f.renderMs; });
+    row("ui", [](const FrameRecord& f) { return f.uiMs; });
+    auto dc = stat([](const FrameRecord& f) { return static_cast<double>(f.drawCalls); });
+    auto tr = stat([](const FrameRecord& f) { return static_cast<double>(f.triangles); });
+    std::printf("  draw calls per frame: mean %.1f, worst %.0f\n", dc.mean, dc.worst);
+    std::printf("  triangles per frame:  mean %.0f, worst %.0f\n", tr.mean, tr.worst);
+    std::fflush(stdout);
+}
+}  // namespace
+
+int Run(const RunOptions& o) {
+    if (o.help) {
+        std::printf("%s", Usage().c_str());
+        return 0;
+    }
+    if (!o.error.empty()) {
+        std::fprintf(stderr, "orin-stunts: %s\n%s", o.error.c_str(), Usage().c_str());
+        return 2;
+    }
+    if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    if (o.offline) Application::SetInternetReachability(NetworkReachability::NotReachable);
+    if (o.seed) Random::InitState(*o.seed);
+    Application::isHeadless = o.headless;
+    Application::SetLaunchBrowser(!o.headless);
+
+    auto& lo = LaunchOptions::Get();
+    lo.scene = o.scene;
+    lo.modeName = o.mode;
+    if (!o.mode.empty()) {
+        long n = 0;
+        if (ParseInt(o.mode, n)) lo.mode = static_cast<int>(n);
+    }
+    lo.level = o.level;
+    lo.car = o.car;
+    lo.autoplay = o.autoplay;
+    lo.headless = o.headless;
+
+    std::string kind = o.headless ? (o.screenshot.empty() ? "" : "offscreen") : "window";
+    std::unique_ptr<Host> host;
+    if (!kind.empty()) {
+        host = CreateHost(kind);
+        HostConfig cfg;
+        cfg.width = o.width;
+        cfg.height = o.height;
+        cfg.fullscreen = o.fullscreen;
+        if (!host || !host->Open(cfg)) {
+            Log::Warning("No " + kind + " display could be opened; running without one");
+            host.reset();
+            if (!o.headless) Application::isHeadless = true;
+        }
+    }
+    Input::SetScreenSize(Vec2(static_cast<float>(o.width), static_cast<float>(o.height)));
+
+    // Headless runs advance a fixed 1/60 s a frame: repeatable and as fast as the machine allows.
+    std::shared_ptr<ManualClock> manual;
+    if (Application::isHeadless) {
+        manual = std::make_shared<ManualClock>(std::chrono::system_clock::now());
+        Engine::Get().SetClock(manual);
+    }
+    Engine::Get().SetRecordFrames(o.frameReport);
+
+    std::string first = o.scene.empty() ? kStartScene : o.scene;
+    if (!SceneManager::Exists(first)) {
+        std::fprintf(stderr, "orin-stunts: no scene named '%s'. Scenes:\n", first.c_str());
+        for (auto& n : SceneManager::RegisteredNames()) std::fprintf(stderr, "  %s\n", n.c_str());
+        return 2;
+    }
+    SceneManager::LoadScene(first);
+
+    auto& engine = Engine::Get();
+    long frame = 0;
+    auto next = std::chrono::steady_clock::now();
+    bool reachedUntil = false;
+    while (!engine.quitRequested()) {
+        if (host) host->PollEvents();
+        if (engine.quitRequested()) break;
+        if (manual) manual->Advance(1.0 / 60.0);
+        engine.Tick();
+        if (host) host->Present();
+        ++frame;
+        if (o.frames >= 0 && frame >= o.frames) break;
+        if (o.seconds >= 0 && Time::time() >= o.seconds) break;
+        if (!o.untilScene.empty() && SceneManager::ActiveSceneName() == o.untilScene) {
+            if (reachedUntil) break;
+            reachedUntil = true;
+        }
+        if (!manual && Application::targetFrameRate > 0) {
+            next += std::chrono::microseconds(1000000 / Application::targetFrameRate);
+            auto now = std::chrono::steady_clock::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            else if (now - next > std::chrono::milliseconds(100)) next = now;
+        }
+    }
+    if (host && !o.screenshot.empty()) {
+        if (host->Screenshot(o.screenshot)) Log::Info("Screenshot written to " + o.screenshot);
+        else Log::Error("Could not write the screenshot " + o.screenshot);
+    }
+    engine.BroadcastApplicationQuit();
+    Prefs::Save();
+    if (o.frameReport) PrintFrameReport();
+    if (host) host->Close();
+    return 0;
+}
+
+}  // namespace orin::app

@@ -1,0 +1,36 @@
+#pragma once
+// Command line and main loop of orin-stunts.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orin::app {
+
+struct RunOptions {
+    bool headless = false;
+    std::string scene;            // first scene; empty: the start-up scene
+    long frames = -1;             // stop after N frames
+    std::string untilScene;       // stop once this scene is active (and has run a frame)
+    double seconds = -1;          // stop after this much game time
+    std::string dataDir;
+    std::string screenshot;
+    bool frameReport = false;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::optional<unsigned> seed;
+    std::string mode;
+    std::optional<int> level, car;
+    bool autoplay = false;
+    bool offline = false;
+    bool help = false;
+    std::string error;            // set when the command line could not be read
+};
+
+RunOptions ParseArgs(const std::vector<std::string>& args);
+std::string Usage();
+int Run(const RunOptions& options);
+
+// The scene a normal start opens.
+inline constexpr const char* kStartScene = "ConsentScene";
+
+}  // namespace orin::app

@@ -1,0 +1,44 @@
+#pragma once
+// Process-wide application facts and requests: data folder, browser, quit, reachability,
+// device memory, screen sleep, target frame rate and quality level.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orin {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrier = 1, ReachableViaLocalArea = 2 };
+
+class Application {
+public:
+    // "$XDG_DATA_HOME/orin-stunts/" (or ~/.local/share/orin-stunts/), unless overridden by
+    // --data-dir or ORIN_STUNTS_DATA_DIR.
+    static std::filesystem::path persistentDataPath();
+    static void SetPersistentDataPath(const std::filesystem::path& dir);
+
+    // Opens an http/https or store address in the system browser, without a shell.
+    // Returns false (and logs) for any other address.
+    static bool OpenURL(const std::string& url);
+    static bool IsSafeUrl(const std::string& url);
+    static const std::vector<std::string>& openedUrls();  // every accepted address, for tests
+    static void SetLaunchBrowser(bool on);                  // off in headless runs and tests
+
+    static void Quit();
+
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability r);
+
+    static int systemMemorySize();  // MB
+    static void SetSystemMemorySize(int mb);
+
+    static int sleepTimeout;     // -1: never sleep
+    static int targetFrameRate;  // -1: as fast as the display allows
+    static bool isHeadless;
+    static bool isFocused;
+
+    static int qualityLevel();
+    static void SetQualityLevel(int level);
+    static const std::vector<std::string>& qualityNames();  // "Low", "Medium", "High"
+};
+
+}  // namespace orin

@@ -1,0 +1,19 @@
+#pragma once
+// What the command line asked for, readable by scene controllers (direct starts, autopilot).
+#include <optional>
+#include <string>
+
+namespace orin {
+
+struct LaunchOptions {
+    std::string scene;          // --scene
+    std::optional<int> mode;    // --mode (game mode number or name, resolved by the game)
+    std::string modeName;
+    std::optional<int> level;   // --level
+    std::optional<int> car;     // --car
+    bool autoplay = false;      // --autoplay
+    bool headless = false;
+    static LaunchOptions& Get();
+};
+
+}  // namespace orin
