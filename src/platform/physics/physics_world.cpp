@@ -184,6 +184,9 @@ void PhysicsWorld::Impl::CreateBullet() {
     filter = std::make_unique<OverlapFilter>(this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     world->getSolverInfo().m_numIterations = 10;
+    // Push penetrations apart by position only: velocity-based correction makes landings bounce.
+    world->getSolverInfo().m_splitImpulse = 1;
+    world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
 }
 
 void PhysicsWorld::Impl::DestroyBullet() {
