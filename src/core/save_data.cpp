@@ -34,6 +34,12 @@ double FloatForJson(float f) {
     return std::strtod(buf, nullptr);
 }
 
+// True when d rounds to a finite float (the shortest text of FLT_MAX reads back a little above it).
+bool FitsFloat(double d) {
+    const double limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    return std::isfinite(d) && std::fabs(d) < limit;
+}
+
 // ---- reading one member; false when the value has a type the member cannot take ----
 bool Read(const json& v, int& out) {
     if (v.is_number_integer()) {
@@ -61,7 +67,7 @@ bool Read(const json& v, int& out) {
 bool Read(const json& v, float& out) {
     if (!v.is_number()) return false;
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    if (!FitsFloat(d)) return false;
     out = static_cast<float>(d);
     return true;
 }

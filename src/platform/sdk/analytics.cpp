@@ -111,6 +111,7 @@ const char* DependencyStatusName(DependencyStatus s) {
 
 void Analytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     (void)kResetRegistered;
+    MainThread::EnsureAttached();
     DependencyStatus status;
     {
         std::lock_guard<std::mutex> lock(S().mutex);

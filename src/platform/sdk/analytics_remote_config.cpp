@@ -53,6 +53,7 @@ std::string UtcText(std::chrono::system_clock::time_point tp) {
 
 void AnalyticsRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::function<void()> done) {
     (void)kResetRegistered;
+    MainThread::EnsureAttached();
     // Decided on the main thread, where reachability and the clock are read.
     bool online = Application::internetReachability() != NetworkReachability::NotReachable;
     auto now = Time::Now();

@@ -61,6 +61,7 @@ ServicesInitializationState GameServices::State() {
 }
 
 void GameServices::InitializeAsync(std::function<void(bool, const std::string&)> done) {
+    MainThread::EnsureAttached();
     {
         std::lock_guard<std::mutex> lock(S().mutex);
         if (S().init == ServicesInitializationState::Uninitialized) S().init = ServicesInitializationState::Initializing;
@@ -101,6 +102,7 @@ std::string Authentication::ParseIdentity(const std::string& text) {
 }
 
 void Authentication::SignInAnonymouslyAsync(std::function<void(bool, const std::string&)> done) {
+    MainThread::EnsureAttached();
     bool online = Application::internetReachability() != NetworkReachability::NotReachable;
     std::string path = IdentityFilePath();
     detail::ServicesWorker().Post([done = std::move(done), online, path] {

@@ -80,7 +80,9 @@ float RuntimeConfig::GetFloat(const std::string& key, float def) const {
     auto it = values_.find(key);
     if (it == values_.end() || !it->second.is_number()) return def;
     double d = it->second.get<double>();
-    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : def;
+    // Values that round to a finite float (half a step above FLT_MAX still does).
+    const double limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    return std::isfinite(d) && std::fabs(d) < limit ? static_cast<float>(d) : def;
 }
 
 std::string RuntimeConfig::GetString(const std::string& key, const std::string& def) const {
@@ -142,6 +144,7 @@ void RemoteConfigService::UnsubscribeFetchCompleted(int token) {
 
 void RemoteConfigService::FetchConfigsAsync(const nlohmann::json&, const nlohmann::json&,
                                             std::function<void(bool, const std::string&)> done) {
+    MainThread::EnsureAttached();
     bool online = Application::internetReachability() != NetworkReachability::NotReachable;
     std::string source = Source();
     detail::ServicesWorker().Post([done = std::move(done), online, source] {
