@@ -25,6 +25,7 @@ public:
     virtual void FixedStep(float /*dt*/) {}
     virtual void DispatchNotices() {}   // trigger / collision notices, right after the step
     virtual void BeginFrame() {}        // before Start / fixed steps
+    virtual void Update() {}            // after the components' Update (tweens run here)
     virtual void PreRender() {}         // after LateUpdate
     virtual void Render() {}
     virtual void EndFrame() {}
