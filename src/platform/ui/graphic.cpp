@@ -36,6 +36,18 @@ void UiMesh::AddQuad(const Rect2& r, const UiRect& uv, const Color& c, const Tex
     for (uint32_t i : {a, b, d, a, d, e}) indices.push_back(i);
 }
 
+void UiMesh::Prepend(const UiMesh& under) {
+    if (under.indices.empty()) return;
+    auto base = static_cast<uint32_t>(verts.size());
+    verts.insert(verts.end(), under.verts.begin(), under.verts.end());
+    std::vector<uint32_t> idx = under.indices;
+    for (auto& i : idx) i += base;
+    auto shift = static_cast<uint32_t>(idx.size());
+    for (auto& p : parts) p.firstIndex += shift;
+    parts.insert(parts.begin(), under.parts.begin(), under.parts.end());
+    indices.insert(indices.begin(), idx.begin(), idx.end());
+}
+
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
 void Graphic::Awake() { EnsureRectTransform(gameObject()); }

@@ -30,6 +30,8 @@ struct UiMesh {
     uint32_t AddVert(Vec2 p, Vec2 uv, const Color& c);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c, const Texture* tex);
     void UseTexture(const Texture* tex);
+    // Puts `under` beneath this geometry (drawn first).
+    void Prepend(const UiMesh& under);
 };
 
 class Graphic : public Component {

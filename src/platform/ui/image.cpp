@@ -21,8 +21,9 @@ void AddClippedQuad(UiMesh& m, const Rect2& r, const UiRect& uv, const Rect2& cl
     m.AddQuad({x0, y0, x1 - x0, y1 - y0}, {u0, v0, u1 - u0, v1 - v0}, c, t);
 }
 
-// The nine pieces of a bordered sprite over r, each clipped.
-void AddSliced(UiMesh& m, const Sprite& s, const Rect2& r, float ppuMul, bool center, const Rect2& clip,
+}  // namespace
+
+void ui_detail::AddSlicedSprite(UiMesh& m, const Sprite& s, const Rect2& r, float ppuMul, bool center, const Rect2& clip,
                const Color& c) {
     const Texture* tex = s.texture.get();
     float k = 1.0f / (s.pixelsPerUnit * std::max(0.01f, ppuMul));
@@ -47,6 +48,8 @@ void AddSliced(UiMesh& m, const Sprite& s, const Rect2& r, float ppuMul, bool ce
             AddClippedQuad(m, q, quv, clip, c, tex);
         }
 }
+
+namespace {
 
 // Point where a ray from the centre at angle a (radians, y up) leaves the rectangle.
 Vec2 RayToEdge(const Rect2& r, float a) {
@@ -126,7 +129,7 @@ void Image::Populate(const UiNode& node, UiMesh& mesh) {
         if (f <= 0.0f) return;
         if (fillMethod == FillMethod::Radial360) {
             if (f >= 1.0f && sliced) {
-                AddSliced(mesh, *sprite, r, pixelsPerUnitMultiplier, fillCenter, r, c);
+                ui_detail::AddSlicedSprite(mesh, *sprite, r, pixelsPerUnitMultiplier, fillCenter, r, c);
                 return;
             }
             AddRadial(mesh, r, uv, f, fillOrigin, fillClockwise, c, tex);
@@ -140,7 +143,7 @@ void Image::Populate(const UiNode& node, UiMesh& mesh) {
             if (fillOrigin == Top) clip.y = r.y + r.height - clip.height;
         }
     }
-    if (sliced) AddSliced(mesh, *sprite, r, pixelsPerUnitMultiplier, fillCenter, clip, c);
+    if (sliced) ui_detail::AddSlicedSprite(mesh, *sprite, r, pixelsPerUnitMultiplier, fillCenter, clip, c);
     else AddClippedQuad(mesh, r, uv, clip, c, tex);
 }
 

@@ -32,4 +32,10 @@ public:
     void Populate(const UiNode& node, UiMesh& mesh) override;
 };
 
+namespace ui_detail {
+// The nine pieces of a bordered sprite over r, clipped to clip (soft shadows reuse it).
+void AddSlicedSprite(UiMesh& m, const Sprite& s, const Rect2& r, float ppuMul, bool center, const Rect2& clip,
+                     const Color& c);
+}  // namespace ui_detail
+
 }  // namespace orin

@@ -16,7 +16,10 @@ void Toggle::SetGroup(ToggleGroup* g) {
 }
 
 void Toggle::Set(bool on, bool notify) {
-    if (isOn_ == on) return;
+    if (isOn_ == on) {
+        ShowGraphic();
+        return;
+    }
     isOn_ = on;
     ToggleGroup* g = group_.get();
     if (g && g->isActiveAndEnabled() && isActiveAndEnabled()) {
@@ -51,6 +54,8 @@ void Toggle::OnEnable() {
     Selectable::OnEnable();
     ShowGraphic();
 }
+
+void Toggle::LateUpdate() { ShowGraphic(); }  // the check mark may have been assigned after creation
 
 Toggle::~Toggle() {
     if (auto* g = group_.get()) g->UnregisterToggle(this);

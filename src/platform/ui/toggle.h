@@ -25,6 +25,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnSubmit() override;
     void OnEnable() override;
+    void LateUpdate() override;
     ~Toggle() override;
 
 private:
