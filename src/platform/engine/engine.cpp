@@ -9,7 +9,7 @@
 //     Components created later in this frame start next frame and get no callbacks before.
 //  5. Fixed steps from the accumulator (0.02 s each, capped per frame): FixedUpdate on every
 //     started component, the physics step, then trigger and collision notices, then routines
-//     waiting for the fixed step.
+//     waiting for the fixed step. Then systems place interpolated poses (AfterFixedSteps).
 //  6. Update.
 //  7. Routines (their waits checked in the order the components were created) and timed calls.
 //  8. LateUpdate.
@@ -399,6 +399,9 @@ void Engine::Tick() {
         ++steps;
     }
     if (steps == time_.maxStepsPerFrame && time_.accumulator > fixed) time_.accumulator = fixed * 0.999;
+    // Systems that interpolate between physics states do it here, so Update, LateUpdate (cameras)
+    // and the renderer all see the same poses.
+    for (EngineSystem* s : systemOrder_) s->AfterFixedSteps();
     frame_.physicsMs += MsSince(t0);
 
     // 6. Update.

@@ -25,6 +25,7 @@ public:
     virtual void FixedStep(float /*dt*/) {}
     virtual void DispatchNotices() {}   // trigger / collision notices, right after the step
     virtual void BeginFrame() {}        // before Start / fixed steps
+    virtual void AfterFixedSteps() {}   // after this frame's fixed steps, before Update
     virtual void PreRender() {}         // after LateUpdate
     virtual void Render() {}
     virtual void EndFrame() {}
