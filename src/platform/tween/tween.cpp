@@ -299,7 +299,7 @@ void Tween::Goto(float seconds, bool andPlay) {
 
 // ---- Sequence ----
 
-Sequence::Sequence() : Tween(0) { SetEase(Ease::Linear); }
+Sequence::Sequence() : Tween(0) { ease_ = Ease::Linear; }
 
 void Sequence::Adopt(const TweenPtr& t) {
     t->parent_ = this;  // the system drops it; this sequence drives it from now on

@@ -9,8 +9,10 @@
 
 namespace orin {
 
-float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
+float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match, ScreenMatchMode mode) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (mode == ScreenMatchMode::Expand) return std::min(screen.x / reference.x, screen.y / reference.y);
+    if (mode == ScreenMatchMode::Shrink) return std::max(screen.x / reference.x, screen.y / reference.y);
     // Blending in log space keeps a window twice as wide and half as high at scale 1.
     float lw = std::log2(screen.x / reference.x), lh = std::log2(screen.y / reference.y);
     float m = std::clamp(match, 0.0f, 1.0f);
@@ -19,7 +21,7 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
 
 float Canvas::ScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(0.01f, constantScaleFactor);
-    return std::max(0.01f, ScaleFor(UiSystem::ScreenSize(), referenceResolution, matchWidthOrHeight));
+    return std::max(0.01f, ScaleFor(UiSystem::ScreenSize(), referenceResolution, matchWidthOrHeight, screenMatchMode));
 }
 
 Vec2 Canvas::CanvasSize() const {

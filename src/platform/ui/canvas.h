@@ -1,9 +1,10 @@
 #pragma once
 // The root of a UI tree, drawn over the 3D scene. Its rectangle is the whole window; with
-// ScaleWithScreenSize (the default) one canvas unit is one pixel of the reference resolution,
-// scaled by a blend of the width and height ratios (matchWidthOrHeight 0 = width, 1 = height),
-// so a 1280x720 layout keeps its proportions on any window. Canvases draw in sortingOrder
-// (lowest first); the top-most one receives the pointer first.
+// ScaleWithScreenSize (the default) one canvas unit is one pixel of the reference resolution
+// scaled to the window: Expand (the default) scales so the whole reference rectangle fits, so a
+// 1280x720 layout never overlaps itself on a wider or taller window; MatchWidthOrHeight blends
+// the width and height ratios (matchWidthOrHeight 0 = width, 1 = height). Canvases draw in
+// sortingOrder (lowest first); the top-most one receives the pointer first.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/ui/rect_transform.h"
@@ -11,12 +12,14 @@
 namespace orin {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1280, 720};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0.5f;
     float constantScaleFactor = 1.0f;  // ConstantPixelSize only
     // Receives the pointer even while the scene's input dispatcher is switched off: for
@@ -36,7 +39,8 @@ public:
     void OnDisable() override;
 
     // The pure scaling rule, for tests and tools.
-    static float ScaleFor(Vec2 screen, Vec2 reference, float match);
+    static float ScaleFor(Vec2 screen, Vec2 reference, float match,
+                          ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
 };
 
 }  // namespace orin
