@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle_kit.h"
 #include "vehicle/vehicle_test_support.h"
@@ -203,6 +204,100 @@ TEST_F(CarTest, FastCarDoesNotTunnelThroughAThinRamp) {
         return Pos(car).z > 140;
     }, 200);
     EXPECT_GT(peak, 5.5f);  // it went up the plate instead of through it
+}
+
+}  // namespace
+
+namespace {
+
+struct GateCounter : Component {
+    int enters = 0, exits = 0;
+    std::string lastRoot;
+    void OnTriggerEnter(Collider& other) override {
+        if (!other.rootObject()->CompareTag("Player")) return;
+        ++enters;
+        lastRoot = other.rootObject()->name;
+    }
+    void OnTriggerExit(Collider& other) override {
+        if (other.rootObject()->CompareTag("Player")) ++exits;
+    }
+};
+
+TEST_F(CarTest, GateSeesOneEnterAndOneLeavePerPassOfTheCar) {
+    Ground();
+    auto* gate = GameObject::Create("Gate");
+    gate->transform().SetPosition({0, 2, 100});
+    gate->AddComponent<BoxCollider>(Vec3{12, 4, 1})->isTrigger = true;
+    auto* counter = gate->AddComponent<GateCounter>();
+    CarController* car = Car({0, 0.05f, 0});
+    car->gameObject()->tag = "Player";
+    car->gameObject()->name = "PlayerCar";
+    ASSERT_TRUE(DriveUpTo(car, 150));
+    ASSERT_TRUE(RunUntil([&] { return Pos(car).z > 130; }, 500));
+    EXPECT_EQ(counter->enters, 1);
+    EXPECT_EQ(counter->exits, 1);
+    EXPECT_EQ(counter->lastRoot, "PlayerCar");
+    // Back through it the other way.
+    car->throttleInput = 0;
+    car->brakeInput = 1;
+    ASSERT_TRUE(RunUntil([&] { return Pos(car).z < 70; }, 3000));
+    EXPECT_EQ(counter->enters, 2);
+    EXPECT_EQ(counter->exits, 2);
+}
+
+TEST_F(CarTest, CarInIgnoreCollisionLayerDrivesThroughOtherCars) {
+    Ground();
+    for (bool ghost : {false, true}) {
+        CarController* parked = Car({0, 0.05f, 60});
+        CarController* car = Car({0, 0.05f, 0});
+        if (ghost)  // what a respawn does: every object below the car's root
+            for (Transform* t : {car->transform().Find("Body"), car->transform().Find("Wheels")})
+                t->gameObject()->layer = LayerMask::IgnoreCollision;
+        ASSERT_TRUE(DriveUpTo(car, 70));
+        RunUntil([&] { return Pos(car).z > 90; }, 300);
+        // Through it and beyond, or stuck behind it shoving it along.
+        EXPECT_EQ(Pos(car).z > Pos(parked).z + 5, ghost) << ghost;
+        EXPECT_EQ(std::fabs(Pos(parked).z - 60) > 1.0f, !ghost) << ghost;
+        EXPECT_TRUE(car->IsGrounded());
+        GameObject::Destroy(parked->gameObject());
+        GameObject::Destroy(car->gameObject());
+        Run(1);
+    }
+}
+
+// Same inputs, fresh engine, same result to the last bit.
+TEST_F(CarTest, TwoRunsWithTheSameInputsEndAtTheSameTransform) {
+    auto run = [&]() {
+        Engine::ResetAll();
+        clock = std::make_shared<ManualClock>();
+        Engine::Get().SetClock(clock);
+        Engine::Get().Tick();
+        Ground();
+        Ramp({0, 0, 120}, 20, 4);
+        CarController* a = Car({0, 0.05f, 0});
+        CarController* b = Car({6, 0.05f, 0});
+        for (int i = 0; i < 900; ++i) {
+            a->throttleInput = i < 400 ? 1.0f : 0.4f;
+            a->steerInput = std::sin(static_cast<float>(i) * 0.01f) * 0.3f;
+            a->handbrakeInput = (i > 600 && i < 640) ? 1.0f : 0.0f;
+            b->throttleInput = 1;
+            b->brakeInput = i > 700 ? 1.0f : 0.0f;
+            Step(1, i % 3 == 0 ? 1.0 / 60.0 : 1.0 / 45.0);  // uneven frames
+        }
+        std::vector<float> out;
+        for (CarController* c : {a, b}) {
+            Vec3 p = c->transform().position();
+            Quat q = c->transform().rotation();
+            Vec3 v = c->rigid()->velocity();
+            out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z});
+        }
+        return out;
+    };
+    std::vector<float> first = run();
+    std::vector<float> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    EXPECT_GT(first[2], 100.0f);  // the cars really went somewhere
 }
 
 }  // namespace
