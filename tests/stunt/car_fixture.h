@@ -4,6 +4,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/car_builder.h"
 #include "stunt/tricks/vehicle_kit.h"
 #include "test_support.h"
 
@@ -15,34 +16,25 @@ struct TestCar {
     CarController* controller = nullptr;
 };
 
-inline constexpr float kWheelTop = 0.55f;    // suspension tops above the car's origin
+// The kit's standard car: suspension tops at wheel radius plus three quarters of the travel.
 inline constexpr float kWheelRadius = 0.34f;
-inline constexpr float kSuspension = 0.25f;
-// Height of the wheels' contact patch below the car's origin (what the righting ray allows for).
+inline constexpr float kSuspension = 0.26f;
+inline constexpr float kWheelTop = kWheelRadius + kSuspension * 0.75f;
+// How far below the car's origin the righting ray starts (the wheels' reach).
 inline constexpr float kContactDrop = kWheelTop + kWheelRadius + kSuspension;
 
 inline TestCar MakeTestCar(const Vec3& at, const Quat& rotation = Quat::Identity(), const char* name = "PlayerCar") {
+    CarBlueprint bp;
+    bp.name = name;
+    bp.mass = 1200;
+    bp.wheelRadius = kWheelRadius;
+    bp.suspensionDistance = kSuspension;
     TestCar car;
-    car.root = GameObject::Create(name);
+    car.root = BuildCar(bp, at, rotation);
     car.root->tag = "Player";
     car.root->layer = LayerMask::Player;
-    car.root->transform().SetPositionAndRotation(at, rotation);
-    car.body = car.root->AddComponent<Rigidbody>();
-    car.body->mass = 1200;
-    auto* shell = GameObject::Create("Body", car.root);
-    shell->layer = LayerMask::Player;
-    shell->AddComponent<BoxCollider>(Vec3{1.8f, 0.9f, 4.2f}, Vec3{0, 0.9f, 0});
-    const Vec3 wheels[4] = {{-0.8f, kWheelTop, 1.3f}, {0.8f, kWheelTop, 1.3f}, {-0.8f, kWheelTop, -1.3f},
-                            {0.8f, kWheelTop, -1.3f}};
-    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    for (int i = 0; i < 4; ++i) {
-        auto* w = GameObject::Create(names[i], car.root);
-        w->transform().SetLocalPosition(wheels[i]);
-        auto* wc = w->AddComponent<WheelCollider>();
-        wc->radius = kWheelRadius;
-        wc->suspensionDistance = kSuspension;
-    }
-    car.controller = car.root->AddComponent<CarController>();
+    car.body = car.root->GetComponent<Rigidbody>();
+    car.controller = car.root->GetComponent<CarController>();
     car.controller->externalController = true;  // tests write the inputs
     return car;
 }

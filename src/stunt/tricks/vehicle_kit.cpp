@@ -2,20 +2,24 @@
 
 namespace orin::vehicle_kit {
 
-namespace {
-Ref<GameObject>& ActiveVehicle() {
-    static Ref<GameObject> car;
-    return car;
+CarCamera* DrivingCamera() {
+    if (CarCamera* cam = VehicleKit::activePlayerCamera()) return cam;
+    return GameObject::FindObjectOfType<CarCamera>(true);
 }
-}  // namespace
 
-CarCamera* DrivingCamera() { return GameObject::FindObjectOfType<CarCamera>(true); }
-
-GameObject* ActivePlayerVehicle() { return ActiveVehicle().get(); }
+GameObject* ActivePlayerVehicle() {
+    CarController* car = VehicleKit::activePlayerVehicle();
+    return car ? car->gameObject() : nullptr;
+}
 
 void SetActivePlayerVehicle(GameObject* car) {
-    ActiveVehicle() = car;
-    if (CarCamera* cam = DrivingCamera()) cam->playerCar = car;
+    CarController* controller = car ? car->GetComponent<CarController>() : nullptr;
+    if (!controller) {
+        VehicleKit::DeRegisterPlayerVehicle();
+        return;
+    }
+    VehicleKit::RegisterPlayerVehicle(controller);
+    if (CarCamera* cam = DrivingCamera()) cam->SetTarget(controller);
 }
 
 Rigidbody* BodyOf(GameObject* car) { return car ? car->GetComponent<Rigidbody>() : nullptr; }

@@ -78,7 +78,7 @@ TEST_F(BarrelRollTest, RampRollsOnlyFastCarsAndOneTurnTakesSpeedOverThirtyOverCo
         EXPECT_NEAR(turned, 359.5f, 2.0f) << c.speed;
         EXPECT_LT(car.body->angularVelocity().Length(), 1e-3f);
         // The flight itself is left alone.
-        EXPECT_NEAR(car.body->velocity().z, c.speed, 0.5f);
+        EXPECT_NEAR(car.body->velocity().z, c.speed, c.speed * 0.03f);  // only air drag
     }
 }
 
