@@ -24,7 +24,7 @@ protected:
 
 TEST_F(DispatchTest, AClickReachesTheTopMostControlOnly) {
     int below = 0, above = 0;
-    Button* lower = Make(canvas, "Lower", {0, 0}, &below);
+    Make(canvas, "Lower", {0, 0}, &below);
     Button* upper = Make(canvas, "Upper", {60, 0}, &above);  // drawn later: on top where they overlap
     Vec2 overlap{640 + 20, 360};
     Tap(overlap);
