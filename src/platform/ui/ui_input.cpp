@@ -42,7 +42,7 @@ GameObject* UiInputDispatcher::Raycast(const std::vector<UiNode>& nodes, Vec2 po
         Vec2 local;
         bool haveLocal = false;
         for (auto& c : n.go->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = ui_detail::As<Graphic>(c.get(), ui_detail::kGraphic);
             if (!g || !g->enabled() || !g->raycastTarget || g->DestroyRequested()) continue;
             if (!haveLocal) {
                 if (std::fabs(n.toScreen.Determinant()) < 1e-12f) break;
