@@ -68,6 +68,18 @@ std::vector<GameObject*> UiInputDispatcher::PressedObjects() const {
     return out;
 }
 
+bool UiInputDispatcher::HasWork() const {
+    if (!Input::touches().empty() || !pointers_.empty() || hover_.enter || Input::mouseScroll() != 0) return true;
+    Vec2 m = Input::mousePosition();
+    if (m != lastMouse_ && (mouseSeen_ || m != Vec2{})) return true;
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter})
+        if (Input::GetKeyDown(k)) return true;
+    for (GamepadButton b : {GamepadButton::DPadLeft, GamepadButton::DPadRight, GamepadButton::DPadUp,
+                            GamepadButton::DPadDown, GamepadButton::A})
+        if (Input::GetGamepadButtonDown(b)) return true;
+    return false;
+}
+
 void UiInputDispatcher::UpdateEnter(Pointer& p, GameObject* hit) {
     p.enter = hit;
     p.data.pointerEnter = hit;

@@ -193,6 +193,7 @@ void UiSystem::Collect(std::vector<UiNode>& out) {
 }
 
 void UiSystem::Update() {
+    if (!dispatcher_->HasWork()) return;  // nothing touched: no layout walk needed
     auto t0 = std::chrono::steady_clock::now();
     Collect(nodes_);
     EventSystem* es = EventSystem::current();
