@@ -141,3 +141,37 @@ TEST_F(LayoutTest, SafeAreaAnchorsFollowTheDeviceSafeRectangle) {
 }
 
 }  // namespace
+
+#include "platform/ui/linear_layout_group.h"
+
+namespace {
+
+TEST_F(LayoutTest, RowsAndColumnsStackTheirChildren) {
+    GameObject* list = ui::CreateObject(canvas, "List");
+    ui::Place(list, {0.5f, 1}, {0, 0}, {300, 0}, {0.5f, 1});
+    auto* v = list->AddComponent<VerticalLayoutGroup>();
+    v->spacing = 10;
+    v->padding = {5, 5, 20, 20};
+    v->fitContent = true;
+    std::vector<GameObject*> rows;
+    for (float h : {40.0f, 60.0f, 30.0f}) {
+        rows.push_back(ui::CreateObject(list, "Row"));
+        ui::Rt(rows.back())->sizeDelta = {50, h};
+    }
+    UiRect area = ui::Rt(list)->ScreenRect();
+    EXPECT_NEAR(area.h, 20 + 40 + 10 + 60 + 10 + 30 + 20, 1e-3f);
+    ExpectRect(ui::Rt(rows[0])->ScreenRect(), area.x + 5, area.y + 20, 290, 40);
+    ExpectRect(ui::Rt(rows[2])->ScreenRect(), area.x + 5, area.y + 20 + 40 + 10 + 60 + 10, 290, 30);
+
+    GameObject* bar = ui::CreateObject(canvas, "Bar", {600, 80});
+    auto* hz = bar->AddComponent<HorizontalLayoutGroup>();
+    hz->forceExpand = true;
+    hz->spacing = 20;
+    std::vector<GameObject*> tabs;
+    for (int i = 0; i < 3; ++i) tabs.push_back(ui::CreateObject(bar, "Tab"));
+    UiRect b = ui::Rt(bar)->ScreenRect();
+    float w = (600 - 40) / 3.0f;
+    for (int i = 0; i < 3; ++i) ExpectRect(ui::Rt(tabs[static_cast<size_t>(i)])->ScreenRect(), b.x + i * (w + 20), b.y, w, 80);
+}
+
+}  // namespace
