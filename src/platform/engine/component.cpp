@@ -69,9 +69,22 @@ Coroutine Component::StartCoroutine(Routine routine, std::string name) {
 
 void Component::ResumeRoutines(int phase) {
     auto& t = Engine::Get().time();
-    // Resuming may start or stop routines of this component: walk a copy.
-    auto list = routines_;
-    for (auto& r : list) {
+    // Resuming may start routines of this component (appended, resumed from the next pass) or
+    // stop them (marked, pruned after the walk); hold the current one while it runs.
+    size_t count = routines_.size();
+    bool any = false;
+    for (size_t i = 0; i < count && i < routines_.size(); ++i) {
+        RoutineRunner* raw = routines_[i].get();
+        if (raw->finished || raw->stopped || raw->stack.empty()) {
+            any = true;
+            continue;
+        }
+        // Cheap checks first: most routines are still waiting.
+        if ((raw->kind == WaitKind::EndOfFrame) != (phase == 1) || (raw->kind == WaitKind::FixedStep) != (phase == 2))
+            continue;
+        if (raw->kind == WaitKind::GameSeconds && t.time + 1e-9 < raw->resumeAt) continue;
+        if (raw->kind == WaitKind::RealSeconds && t.unscaledTime + 1e-9 < raw->resumeAt) continue;
+        std::shared_ptr<RoutineRunner> r = routines_[i];
         if (r->finished || r->stopped || r->stack.empty()) continue;
         if (destroyRequested_ || !gameObject_->activeInHierarchy()) break;
         bool ready = false;
@@ -86,6 +99,7 @@ void Component::ResumeRoutines(int phase) {
             case WaitKind::Child: ready = false; break;
         }
         if (!ready) continue;
+        any = true;
         r->kind = WaitKind::None;
         r->predicate = nullptr;
         r->running = true;
@@ -100,7 +114,7 @@ void Component::ResumeRoutines(int phase) {
         if (r->stopped) r->Destroy();
         if (r->stack.empty()) r->finished = true;
     }
-    PruneRoutines();
+    if (any) PruneRoutines();
 }
 
 void Component::PruneRoutines() {

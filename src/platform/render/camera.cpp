@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine_core.h"
 #include "platform/engine/game_object.h"
+#include "platform/render/render_system.h"
 
 namespace orin {
 
@@ -25,7 +27,10 @@ Camera* Camera::main() {
     return best;
 }
 
-void Camera::OnEnable() { Cameras().push_back(this); }
+void Camera::OnEnable() {
+    Engine::Get().GetSystem<RenderSystem>();
+    Cameras().push_back(this);
+}
 void Camera::OnDisable() {
     auto& v = Cameras();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());

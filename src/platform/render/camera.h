@@ -12,6 +12,17 @@ class Texture;
 
 enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
 
+class Camera;
+
+// A component on a camera's object that implements this is told just before and just after
+// that camera draws (per-camera fog, effects that change the scene for one view).
+class CameraRenderHook {
+public:
+    virtual ~CameraRenderHook() = default;
+    virtual void OnPreRender(Camera& /*camera*/) {}
+    virtual void OnPostRender(Camera& /*camera*/) {}
+};
+
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -24,6 +35,8 @@ public:
     float depth = 0;
     int cullingMask = ~0;           // layers drawn
     Texture* targetTexture = nullptr;  // draw into a render target instead of the screen
+    // Part of the target drawn into: x, y, width, height as shares, origin bottom-left.
+    Vec4 rect{0, 0, 1, 1};
 
     static Camera* main();
     static const std::vector<Camera*>& all();

@@ -8,6 +8,7 @@
 
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
+#include "platform/render/gpu_resources.h"
 
 namespace orin {
 
@@ -19,6 +20,8 @@ constexpr int kMaxSide = 8192;
 Texture::Texture(int w, int h)
     : width_(std::clamp(w, 1, kMaxSide)), height_(std::clamp(h, 1, kMaxSide)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
+
+Texture::~Texture() { detail::QueueGpuRelease(detail::GpuKind::Texture, backendContext, backendHandle); }
 
 std::shared_ptr<Texture> Texture::Create(int w, int h, Color fill) {
     auto t = std::make_shared<Texture>(w, h);

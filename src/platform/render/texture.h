@@ -13,6 +13,9 @@ namespace orin {
 class Texture {
 public:
     Texture(int w, int h);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     static std::shared_ptr<Texture> Create(int w, int h, Color fill = Color::White());
     // nullptr (and a logged warning) when the file is missing or not a picture.
     static std::shared_ptr<Texture> LoadPNG(const std::filesystem::path& file);
@@ -36,6 +39,7 @@ public:
     uint32_t version = 1;
     uint32_t backendHandle = 0;   // owned by the render backend
     uint32_t backendVersion = 0;
+    uint32_t backendContext = 0;  // which backend instance made backendHandle
 
 private:
     int width_, height_;

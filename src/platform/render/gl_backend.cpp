@@ -1,0 +1,1039 @@
+#include "platform/render/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/gpu_resources.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sky.h"
+#include "platform/render/texture.h"
+#include "platform/render/ui_batch.h"
+
+namespace orin {
+
+namespace {
+
+struct MeshVertex {
+    float px, py, pz;
+    float nx, ny, nz;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+static_assert(sizeof(MeshVertex) == 36);
+static_assert(sizeof(InstanceData) == 100);
+static_assert(sizeof(UiVertex) == 20);
+static_assert(sizeof(ParticleVertex) == 24);
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Colours the shader uses as they are (sky, fog).
+void Srgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+// Squares a colour whose channels may exceed one (intensity folded in) by squaring the hue
+// and keeping the intensity linear.
+Color LinearLight(const Color& c) {
+    float m = std::max({c.r, c.g, c.b, 1e-6f});
+    if (m <= 1.0f) return {c.r * c.r, c.g * c.g, c.b * c.b, 1};
+    Color h{c.r / m, c.g / m, c.b / m, 1};
+    return {h.r * h.r * m, h.g * h.g * m, h.b * h.b * m, 1};
+}
+void LinRaw(GLint loc, const Color& c) {
+    Color l = LinearLight(c);
+    glUniform3f(loc, l.r, l.g, l.b);
+}
+
+struct LitProgram {
+    GLuint id = 0;
+    GLint viewProj, shadowMatrix, uvTransform, flipV, shadowNormalOffset, texture, shadowMap, color, emission,
+        specular, alphaCutoff, unlit, shadowStrength, shadowSphere, shadowTexel, cameraPos, sunDir, sunColor,
+        ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount;
+};
+struct DepthProgram {
+    GLuint id = 0;
+    GLint viewProj;
+};
+struct SkyProgram {
+    GLuint id = 0;
+    GLint invViewProj, cameraPos, zenith, horizon, ground, gradientPower, sunDir, sunColor, sun, clouds, cloudColor,
+        stars, horizonKind, horizonShapeColor, horizonHeight, seed, time, fogColor, fogOn;
+};
+struct ParticleProgram {
+    GLuint id = 0;
+    GLint viewProj, flipV, texture, cameraPos, fogParams, fogColor, additive;
+};
+struct UiProgram {
+    GLuint id = 0;
+    GLint screen, flipV, texture;
+};
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    const Mesh* owner = nullptr;
+};
+struct GlTexture {
+    GLuint tex = 0;
+    int w = 0, h = 0;
+    bool mips = false;
+    const Texture* owner = nullptr;
+    GLuint fbo = 0, depth = 0;  // render targets
+};
+
+}  // namespace
+
+struct GlBackend::Impl {
+    uint32_t serial = 0;
+    bool gles = false;
+    LitProgram lit;
+    DepthProgram depth;
+    SkyProgram sky;
+    ParticleProgram particle;
+    UiProgram ui;
+
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
+    bool sceneScaled = false;
+    bool sceneResolved = true;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    GLuint dummyShadow = 0;
+
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
+    size_t particleQuadCapacity = 0;
+    size_t particleVboCapacity = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint skyVao = 0;
+    GLuint white = 0;
+
+    std::vector<GlMesh> meshes;
+    std::vector<uint32_t> freeMeshes;
+    std::vector<GlTexture> textures;
+    std::vector<uint32_t> freeTextures;
+
+    GLuint Compile(const char* vs, const char* fs, const char* name);
+    GlMesh& EnsureMesh(const Mesh& m);
+    GlTexture* FindTexture(const Texture& t);
+    GLuint EnsureTexture(const Texture* t, bool mips);
+    GlTexture& EnsureTarget(Texture& t);
+    void ReleaseQueued();
+    void DestroyTexture(GlTexture& t);
+    void MakeSceneTarget(int w, int h);
+    void MakeShadowMap(int size);
+    void BindInstances(uint32_t first);
+};
+
+GLuint GlBackend::Impl::Compile(const char* vsSrc, const char* fsSrc, const char* name) {
+    std::string head = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                              "precision mediump sampler2DShadow;\n"
+                            : "#version 330 core\n";
+    auto stage = [&](GLenum type, const char* src) -> GLuint {
+        GLuint s = glCreateShader(type);
+        std::string full = head + src;
+        const char* p = full.c_str();
+        glShaderSource(s, 1, &p, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            Log::Error(std::string("Shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                       " did not compile: " + log);
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    GLuint vs = stage(GL_VERTEX_SHADER, vsSrc), fs = stage(GL_FRAGMENT_SHADER, fsSrc);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("Shader ") + name + " did not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GlMesh& GlBackend::Impl::EnsureMesh(const Mesh& cm) {
+    auto& m = const_cast<Mesh&>(cm);  // the handle fields belong to the backend
+    GlMesh* rec = nullptr;
+    if (m.backendContext == serial && m.backendHandle > 0 && m.backendHandle <= meshes.size() &&
+        meshes[m.backendHandle - 1].owner == &m) {
+        rec = &meshes[m.backendHandle - 1];
+        if (m.backendVersion == m.version) return *rec;
+    } else {
+        uint32_t slot;
+        if (!freeMeshes.empty()) {
+            slot = freeMeshes.back();
+            freeMeshes.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(meshes.size());
+            meshes.push_back({});
+        }
+        rec = &meshes[slot];
+        rec->owner = &m;
+        glGenVertexArrays(1, &rec->vao);
+        glGenBuffers(1, &rec->vbo);
+        glGenBuffers(1, &rec->ibo);
+        glBindVertexArray(rec->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, rec->vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(32));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint i = 4; i <= 10; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rec->ibo);
+        m.backendHandle = slot + 1;
+        m.backendContext = serial;
+    }
+    // Upload (again).
+    std::vector<MeshVertex> verts(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vec3& p = m.vertices[i];
+        Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3::Up();
+        Vec2 t = i < m.uv.size() ? m.uv[i] : Vec2{};
+        Color c = i < m.colors.size() ? m.colors[i] : Color::White();
+        verts[i] = {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    }
+    // Indices past the vertex list would read outside the buffer: clamp them to vertex 0.
+    std::vector<uint32_t> idx(m.indices);
+    for (auto& i : idx)
+        if (i >= verts.size()) i = 0;
+    glBindVertexArray(rec->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, rec->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rec->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    m.backendVersion = m.version;
+    return *rec;
+}
+
+GlTexture* GlBackend::Impl::FindTexture(const Texture& t) {
+    if (t.backendContext == serial && t.backendHandle > 0 && t.backendHandle <= textures.size() &&
+        textures[t.backendHandle - 1].owner == &t)
+        return &textures[t.backendHandle - 1];
+    return nullptr;
+}
+
+GLuint GlBackend::Impl::EnsureTexture(const Texture* ct, bool mips) {
+    if (!ct) return white;
+    auto& t = const_cast<Texture&>(*ct);
+    if (t.isRenderTarget) return EnsureTarget(t).tex;
+    GlTexture* rec = FindTexture(t);
+    bool fresh = false;
+    if (!rec) {
+        uint32_t slot;
+        if (!freeTextures.empty()) {
+            slot = freeTextures.back();
+            freeTextures.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(textures.size());
+            textures.push_back({});
+        }
+        rec = &textures[slot];
+        *rec = GlTexture{};
+        rec->owner = &t;
+        glGenTextures(1, &rec->tex);
+        t.backendHandle = slot + 1;
+        t.backendContext = serial;
+        fresh = true;
+    }
+    bool upgradeMips = mips && !rec->mips;
+    if (!fresh && t.backendVersion == t.version && !upgradeMips) return rec->tex;
+    glBindTexture(GL_TEXTURE_2D, rec->tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (fresh || rec->w != t.width() || rec->h != t.height()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        rec->w = t.width();
+        rec->h = t.height();
+    } else if (t.backendVersion != t.version) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+    }
+    rec->mips = rec->mips || mips;
+    if (rec->mips && t.linearFilter) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint minF = t.linearFilter ? (rec->mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
+    GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.backendVersion = t.version;
+    return rec->tex;
+}
+
+GlTexture& GlBackend::Impl::EnsureTarget(Texture& t) {
+    GlTexture* rec = FindTexture(t);
+    if (rec && rec->fbo && rec->w == t.width() && rec->h == t.height()) return *rec;
+    if (rec) {
+        DestroyTexture(*rec);
+        rec->owner = &t;
+    } else {
+        uint32_t slot;
+        if (!freeTextures.empty()) {
+            slot = freeTextures.back();
+            freeTextures.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(textures.size());
+            textures.push_back({});
+        }
+        rec = &textures[slot];
+        *rec = GlTexture{};
+        rec->owner = &t;
+        t.backendHandle = slot + 1;
+        t.backendContext = serial;
+    }
+    rec->w = t.width();
+    rec->h = t.height();
+    glGenTextures(1, &rec->tex);
+    glBindTexture(GL_TEXTURE_2D, rec->tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rec->w, rec->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &rec->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, rec->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rec->w, rec->h);
+    glGenFramebuffers(1, &rec->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, rec->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rec->tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rec->depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Warning("Render target " + std::to_string(rec->w) + "x" + std::to_string(rec->h) + " is incomplete");
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    t.backendVersion = t.version;
+    return *rec;
+}
+
+void GlBackend::Impl::DestroyTexture(GlTexture& t) {
+    if (t.tex) glDeleteTextures(1, &t.tex);
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = GlTexture{};
+}
+
+void GlBackend::Impl::ReleaseQueued() {
+    for (const auto& r : detail::TakeGpuReleases(serial)) {
+        uint32_t slot = r.handle - 1;
+        if (r.kind == detail::GpuKind::Mesh) {
+            if (slot >= meshes.size() || !meshes[slot].owner) continue;
+            GlMesh& m = meshes[slot];
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+            m = GlMesh{};
+            freeMeshes.push_back(slot);
+        } else {
+            if (slot >= textures.size() || !textures[slot].owner) continue;
+            DestroyTexture(textures[slot]);
+            freeTextures.push_back(slot);
+        }
+    }
+}
+
+void GlBackend::Impl::MakeSceneTarget(int w, int h) {
+    if (sceneFbo && sceneW == w && sceneH == h) return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    sceneW = w;
+    sceneH = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+}
+
+void GlBackend::Impl::MakeShadowMap(int size) {
+    if (shadowFbo && shadowSize == size) return;
+    if (!shadowFbo) {
+        glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &shadowTex);
+    }
+    shadowSize = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+void GlBackend::Impl::BindInstances(uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    size_t base = static_cast<size_t>(first) * sizeof(InstanceData);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + i * 16));
+    for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + 64 + i * 12));
+}
+
+GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {}
+
+GlBackend::~GlBackend() {
+    if (RenderBackend::Active() == this) RenderBackend::SetActive(nullptr);
+    // The context is still current here (hosts destroy the backend first); free what we made.
+    auto& I = *impl_;
+    if (!I.serial) return;
+    for (auto& m : I.meshes)
+        if (m.owner) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+    for (auto& t : I.textures)
+        if (t.owner) I.DestroyTexture(t);
+    GLuint progs[] = {I.lit.id, I.depth.id, I.sky.id, I.particle.id, I.ui.id};
+    for (GLuint p : progs)
+        if (p) glDeleteProgram(p);
+    GLuint fbos[] = {I.frameFbo, I.sceneFbo, I.shadowFbo};
+    glDeleteFramebuffers(3, fbos);
+    GLuint rbs[] = {I.frameColor, I.frameDepth, I.sceneColor, I.sceneDepth};
+    glDeleteRenderbuffers(4, rbs);
+    GLuint texs[] = {I.shadowTex, I.white, I.dummyShadow};
+    glDeleteTextures(3, texs);
+    GLuint bufs[] = {I.instanceVbo, I.particleVbo, I.particleIbo, I.uiVbo, I.uiIbo};
+    glDeleteBuffers(5, bufs);
+    GLuint vaos[] = {I.particleVao, I.uiVao, I.skyVao};
+    glDeleteVertexArrays(3, vaos);
+    detail::TakeGpuReleases(I.serial);
+}
+
+bool GlBackend::Init(int width, int height) {
+    auto& I = *impl_;
+    const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!ver) {
+        Log::Error("No GL context is current");
+        return false;
+    }
+    I.gles = !epoxy_is_desktop_gl();
+    int glVersion = epoxy_gl_version();
+    if ((I.gles && glVersion < 30) || (!I.gles && glVersion < 33)) {
+        Log::Error(std::string("GL ") + ver + " is too old (needs 3.3 or ES 3.0)");
+        return false;
+    }
+    rendererName_ = std::string(ren ? ren : "?") + " / " + ver;
+    I.serial = detail::NewGpuContextSerial();
+
+    I.lit.id = I.Compile(glsl::kLitVertex, glsl::kLitFragment, "lit");
+    I.depth.id = I.Compile(glsl::kDepthVertex, glsl::kDepthFragment, "depth");
+    I.sky.id = I.Compile(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
+    I.particle.id = I.Compile(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
+    I.ui.id = I.Compile(glsl::kUiVertex, glsl::kUiFragment, "ui");
+    if (!I.lit.id || !I.depth.id || !I.sky.id || !I.particle.id || !I.ui.id) return false;
+
+    auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    {
+        auto& p = I.lit;
+        GLuint id = p.id;
+        p.viewProj = L(id, "uViewProj");
+        p.shadowMatrix = L(id, "uShadowMatrix");
+        p.uvTransform = L(id, "uUvTransform");
+        p.flipV = L(id, "uFlipV");
+        p.shadowNormalOffset = L(id, "uShadowNormalOffset");
+        p.texture = L(id, "uTexture");
+        p.shadowMap = L(id, "uShadowMap");
+        p.color = L(id, "uColor");
+        p.emission = L(id, "uEmission");
+        p.specular = L(id, "uSpecular");
+        p.alphaCutoff = L(id, "uAlphaCutoff");
+        p.unlit = L(id, "uUnlit");
+        p.shadowStrength = L(id, "uShadowStrength");
+        p.shadowSphere = L(id, "uShadowSphere");
+        p.shadowTexel = L(id, "uShadowTexel");
+        p.cameraPos = L(id, "uCameraPos");
+        p.sunDir = L(id, "uSunDir");
+        p.sunColor = L(id, "uSunColor");
+        p.ambientSky = L(id, "uAmbientSky");
+        p.ambientEquator = L(id, "uAmbientEquator");
+        p.ambientGround = L(id, "uAmbientGround");
+        p.fogParams = L(id, "uFogParams");
+        p.fogColor = L(id, "uFogColor");
+        p.pointPos = L(id, "uPointPos");
+        p.pointColor = L(id, "uPointColor");
+        p.pointCount = L(id, "uPointCount");
+        glUseProgram(id);
+        glUniform1i(p.texture, 0);
+        glUniform1i(p.shadowMap, 1);
+    }
+    I.depth.viewProj = L(I.depth.id, "uViewProj");
+    {
+        auto& p = I.sky;
+        GLuint id = p.id;
+        p.invViewProj = L(id, "uInvViewProj");
+        p.cameraPos = L(id, "uCameraPos");
+        p.zenith = L(id, "uZenith");
+        p.horizon = L(id, "uHorizon");
+        p.ground = L(id, "uGround");
+        p.gradientPower = L(id, "uGradientPower");
+        p.sunDir = L(id, "uSunDir");
+        p.sunColor = L(id, "uSunColor");
+        p.sun = L(id, "uSun");
+        p.clouds = L(id, "uClouds");
+        p.cloudColor = L(id, "uCloudColor");
+        p.stars = L(id, "uStars");
+        p.horizonKind = L(id, "uHorizonKind");
+        p.horizonShapeColor = L(id, "uHorizonShapeColor");
+        p.horizonHeight = L(id, "uHorizonHeight");
+        p.seed = L(id, "uSeed");
+        p.time = L(id, "uTime");
+        p.fogColor = L(id, "uFogColor");
+        p.fogOn = L(id, "uFogOn");
+    }
+    {
+        auto& p = I.particle;
+        GLuint id = p.id;
+        p.viewProj = L(id, "uViewProj");
+        p.flipV = L(id, "uFlipV");
+        p.texture = L(id, "uTexture");
+        p.cameraPos = L(id, "uCameraPos");
+        p.fogParams = L(id, "uFogParams");
+        p.fogColor = L(id, "uFogColor");
+        p.additive = L(id, "uAdditive");
+        glUseProgram(id);
+        glUniform1i(p.texture, 0);
+    }
+    {
+        auto& p = I.ui;
+        p.screen = L(p.id, "uScreen");
+        p.flipV = L(p.id, "uFlipV");
+        p.texture = L(p.id, "uTexture");
+        glUseProgram(p.id);
+        glUniform1i(p.texture, 0);
+    }
+
+    // Shared buffers.
+    glGenBuffers(1, &I.instanceVbo);
+    glGenVertexArrays(1, &I.skyVao);
+    glGenVertexArrays(1, &I.particleVao);
+    glGenBuffers(1, &I.particleVbo);
+    glGenBuffers(1, &I.particleIbo);
+    glBindVertexArray(I.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.particleVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex), reinterpret_cast<void*>(20));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.particleIbo);
+    glGenVertexArrays(1, &I.uiVao);
+    glGenBuffers(1, &I.uiVbo);
+    glGenBuffers(1, &I.uiIbo);
+    glBindVertexArray(I.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(16));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.uiIbo);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &I.white);
+    glBindTexture(GL_TEXTURE_2D, I.white);
+    uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // A lit depth map for draws without shadows, so the shadow sampler is always complete.
+    glGenTextures(1, &I.dummyShadow);
+    glBindTexture(GL_TEXTURE_2D, I.dummyShadow);
+    uint32_t one = 0xFFFFFFFFu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &one);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+
+    Resize(width, height);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Log::Warning("GL set-up left error " + std::to_string(err));
+    Log::Info("Renderer: " + rendererName_);
+    return true;
+}
+
+void GlBackend::Resize(int width, int height) {
+    auto& I = *impl_;
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    if (I.frameFbo && width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    if (!I.frameFbo) {
+        glGenFramebuffers(1, &I.frameFbo);
+        glGenRenderbuffers(1, &I.frameColor);
+        glGenRenderbuffers(1, &I.frameDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, I.frameColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, I.frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, I.frameColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, I.frameDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Frame buffer incomplete");
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::SceneSize(int& w, int& h) const {
+    if (impl_->sceneScaled) {
+        w = impl_->sceneW;
+        h = impl_->sceneH;
+    } else {
+        w = width_;
+        h = height_;
+    }
+}
+
+void GlBackend::BeginFrame(float scale) {
+    auto& I = *impl_;
+    I.ReleaseQueued();
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    I.sceneScaled = scale < 0.999f;
+    if (I.sceneScaled) {
+        I.MakeSceneTarget(std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale))),
+                          std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale))));
+    }
+    I.sceneResolved = !I.sceneScaled;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (I.sceneScaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, I.sceneFbo);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats& stats) {
+    auto& I = *impl_;
+    // Instances of every view so far (views share one buffer).
+    glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+    size_t bytes = frame.instances.size() * sizeof(InstanceData);
+    if (bytes > I.instanceCapacity) {
+        I.instanceCapacity = std::max(bytes, I.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
+
+    auto drawBatch = [&](const DrawBatch& b) {
+        GlMesh& m = I.EnsureMesh(*b.mesh);
+        glBindVertexArray(m.vao);
+        I.BindInstances(b.firstInstance);
+        SubMesh s = b.mesh->GetSubMesh(b.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<size_t>(s.firstIndex) * 4),
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(s.indexCount / 3) * b.instanceCount;
+    };
+
+    // 1. Sun shadow map.
+    Mat4 shadowMatrix;
+    float texel = 0;
+    if (v.shadows && !v.shadowCasters.empty()) {
+        I.MakeShadowMap(v.shadowMapSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo);
+        glViewport(0, 0, I.shadowSize, I.shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);  // open pieces (ramps, signs) cast from both sides
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(I.depth.id);
+        glUniformMatrix4fv(I.depth.viewProj, 1, GL_FALSE, v.shadowViewProjection.m);
+        for (const DrawBatch& b : v.shadowCasters) drawBatch(b);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        Mat4 bias;
+        bias.at(0, 0) = 0.5f;
+        bias.at(1, 1) = 0.5f;
+        bias.at(2, 2) = 0.5f;
+        bias.at(0, 3) = 0.5f;
+        bias.at(1, 3) = 0.5f;
+        bias.at(2, 3) = 0.5f;
+        shadowMatrix = bias * v.shadowViewProjection;
+        texel = 1.0f / static_cast<float>(I.shadowSize);
+    }
+    bool shadowsOn = v.shadows && !v.shadowCasters.empty();
+
+    // 2. Target and clear.
+    if (v.target) glBindFramebuffer(GL_FRAMEBUFFER, I.EnsureTarget(*v.target).fbo);
+    else glBindFramebuffer(GL_FRAMEBUFFER, I.sceneScaled ? I.sceneFbo : I.frameFbo);
+    glViewport(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
+    glScissor(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (v.clear == CameraClear::Skybox || v.clear == CameraClear::SolidColor) {
+        Color c = v.clear == CameraClear::Skybox && v.sky ? v.sky->horizonColor : v.clearColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (v.clear == CameraClear::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    // 3. Opaque pieces.
+    auto& P = I.lit;
+    glUseProgram(P.id);
+    glUniformMatrix4fv(P.viewProj, 1, GL_FALSE, v.viewProjection.m);
+    glUniformMatrix4fv(P.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
+    glUniform1f(P.shadowNormalOffset, shadowsOn ? v.shadowRadius * 2.0f * texel * 1.2f : 0.0f);
+    glUniform4f(P.shadowSphere, v.shadowCenter.x, v.shadowCenter.y, v.shadowCenter.z, std::max(0.01f, v.shadowRadius));
+    glUniform1f(P.shadowTexel, texel * 0.75f);
+    glUniform3f(P.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+    glUniform3f(P.sunDir, v.towardSun.x, v.towardSun.y, v.towardSun.z);
+    LinRaw(P.sunColor, v.hasSun ? v.sunColor : Color::Black());
+    LinRaw(P.ambientSky, v.ambientSky);
+    LinRaw(P.ambientEquator, v.ambientEquator);
+    LinRaw(P.ambientGround, v.ambientGround);
+    float fogParams[4] = {v.fog ? static_cast<float>(static_cast<int>(v.fogMode)) : 0.0f, v.fogDensity, v.fogStart, v.fogEnd};
+    Srgb(P.fogColor, v.fogColor);
+    {
+        float pos[16] = {}, col[12] = {};
+        for (int i = 0; i < v.pointLightCount; ++i) {
+            const auto& pl = v.pointLights[i];
+            pos[i * 4] = pl.position.x;
+            pos[i * 4 + 1] = pl.position.y;
+            pos[i * 4 + 2] = pl.position.z;
+            pos[i * 4 + 3] = pl.range;
+            Color l = LinearLight(pl.color);
+            col[i * 3] = l.r;
+            col[i * 3 + 1] = l.g;
+            col[i * 3 + 2] = l.b;
+        }
+        glUniform4fv(P.pointPos, 4, pos);
+        glUniform3fv(P.pointColor, 4, col);
+        glUniform1i(P.pointCount, v.pointLightCount);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? I.shadowTex : I.dummyShadow);
+    glActiveTexture(GL_TEXTURE0);
+
+    const Material* current = nullptr;
+    int cullState = -1;  // 0 off, 1 clockwise front, 2 counter-clockwise front
+    float lastShadow = -1;
+    bool lastFog = true;
+    glUniform4fv(P.fogParams, 1, fogParams);
+    auto applyMaterial = [&](const DrawBatch& b) {
+        const Material* m = b.material;
+        if (m != current) {
+            current = m;
+            const Texture* tex = m->mainTexture.get();
+            glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(tex, true));
+            glUniform1f(P.flipV, tex && tex->isRenderTarget ? 0.0f : 1.0f);
+            glUniform4f(P.uvTransform, m->textureScale.x, m->textureScale.y, m->textureOffset.x, m->textureOffset.y);
+            glUniform4f(P.color, m->color.r, m->color.g, m->color.b, m->color.a);
+            LinRaw(P.emission, m->emission);
+            glUniform2f(P.specular, m->unlit ? 0.0f : m->specular, std::max(1.0f, m->glossiness));
+            glUniform1f(P.alphaCutoff, m->blend == BlendMode::Cutout ? m->alphaCutoff : -1.0f);
+            glUniform1f(P.unlit, m->unlit ? 1.0f : 0.0f);
+            if (m->fog != lastFog) {
+                lastFog = m->fog;
+                float off[4] = {0, 0, 0, 1};
+                glUniform4fv(P.fogParams, 1, m->fog ? fogParams : off);
+            }
+        }
+        float sh = shadowsOn && b.receiveShadows && !m->unlit ? v.shadowStrength : 0.0f;
+        if (sh != lastShadow) {
+            lastShadow = sh;
+            glUniform1f(P.shadowStrength, sh);
+        }
+        int cull = m->doubleSided ? 0 : (b.mirrored ? 2 : 1);
+        if (cull != cullState) {
+            cullState = cull;
+            if (cull == 0) glDisable(GL_CULL_FACE);
+            else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                // The view matrix mirrors Z (left-handed world), so outward faces wind clockwise.
+                glFrontFace(cull == 1 ? GL_CW : GL_CCW);
+            }
+        }
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const DrawBatch& b : v.opaque) {
+        applyMaterial(b);
+        drawBatch(b);
+    }
+
+    // 4. Sky where nothing was drawn.
+    if (v.clear == CameraClear::Skybox && v.sky) {
+        const SkyMaterial& s = *v.sky;
+        auto& S = I.sky;
+        glUseProgram(S.id);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        cullState = 0;
+        glUniformMatrix4fv(S.invViewProj, 1, GL_FALSE, v.inverseViewProjection.m);
+        glUniform3f(S.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+        Srgb(S.zenith, s.zenithColor);
+        Srgb(S.horizon, s.horizonColor);
+        Srgb(S.ground, s.groundColor);
+        glUniform1f(S.gradientPower, std::max(0.05f, s.gradientPower));
+        glUniform3f(S.sunDir, v.towardSun.x, v.towardSun.y, v.towardSun.z);
+        Srgb(S.sunColor, s.sunColor);
+        glUniform2f(S.sun, std::cos(std::clamp(s.sunSize, 0.05f, 30.0f) * kDeg2Rad), std::max(0.0f, s.sunGlow));
+        glUniform1f(S.clouds, v.skyDetail ? std::clamp(s.clouds, 0.0f, 1.0f) : 0.0f);
+        Srgb(S.cloudColor, s.cloudColor);
+        glUniform1f(S.stars, v.skyDetail ? std::clamp(s.stars, 0.0f, 1.0f) : 0.0f);
+        glUniform1i(S.horizonKind, static_cast<int>(s.horizon));
+        Srgb(S.horizonShapeColor, s.horizonShapeColor);
+        glUniform1f(S.horizonHeight, std::sin(std::clamp(s.horizonShapeHeight, 0.0f, 45.0f) * kDeg2Rad));
+        glUniform1f(S.seed, static_cast<float>(s.seed % 1000) * 0.37f);
+        glUniform1f(S.time, static_cast<float>(std::fmod(Time::unscaledTime(), 10000.0)));
+        Srgb(S.fogColor, v.fogColor);
+        glUniform1f(S.fogOn, v.fog ? 1.0f : 0.0f);
+        glBindVertexArray(I.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        stats.triangles += 1;
+        glDepthMask(GL_TRUE);
+    }
+
+    // 5. See-through pieces, back to front.
+    if (!v.transparent.empty()) {
+        glUseProgram(P.id);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        current = nullptr;
+        for (const DrawBatch& b : v.transparent) {
+            if (b.material->blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            applyMaterial(b);
+            drawBatch(b);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    // 6. Particles.
+    if (!v.particles.empty() && !frame.particleVertices.empty()) {
+        auto& Q = I.particle;
+        size_t quads = frame.particleVertices.size() / 4;
+        glBindVertexArray(I.particleVao);
+        if (quads > I.particleQuadCapacity) {
+            size_t cap = std::max<size_t>(quads, I.particleQuadCapacity * 2);
+            std::vector<uint32_t> idx(cap * 6);
+            for (size_t q = 0; q < cap; ++q) {
+                auto b = static_cast<uint32_t>(q * 4);
+                uint32_t six[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+                std::copy(six, six + 6, idx.begin() + static_cast<long>(q * 6));
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.particleIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+            I.particleQuadCapacity = cap;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, I.particleVbo);
+        size_t pb = frame.particleVertices.size() * sizeof(ParticleVertex);
+        if (pb > I.particleVboCapacity) {
+            I.particleVboCapacity = std::max(pb, I.particleVboCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.particleVboCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pb), frame.particleVertices.data());
+        glUseProgram(Q.id);
+        glUniformMatrix4fv(Q.viewProj, 1, GL_FALSE, v.viewProjection.m);
+        glUniform3f(Q.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+        glUniform4fv(Q.fogParams, 1, fogParams);
+        Srgb(Q.fogColor, v.fogColor);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        cullState = 0;
+        auto dot = RenderSystem::DefaultParticleTexture();
+        for (const ParticleBatch& b : v.particles) {
+            const Texture* tex = b.texture ? b.texture : dot.get();
+            glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(tex, false));
+            glUniform1f(Q.flipV, tex->isRenderTarget ? 1.0f : 0.0f);
+            bool add = b.blend == ParticleBlend::Additive;
+            glUniform1f(Q.additive, add ? 1.0f : 0.0f);
+            if (add) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(b.firstVertex / 4) * 6 * 4));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int64_t>(b.quadCount) * 2;
+        }
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void GlBackend::DrawUi(const UiBatch& batch, RenderStats& stats) {
+    auto& I = *impl_;
+    glDisable(GL_SCISSOR_TEST);
+    if (!I.sceneResolved) {
+        // The scene was drawn at a lower resolution: stretch it over the frame.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.frameFbo);
+        glBlitFramebuffer(0, 0, I.sceneW, I.sceneH, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        I.sceneResolved = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    if (batch.commands.empty() || batch.indices.empty()) return;
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(I.ui.id);
+    glUniform2f(I.ui.screen, static_cast<float>(width_), static_cast<float>(height_));
+    glBindVertexArray(I.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
+                 batch.vertices.data(), GL_STREAM_DRAW);
+    // Indices pointing past the vertices would read outside the buffer: drop such draws.
+    auto vcount = static_cast<uint32_t>(batch.vertices.size());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * 4), batch.indices.data(),
+                 GL_STREAM_DRAW);
+    for (const UiDrawCmd& c : batch.commands) {
+        if (c.indexCount == 0 || c.firstIndex + c.indexCount > batch.indices.size()) continue;
+        bool bad = false;
+        for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+            if (batch.indices[i] >= vcount) {
+                bad = true;
+                break;
+            }
+        if (bad) continue;
+        if (c.clip) {
+            if (c.clipRect.w <= 0 || c.clipRect.h <= 0) continue;
+            int x0 = static_cast<int>(std::floor(c.clipRect.x)), y0 = static_cast<int>(std::floor(c.clipRect.y));
+            int x1 = static_cast<int>(std::ceil(c.clipRect.x + c.clipRect.w));
+            int y1 = static_cast<int>(std::ceil(c.clipRect.y + c.clipRect.h));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(c.texture, false));
+        glUniform1f(I.ui.flipV, c.texture && c.texture->isRenderTarget ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * 4));
+        ++stats.drawCalls;
+        stats.triangles += c.indexCount / 3;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlBackend::EndFrame() {
+    auto& I = *impl_;
+    if (!I.sceneResolved) {
+        UiBatch empty;
+        RenderStats s;
+        DrawUi(empty, s);
+    }
+    if (finishEachFrame_) glFinish();
+    else glFlush();
+}
+
+void GlBackend::BlitToDefault(int ww, int wh) {
+    auto& I = *impl_;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
+                      (ww == width_ && wh == height_) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+}
+
+namespace {
+// Reads the bound read frame buffer; GL rows run bottom-up, the texture's top-down.
+void ReadInto(Texture& t, int w, int h) {
+    std::vector<uint8_t> buf(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+    auto& px = t.pixels();
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + static_cast<size_t>(y) * row, buf.data() + static_cast<size_t>(h - 1 - y) * row, row);
+}
+}  // namespace
+
+bool GlBackend::ReadPixels(Texture& t) {
+    auto& I = *impl_;
+    GlTexture* rec = I.FindTexture(t);
+    if (!rec || !rec->fbo) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, rec->fbo);
+    ReadInto(t, std::min(rec->w, t.width()), std::min(rec->h, t.height()));
+    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    return true;
+}
+
+std::shared_ptr<Texture> GlBackend::CaptureFrame() {
+    auto& I = *impl_;
+    if (!I.frameFbo) return nullptr;
+    auto t = std::make_shared<Texture>(width_, height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.frameFbo);
+    ReadInto(*t, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    // Blending leaves partial alpha behind; a picture of the screen is opaque.
+    auto& px = t->pixels();
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return t;
+}
+
+}  // namespace orin

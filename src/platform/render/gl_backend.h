@@ -1,0 +1,47 @@
+#pragma once
+// The OpenGL backend (desktop 3.3 core or ES 3.0, through libepoxy). It draws every frame into
+// its own full-size frame buffer (the scene possibly at a lower resolution first), so the
+// window host only copies that to the screen and a screenshot can read it at any time.
+// Needs a current GL context for its whole life.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/render_backend.h"
+
+namespace orin {
+
+class GlBackend : public RenderBackend {
+public:
+    GlBackend();
+    ~GlBackend() override;
+    // Compiles shaders and makes the buffers; false (and a logged reason) when the context is
+    // not usable.
+    bool Init(int width, int height);
+    void Resize(int width, int height);
+    // Wait for the GPU at the end of each frame (offscreen: frame times then include drawing).
+    void SetFinishEachFrame(bool on) { finishEachFrame_ = on; }
+    // Copies the finished frame to the default frame buffer (a window), scaled to its size.
+    void BlitToDefault(int windowWidth, int windowHeight);
+    const std::string& rendererName() const { return rendererName_; }
+
+    int outputWidth() const override { return width_; }
+    int outputHeight() const override { return height_; }
+    void BeginFrame(float resolutionScale) override;
+    void SceneSize(int& w, int& h) const override;
+    void DrawView(const SceneView& view, const FrameData& frame, RenderStats& stats) override;
+    void DrawUi(const UiBatch& batch, RenderStats& stats) override;
+    void EndFrame() override;
+    bool ReadPixels(Texture& renderTarget) override;
+    std::shared_ptr<Texture> CaptureFrame() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int width_ = 0, height_ = 0;
+    bool finishEachFrame_ = false;
+    std::string rendererName_;
+};
+
+}  // namespace orin

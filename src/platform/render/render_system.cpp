@@ -1,0 +1,481 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sky.h"
+#include "platform/render/texture.h"
+#include "platform/render/ui_batch.h"
+
+namespace orin {
+
+namespace {
+
+RenderBackend*& ActiveBackend() {
+    static RenderBackend* b = nullptr;
+    return b;
+}
+
+// The renderer exists from start-up (and again after every engine reset) so the UI is
+// painted each frame even in scenes without a camera.
+const bool kInstalled = [] {
+    RenderSettings::Reset();
+    Engine::AddResetHook([] {
+        RenderSettings::Reset();
+        Engine::Get().GetSystem<RenderSystem>();
+    });
+    Engine::Get().GetSystem<RenderSystem>();
+    return true;
+}();
+
+double MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Plane {
+    Vec3 n;
+    float d;
+};
+
+// Planes of a clip-space volume (GL conventions), pointing inward.
+void FrustumPlanes(const Mat4& m, Plane out[6]) {
+    auto row = [&](int r) { return Vec4(m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)); };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    Vec4 p[6] = {{r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+                 {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+                 {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w}};
+    for (int i = 0; i < 6; ++i) {
+        Vec3 n{p[i].x, p[i].y, p[i].z};
+        float l = n.Length();
+        if (l < 1e-12f) l = 1;
+        out[i] = {n / l, p[i].w / l};
+    }
+}
+
+bool SphereVisible(const Plane* planes, int count, const Vec3& c, float r) {
+    for (int i = 0; i < count; ++i)
+        if (Vec3::Dot(planes[i].n, c) + planes[i].d < -r) return false;
+    return true;
+}
+
+struct OpaqueItem {
+    const Material* material;
+    const Mesh* mesh;
+    int subMesh;
+    bool mirrored;
+    bool receive;
+    float depth;
+    MeshRenderer* renderer;
+};
+
+bool SameBatch(const OpaqueItem& a, const OpaqueItem& b) {
+    return a.material == b.material && a.mesh == b.mesh && a.subMesh == b.subMesh && a.mirrored == b.mirrored &&
+           a.receive == b.receive;
+}
+
+void PushInstance(FrameData& f, MeshRenderer* r, const Mat4& world, const float* normal) {
+    InstanceData d;
+    std::copy(world.m, world.m + 16, d.model);
+    std::copy(normal, normal + 9, d.normal);
+    f.instances.push_back(d);
+    (void)r;
+}
+
+void CountView(const SceneView& v, RenderStats& s) {
+    auto add = [&](const std::vector<DrawBatch>& list) {
+        for (auto& b : list) {
+            ++s.drawCalls;
+            s.triangles += static_cast<int64_t>(b.mesh->GetSubMesh(b.subMesh).indexCount / 3) * b.instanceCount;
+        }
+    };
+    if (v.shadows) add(v.shadowCasters);
+    add(v.opaque);
+    add(v.transparent);
+    if (v.clear == CameraClear::Skybox && v.sky) {
+        ++s.drawCalls;
+        s.triangles += 1;
+    }
+    for (auto& p : v.particles) {
+        ++s.drawCalls;
+        s.triangles += static_cast<int64_t>(p.quadCount) * 2;
+    }
+}
+
+}  // namespace
+
+RenderBackend* RenderBackend::Active() { return ActiveBackend(); }
+void RenderBackend::SetActive(RenderBackend* b) { ActiveBackend() = b; }
+
+std::shared_ptr<Texture> RenderSystem::DefaultParticleTexture() {
+    static std::shared_ptr<Texture> tex = [] {
+        const int n = 64;
+        auto t = std::make_shared<Texture>(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                a = a * a * (3 - 2 * a);  // soft edge
+                t->SetPixel(x, y, Color(1, 1, 1, a));
+            }
+        t->Apply();
+        return t;
+    }();
+    return tex;
+}
+
+void RenderSystem::OnSceneUnloaded(int) { RenderSettings::Reset(); }
+
+bool RenderSystem::ReadPixels(Texture& rt) {
+    RenderBackend* be = RenderBackend::Active();
+    return be && rt.isRenderTarget && be->ReadPixels(rt);
+}
+
+void RenderSystem::SetupShadows(Camera& cam, SceneView& v, float aspect) {
+    QualityProfile q = QualityProfile::Current();
+    Light* sun = Light::Sun();
+    v.shadows = false;
+    if (!q.shadows || !sun || sun->shadows == LightShadows::None || sun->shadowStrength <= 0 || !v.hasSun) return;
+    float dist = std::min(q.shadowDistance, cam.farClipPlane);
+    if (dist <= 0) return;
+    const Transform& ct = cam.transform();
+    Vec3 fwd = ct.forward();
+    Vec3 center;
+    float radius;
+    if (cam.orthographic) {
+        radius = std::max(cam.orthographicSize * aspect, cam.orthographicSize) * 1.2f;
+        center = ct.position() + fwd * std::min(dist * 0.5f, radius);
+    } else {
+        // Smallest sphere around the part of the view frustum that gets shadows.
+        float tanH = std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
+        float rf = dist * tanH * std::sqrt(aspect * aspect + 1);
+        float c = std::min(dist, (dist * dist + rf * rf) / (2 * dist));
+        radius = std::max(c, std::sqrt((dist - c) * (dist - c) + rf * rf));
+        center = ct.position() + fwd * c;
+    }
+    Vec3 dir = sun->direction().Normalized();
+    Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
+    Quat rot = Quat::LookRotation(dir, up);
+    Mat4 lightView = Mat4::LookAtView(Vec3{}, rot);
+    Vec3 lc = lightView.MultiplyPoint(center);
+    // Snap to whole shadow-map texels so shadows do not crawl as the camera moves.
+    float texel = 2 * radius / static_cast<float>(std::max(64, q.shadowMapSize));
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const float casterReach = 150.0f;  // tall things outside the sphere still cast into it
+    float nearZ = -lc.z - radius - casterReach, farZ = -lc.z + radius;
+    Mat4 proj = Mat4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, nearZ, farZ);
+    v.shadows = true;
+    v.shadowMapSize = q.shadowMapSize;
+    v.shadowViewProjection = proj * lightView;
+    v.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+    v.shadowCenter = center;
+    v.shadowRadius = radius;
+
+    Plane planes[6];
+    FrustumPlanes(v.shadowViewProjection, planes);
+    std::vector<OpaqueItem> items;
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->castShadows || !r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
+        if (!(cam.cullingMask & (1 << (r->gameObject()->layer & 31)))) continue;
+        Vec3 c;
+        float rad;
+        r->WorldSphere(c, rad);
+        if (!SphereVisible(planes, 4, c, rad) || !SphereVisible(planes + 5, 1, c, rad)) continue;
+        int subs = r->mesh->subMeshCount();
+        for (int s = 0; s < subs; ++s) {
+            const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
+            if (!m || m->transparent()) continue;
+            items.push_back({nullptr, r->mesh.get(), s, false, false, 0, r});
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.subMesh < b.subMesh;
+    });
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i == 0 || !SameBatch(items[i], items[i - 1])) {
+            DrawBatch b;
+            b.mesh = items[i].mesh;
+            b.subMesh = items[i].subMesh;
+            b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
+            v.shadowCasters.push_back(b);
+        }
+        MeshRenderer* r = items[i].renderer;
+        PushInstance(frame_, r, r->world_, r->normal_);
+        ++v.shadowCasters.back().instanceCount;
+    }
+}
+
+SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
+    SceneView v;
+    v.camera = &cam;
+    v.target = cam.targetTexture;
+    const Vec4& rc = cam.rect;
+    v.viewportX = static_cast<int>(std::lround(std::clamp(rc.x, 0.0f, 1.0f) * static_cast<float>(targetW)));
+    v.viewportY = static_cast<int>(std::lround(std::clamp(rc.y, 0.0f, 1.0f) * static_cast<float>(targetH)));
+    v.viewportW = std::max(1, static_cast<int>(std::lround(std::clamp(rc.z, 0.0f, 1.0f) * static_cast<float>(targetW))));
+    v.viewportH = std::max(1, static_cast<int>(std::lround(std::clamp(rc.w, 0.0f, 1.0f) * static_cast<float>(targetH))));
+    float aspect = static_cast<float>(v.viewportW) / static_cast<float>(v.viewportH);
+    v.clear = cam.clearFlags;
+    v.clearColor = cam.backgroundColor;
+    QualityProfile q = QualityProfile::Current();
+    v.sky = RenderSettings::skybox.get();
+    v.skyDetail = q.skyDetail;
+    if (v.clear == CameraClear::Skybox && !v.sky) v.clear = CameraClear::SolidColor;
+    v.view = cam.ViewMatrix();
+    v.projection = cam.ProjectionMatrix(aspect);
+    v.viewProjection = v.projection * v.view;
+    v.inverseViewProjection = v.viewProjection.Inverse();
+    v.cameraPosition = cam.transform().position();
+
+    // Lights and environment.
+    if (Light* sun = Light::Sun()) {
+        v.hasSun = true;
+        v.towardSun = (-sun->direction()).Normalized();
+        v.sunColor = sun->color * sun->intensity;
+    } else if (v.sky) {
+        v.towardSun = Vec3{0.3f, 0.8f, 0.5f}.Normalized();
+    }
+    float ai = RenderSettings::ambientIntensity;
+    v.ambientSky = RenderSettings::ambientSkyColor * ai;
+    v.ambientEquator = RenderSettings::ambientEquatorColor * ai;
+    v.ambientGround = RenderSettings::ambientGroundColor * ai;
+    {
+        std::vector<std::pair<float, Light*>> points;
+        for (Light* l : Light::All())
+            if (l->type == LightType::Point && l->isActiveAndEnabled() && l->intensity > 0)
+                points.push_back({Vec3::Distance(l->transform().position(), v.cameraPosition) - l->range, l});
+        std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [d, l] : points) {
+            if (v.pointLightCount >= 4) break;
+            auto& p = v.pointLights[v.pointLightCount++];
+            p.position = l->transform().position();
+            p.range = std::max(0.01f, l->range);
+            p.color = l->color * l->intensity;
+        }
+    }
+    v.fog = RenderSettings::fog;
+    v.fogMode = RenderSettings::fogMode;
+    v.fogDensity = RenderSettings::fogDensity;
+    v.fogStart = RenderSettings::fogStartDistance;
+    v.fogEnd = RenderSettings::fogEndDistance;
+    v.fogColor = RenderSettings::fogColor;
+
+    SetupShadows(cam, v, aspect);
+
+    // Visible renderers.
+    Plane planes[6];
+    FrustumPlanes(v.viewProjection, planes);
+    Vec3 camFwd = cam.transform().forward();
+    std::vector<OpaqueItem> opaque;
+    std::vector<OpaqueItem> transparent;
+    opaque.reserve(MeshRenderer::All().size());
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
+        if (!(cam.cullingMask & (1 << (r->gameObject()->layer & 31)))) continue;
+        Vec3 c;
+        float rad;
+        r->WorldSphere(c, rad);
+        if (!SphereVisible(planes, 6, c, rad)) continue;
+        float depth = Vec3::Dot(c - v.cameraPosition, camFwd);
+        int subs = r->mesh->subMeshCount();
+        for (int s = 0; s < subs; ++s) {
+            const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
+            if (!m || r->mesh->GetSubMesh(s).indexCount == 0) continue;
+            OpaqueItem it{m, r->mesh.get(), s, r->mirrored_, r->receiveShadows, depth, r};
+            (m->transparent() ? transparent : opaque).push_back(it);
+        }
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.receive != b.receive) return a.receive < b.receive;
+        return a.depth < b.depth;  // front to back inside a batch
+    });
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        const OpaqueItem& it = opaque[i];
+        if (i == 0 || !SameBatch(it, opaque[i - 1])) {
+            DrawBatch b;
+            b.mesh = it.mesh;
+            b.subMesh = it.subMesh;
+            b.material = it.material;
+            b.mirrored = it.mirrored;
+            b.receiveShadows = it.receive;
+            b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
+            v.opaque.push_back(b);
+        }
+        PushInstance(frame_, it.renderer, it.renderer->world_, it.renderer->normal_);
+        ++v.opaque.back().instanceCount;
+    }
+    std::sort(transparent.begin(), transparent.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.depth > b.depth;  // far first
+    });
+    for (const OpaqueItem& it : transparent) {
+        DrawBatch b;
+        b.mesh = it.mesh;
+        b.subMesh = it.subMesh;
+        b.material = it.material;
+        b.mirrored = it.mirrored;
+        b.receiveShadows = it.receive;
+        b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
+        b.instanceCount = 1;
+        PushInstance(frame_, it.renderer, it.renderer->world_, it.renderer->normal_);
+        v.transparent.push_back(b);
+    }
+    GatherParticles(cam, v);
+    return v;
+}
+
+void RenderSystem::GatherParticles(Camera& cam, SceneView& v) {
+    const Transform& ct = cam.transform();
+    Vec3 right = ct.right(), up = ct.up(), fwd = ct.forward();
+    Vec3 camPos = ct.position();
+    struct Sys {
+        ParticleSystem* ps;
+        float depth;
+    };
+    std::vector<Sys> systems;
+    for (ParticleSystem* ps : ParticleSystem::All())
+        if (ps->particleCount() > 0 && ps->isActiveAndEnabled() &&
+            (cam.cullingMask & (1 << (ps->gameObject()->layer & 31))))
+            systems.push_back({ps, Vec3::Dot(ps->transform().position() - camPos, fwd)});
+    std::sort(systems.begin(), systems.end(), [](const Sys& a, const Sys& b) { return a.depth > b.depth; });
+    std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
+    for (const Sys& s : systems) {
+        ParticleSystem* ps = s.ps;
+        bool local = ps->simulationSpace == ParticleSpace::Local;
+        Mat4 m = local ? ps->transform().localToWorldMatrix() : Mat4::Identity();
+        float scale = local ? ps->transform().lossyScale().x : 1.0f;
+        order.clear();
+        for (const auto& p : ps->particles()) {
+            Vec3 w = local ? m.MultiplyPoint(p.position) : p.position;
+            float d = Vec3::Dot(w - camPos, fwd);
+            if (d < cam.nearClipPlane * 0.5f && !cam.orthographic) continue;
+            order.push_back({d, &p});
+        }
+        if (order.empty()) continue;
+        if (ps->blend == ParticleBlend::Alpha)
+            std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        ParticleBatch b;
+        b.texture = ps->texture.get();
+        b.blend = ps->blend;
+        b.firstVertex = static_cast<uint32_t>(frame_.particleVertices.size());
+        for (auto& [d, pp] : order) {
+            const auto& p = *pp;
+            Vec3 w = local ? m.MultiplyPoint(p.position) : p.position;
+            float half = ps->SizeAt(p) * scale * 0.5f;
+            Color c = ps->ColorAt(p);
+            uint8_t cr = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255), cg = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255),
+                    cb = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255), ca = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255);
+            Vec3 ax, ay;
+            if (ps->stretchWithVelocity) {
+                Vec3 vel = local ? m.MultiplyVector(p.velocity) : p.velocity;
+                Vec3 along = Vec3::ProjectOnPlane(vel, fwd);
+                float len = along.Length();
+                if (len < 1e-4f) {
+                    ax = right * half;
+                    ay = up * half;
+                } else {
+                    along = along / len;
+                    ay = along * (half + len * ps->lengthScale * 0.05f);
+                    ax = Vec3::Cross(fwd, along).Normalized() * half;
+                }
+            } else {
+                float a = p.rotation * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+                ax = (right * cs + up * sn) * half;
+                ay = (up * cs - right * sn) * half;
+            }
+            Vec3 q[4] = {w - ax - ay, w - ax + ay, w + ax + ay, w + ax - ay};
+            const float uvs[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+            for (int k = 0; k < 4; ++k)
+                frame_.particleVertices.push_back({q[k].x, q[k].y, q[k].z, uvs[k][0], uvs[k][1], cr, cg, cb, ca});
+            ++b.quadCount;
+        }
+        v.particles.push_back(b);
+    }
+}
+
+void RenderSystem::Render() {
+    auto t0 = std::chrono::steady_clock::now();
+    RenderBackend* be = RenderBackend::Active();
+    QualityProfile q = QualityProfile::Current();
+    views_.clear();
+    frame_.instances.clear();
+    frame_.particleVertices.clear();
+    stats_ = {};
+
+    int outW = 0, outH = 0, sceneW = 0, sceneH = 0;
+    if (be) {
+        be->BeginFrame(q.resolutionScale);
+        outW = be->outputWidth();
+        outH = be->outputHeight();
+        be->SceneSize(sceneW, sceneH);
+    } else {
+        Vec2 s = Input::screenSize();
+        outW = std::max(1, static_cast<int>(s.x));
+        outH = std::max(1, static_cast<int>(s.y));
+        sceneW = std::max(1, static_cast<int>(static_cast<float>(outW) * q.resolutionScale));
+        sceneH = std::max(1, static_cast<int>(static_cast<float>(outH) * q.resolutionScale));
+    }
+
+    // Render targets first (the screen may show them), then the screen, each in depth order.
+    std::vector<Camera*> cams;
+    for (Camera* c : Camera::all())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+        bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+    for (Camera* cam : cams) {
+        std::vector<CameraRenderHook*> hooks;
+        for (auto& comp : cam->gameObject()->components())
+            if (auto* h = dynamic_cast<CameraRenderHook*>(comp.get()))
+                if (!comp->DestroyRequested()) hooks.push_back(h);
+        for (auto* h : hooks) h->OnPreRender(*cam);
+        int tw = sceneW, th = sceneH;
+        if (cam->targetTexture) {
+            cam->targetTexture->isRenderTarget = true;
+            tw = cam->targetTexture->width();
+            th = cam->targetTexture->height();
+        }
+        views_.push_back(BuildView(*cam, tw, th));
+        if (be) be->DrawView(views_.back(), frame_, stats_);
+        else CountView(views_.back(), stats_);
+        for (auto* h : hooks) h->OnPostRender(*cam);
+    }
+    auto& rec = Engine::Get().currentFrame();
+    rec.renderMs += MsSince(t0);
+
+    auto t1 = std::chrono::steady_clock::now();
+    UiBatch::PaintFrame();
+    const UiBatch& ui = UiBatch::Frame();
+    if (be) {
+        be->DrawUi(ui, stats_);
+    } else {
+        for (auto& c : ui.commands) {
+            if (c.indexCount == 0) continue;
+            ++stats_.drawCalls;
+            stats_.triangles += c.indexCount / 3;
+        }
+    }
+    rec.uiMs += MsSince(t1);
+
+    auto t2 = std::chrono::steady_clock::now();
+    if (be) be->EndFrame();
+    rec.renderMs += MsSince(t2);
+    rec.drawCalls += stats_.drawCalls;
+    rec.triangles += stats_.triangles;
+}
+
+}  // namespace orin

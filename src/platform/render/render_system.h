@@ -1,0 +1,44 @@
+#pragma once
+// The renderer as a frame system: after LateUpdate it draws every enabled camera (render
+// targets first, then the screen in depth order) with culling, batching, sun shadows, fog,
+// sky and particles, then paints and draws the UI batch, and records its CPU time, draw
+// calls and triangles in the frame record. Without a drawing backend (headless) it still
+// builds and counts the draw lists and paints the UI.
+#include <memory>
+#include <vector>
+
+#include "platform/engine/engine_core.h"
+#include "platform/render/render_backend.h"
+
+namespace orin {
+
+class Texture;
+
+class RenderSystem : public EngineSystem {
+public:
+    void Render() override;
+    void OnSceneUnloaded(int sceneHandle) override;
+
+    // Copies a render target's pixels (what its camera drew last) into the texture so it can be
+    // read or saved. False when nothing drew it (no backend, or never rendered).
+    bool ReadPixels(Texture& renderTarget);
+
+    const RenderStats& lastStats() const { return stats_; }
+    // The views of the last frame (draw lists included), for tools and tests.
+    const std::vector<SceneView>& lastViews() const { return views_; }
+    const FrameData& lastFrameData() const { return frame_; }
+
+    // Builds one camera's view at the given target size (public for tests and tools).
+    SceneView BuildView(Camera& camera, int targetW, int targetH);
+
+    static std::shared_ptr<Texture> DefaultParticleTexture();
+
+private:
+    void GatherParticles(Camera& camera, SceneView& view);
+    void SetupShadows(Camera& camera, SceneView& view, float aspect);
+    std::vector<SceneView> views_;
+    FrameData frame_;
+    RenderStats stats_;
+};
+
+}  // namespace orin
