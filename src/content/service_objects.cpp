@@ -58,11 +58,11 @@ GameObject* BuildNoInternetPanel(GameObject* canvas, AdsManagerWrapper* wrapper)
 
 GameObject* BuildNoAdNotice(GameObject* canvas) {
     const auto& th = ui::DefaultTheme();
-    Image* pill = ui::CreatePanel(canvas, "NoAdText", ui::Shade(th.panel, 0.9f), {640, 64}, 32);
-    ui::Place(pill->gameObject(), {0.5f, 0}, {0, 170}, {640, 64});
+    Image* pill = ui::CreatePanel(canvas, "NoAdText", ui::Shade(th.panel, 0.9f), {560, 60}, 30);
+    ui::Place(pill->gameObject(), {0.5f, 0}, {0, 150}, {560, 60});
     pill->raycastTarget = false;
-    Text* t = ui::CreateText(pill->gameObject(), "Text", "No video available right now, try again later", 26, th.text,
-                             TextAnchor::MiddleCenter, FontStyle::Bold, {620, 60});
+    Text* t = ui::CreateText(pill->gameObject(), "Text", "No video available right now", 26, th.text,
+                             TextAnchor::MiddleCenter, FontStyle::Bold, {540, 56});
     ui::Stretch(t->gameObject());
     t->raycastTarget = false;
     pill->gameObject()->SetActive(false);

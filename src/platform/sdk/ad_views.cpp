@@ -19,12 +19,16 @@ struct Creative {
     const char* title;
     const char* line;
     Color band;
+    SpritePtr (*icon)();
 };
 Creative CreativeFor(AdFormat f) {
     switch (f) {
-        case AdFormat::Rewarded: return {"WATCH & EARN", "Stay to the end to get your reward", Color::RGB255(46, 196, 120)};
-        case AdFormat::AppOpen: return {"WELCOME BACK", "Your garage missed you", Color::RGB255(17, 138, 178)};
-        default: return {"MEGA RAMP PACK", "New stunt levels every week", Color::RGB255(255, 159, 28)};
+        case AdFormat::Rewarded:
+            return {"WATCH & EARN", "Stay to the end to get your reward", Color::RGB255(46, 196, 120), &Sprites::Coin};
+        case AdFormat::AppOpen:
+            return {"WELCOME BACK", "Your garage missed you", Color::RGB255(17, 138, 178), &Sprites::SteeringWheel};
+        default:
+            return {"MEGA RAMP PACK", "New stunt levels every week", Color::RGB255(255, 159, 28), &Sprites::Star};
     }
 }
 
@@ -52,27 +56,32 @@ GameObject* BuildFullScreenAd(const FullScreenAdView& view, const std::string& n
     Creative c = CreativeFor(view.format);
     Image* card = ui::CreatePanel(root, "Card", th.panel, {900, 500});
     GameObject* cardGo = card->gameObject();
-    Image* band = ui::CreateImage(cardGo, "Band", Sprites::Gradient(), c.band, {900, 200});
-    ui::Place(band->gameObject(), {0.5f, 1}, {0, -100}, {900, 200});
-    band->raycastTarget = false;
-
-    Text* tag = ui::CreateText(cardGo, "Sponsored", "AD", 22, th.textDark, TextAnchor::MiddleCenter,
+    // The creative: a coloured hero with a big icon, the headline and a line below it.
+    Image* hero = ui::CreateImage(cardGo, "Hero", Sprites::RoundedRect(14), c.band, {860, 220});
+    ui::Place(hero->gameObject(), {0.5f, 1}, {0, -130}, {860, 220});
+    Image* gloss = ui::CreateImage(hero->gameObject(), "Gloss", Sprites::Gradient(), Color(1, 1, 1, 0.25f), {860, 110});
+    ui::Place(gloss->gameObject(), {0.5f, 1}, {0, -55}, {860, 110});
+    Image* icon = ui::CreateImage(hero->gameObject(), "Icon", c.icon(), Color::White(), {150, 150});
+    ui::Place(icon->gameObject(), {0.5f, 0.5f}, {0, -5}, {150, 150});
+    icon->preserveAspect = true;
+    Text* tag = ui::CreateText(hero->gameObject(), "Sponsored", "AD", 22, th.textDark, TextAnchor::MiddleCenter,
                                FontStyle::Bold, {60, 30});
-    ui::Place(tag->gameObject(), {0, 1}, {50, -30}, {60, 30});
-    Text* title = ui::CreateText(cardGo, "Title", c.title, 64, Color::White(), TextAnchor::MiddleCenter,
-                                 FontStyle::Bold, {820, 90});
-    ui::Place(title->gameObject(), {0.5f, 0.5f}, {0, 40}, {820, 90});
-    Text* line = ui::CreateText(cardGo, "Line", c.line, 30, th.text, TextAnchor::MiddleCenter, FontStyle::Normal,
-                                {820, 50});
-    ui::Place(line->gameObject(), {0.5f, 0.5f}, {0, -40}, {820, 50});
+    ui::Place(tag->gameObject(), {0, 1}, {44, -26}, {60, 30});
+    Text* title = ui::CreateText(cardGo, "Title", c.title, 56, Color::White(), TextAnchor::MiddleCenter,
+                                 FontStyle::Bold, {820, 76});
+    ui::Place(title->gameObject(), {0.5f, 0}, {0, 180}, {820, 76});
+    Text* line = ui::CreateText(cardGo, "Line", c.line, 28, th.text, TextAnchor::MiddleCenter, FontStyle::Normal,
+                                {820, 44});
+    ui::Place(line->gameObject(), {0.5f, 0}, {0, 118}, {820, 44});
     Text* from = ui::CreateText(cardGo, "Network", networkName + (view.placement.empty() ? "" : "  \xc2\xb7  " + view.placement),
                                 18, th.textMuted, TextAnchor::MiddleCenter, FontStyle::Normal, {820, 30});
-    ui::Place(from->gameObject(), {0.5f, 0}, {0, 34}, {820, 30});
+    ui::Place(from->gameObject(), {0.5f, 0}, {0, 40}, {820, 30});
+    for (Image* i : {hero, gloss, icon}) i->raycastTarget = false;
     for (Text* t : {tag, title, line, from}) t->raycastTarget = false;
 
-    Text* countdown = ui::CreateText(cardGo, "Countdown", CountdownText(view), 24, Color::White(),
+    Text* countdown = ui::CreateText(hero->gameObject(), "Countdown", CountdownText(view), 24, Color::White(),
                                      TextAnchor::MiddleRight, FontStyle::Bold, {300, 40});
-    ui::Place(countdown->gameObject(), {1, 1}, {-250, -30}, {300, 40});
+    ui::Place(countdown->gameObject(), {1, 1}, {-180, -28}, {300, 40});
     countdown->raycastTarget = false;
 
     Button* close = ui::CreateIconButton(cardGo, "CloseButton", Sprites::Cross(), th.danger, 64);
@@ -86,7 +95,7 @@ GameObject* BuildFullScreenAd(const FullScreenAdView& view, const std::string& n
 
 void UpdateFullScreenAd(GameObject* root, const FullScreenAdView& view) {
     if (!root) return;
-    if (Transform* t = root->transform().Find("Card/Countdown"))
+    if (Transform* t = root->transform().Find("Card/Hero/Countdown"))
         if (auto* label = t->gameObject()->GetComponent<Text>()) label->text = CountdownText(view);
     if (Transform* t = root->transform().Find("Card/CloseButton"))
         if (t->gameObject()->activeSelf() != view.closeButtonVisible) t->gameObject()->SetActive(view.closeButtonVisible);
@@ -96,7 +105,7 @@ GameObject* BuildBannerView(AdFormat format, AdPosition position, const std::str
     const auto& th = ui::DefaultTheme();
     bool rect = format == AdFormat::MRec;
     GameObject* root = OverlayCanvas(rect ? "AdRectangle" : "AdBanner", kOverlayOrder - 1);
-    Vec2 size = rect ? Vec2{300, 250} : Vec2{1280, 72};
+    Vec2 size = rect ? Vec2{300, 250} : Vec2{1280, 90};
     Image* strip = ui::CreateImage(root, "Ad", Sprites::White(), Color::RGB255(245, 246, 250), size);
     if (rect) {
         ui::Place(strip->gameObject(), {0, 0}, {150 + 8, 125 + 8}, size);
