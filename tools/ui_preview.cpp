@@ -51,35 +51,40 @@ void Draw(const UiBatch& batch, std::vector<float>& img, int W, int H) {
             const UiVertex* va = &batch.vertices[batch.indices[i]];
             const UiVertex* vb = &batch.vertices[batch.indices[i + 1]];
             const UiVertex* vc = &batch.vertices[batch.indices[i + 2]];
-            float area = (vb->x - va->x) * (vc->y - va->y) - (vb->y - va->y) * (vc->x - va->x);
-            if (std::fabs(area) < 1e-6f) continue;
+            // Positions on a 1/256 pixel grid and edge tests in doubles are exact, as on a GPU, so
+            // two triangles sharing an edge cover each pixel along it exactly once.
+            auto snap = [](float v) { return std::round(static_cast<double>(v) * 256.0) / 256.0; };
+            double ax = snap(va->x), ay = snap(va->y), bx = snap(vb->x), by = snap(vb->y), cx = snap(vc->x), cy = snap(vc->y);
+            double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+            if (area == 0) continue;
             if (area < 0) {
                 std::swap(vb, vc);
+                std::swap(bx, cx);
+                std::swap(by, cy);
                 area = -area;
             }
             const UiVertex& a = *va;
             const UiVertex& b = *vb;
             const UiVertex& c = *vc;
-            // Pixels exactly on an edge belong to one triangle only (top-left rule), so
-            // translucent quads sharing an edge do not draw it twice.
-            auto topLeft = [](const UiVertex& p, const UiVertex& q) {
-                float ex = q.x - p.x, ey = q.y - p.y;
+            // Pixels exactly on an edge belong to one triangle only (top-left rule).
+            auto topLeft = [](double px0, double py0, double px1, double py1) {
+                double ex = px1 - px0, ey = py1 - py0;
                 return (ey == 0 && ex > 0) || ey < 0;
             };
-            bool tl0 = topLeft(b, c), tl1 = topLeft(c, a), tl2 = topLeft(a, b);
-            int x0 = std::max(cx0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-            int x1 = std::min(cx1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-            int y0 = std::max(cy0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-            int y1 = std::min(cy1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+            bool tl0 = topLeft(bx, by, cx, cy), tl1 = topLeft(cx, cy, ax, ay), tl2 = topLeft(ax, ay, bx, by);
+            int x0 = std::max(cx0, static_cast<int>(std::floor(std::min({ax, bx, cx}))));
+            int x1 = std::min(cx1, static_cast<int>(std::ceil(std::max({ax, bx, cx}))));
+            int y0 = std::max(cy0, static_cast<int>(std::floor(std::min({ay, by, cy}))));
+            int y1 = std::min(cy1, static_cast<int>(std::ceil(std::max({ay, by, cy}))));
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) {
-                    float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-                    float e0 = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
-                    float e1 = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
-                    float e2 = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+                    double px = x + 0.5, py = y + 0.5;
+                    double e0 = (cx - bx) * (py - by) - (cy - by) * (px - bx);
+                    double e1 = (ax - cx) * (py - cy) - (ay - cy) * (px - cx);
+                    double e2 = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
                     if (e0 < 0 || e1 < 0 || e2 < 0) continue;
                     if ((e0 == 0 && !tl0) || (e1 == 0 && !tl1) || (e2 == 0 && !tl2)) continue;
-                    float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
+                    float w0 = static_cast<float>(e0 / area), w1 = static_cast<float>(e1 / area), w2 = static_cast<float>(e2 / area);
                     float u = w0 * a.u + w1 * b.u + w2 * c.u, v = w0 * a.v + w1 * b.v + w2 * c.v;
                     Rgba t = Sample(cmd.texture, u, v);
                     float cr = (w0 * a.r + w1 * b.r + w2 * c.r) / 255.0f, cg = (w0 * a.g + w1 * b.g + w2 * c.g) / 255.0f;

@@ -324,6 +324,28 @@ TEST_F(TweenTest, TweenAnimationReplaysWhenASceneEventRestartsIt) {
     EXPECT_EQ(platform->transform().localPosition().z, 0.0f);
     Step(40, 1.0 / 60);
     EXPECT_EQ(completes, 2);
+
+    // A prop whose tween component is switched on by a trigger starts moving then.
+    GameObject* prop = GameObject::Create("prop");
+    auto* spin = prop->AddComponent<TweenAnimation>();
+    spin->animationType = TweenAnimation::Kind::LocalMove;
+    spin->endValueV3 = {3, 0, 0};
+    spin->duration = 1.0f;
+    spin->ease = Ease::Linear;
+    spin->SetEnabled(false);
+    Step(30, 1.0 / 60);
+    EXPECT_EQ(prop->transform().localPosition().x, 0.0f);
+    spin->SetEnabled(true);
+    Step(30, 1.0 / 60);
+    float half = prop->transform().localPosition().x;
+    EXPECT_NEAR(half, 1.5f, 0.1f);
+    spin->SetEnabled(false);  // switched off: it holds still
+    Step(30, 1.0 / 60);
+    EXPECT_EQ(prop->transform().localPosition().x, half);
+    spin->SetEnabled(true);
+    Step(40, 1.0 / 60);
+    EXPECT_FLOAT_EQ(prop->transform().localPosition().x, 3.0f);
+    GameObject::Destroy(prop);
     GameObject::Destroy(platform);
     Step(2, 1.0 / 60);
     EXPECT_EQ(Tweens::ActiveCount(), 0u);

@@ -57,6 +57,18 @@ void TweenAnimation::Start() {
     if (!tween_) CreateTween();
 }
 
+void TweenAnimation::OnEnable() {
+    if (tween_ && tween_->IsActive() && pausedByDisable_) tween_->Play();
+    pausedByDisable_ = false;
+}
+
+void TweenAnimation::OnDisable() {
+    if (tween_ && tween_->IsPlaying()) {
+        tween_->Pause();
+        pausedByDisable_ = true;
+    }
+}
+
 void TweenAnimation::Restart() {
     if (!tween_ || !tween_->IsActive()) {
         bool keep = autoPlay;

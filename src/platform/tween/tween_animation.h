@@ -2,6 +2,8 @@
 // A tween set up on an object as scene data: moving platforms, spinning props, pulsing
 // buttons. It builds its tween when it starts (playing at once when autoPlay) and keeps it
 // after it finishes, so a scene event can Restart it (a trigger that replays a slide).
+// Switching the component off pauses its motion; switching it on again resumes it (a prop
+// whose tween component a trigger switches on starts moving then).
 #include <string>
 #include <vector>
 
@@ -49,10 +51,13 @@ public:
     void CreateTween();
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     TweenPtr tween_;
+    bool pausedByDisable_ = false;
 };
 
 }  // namespace orin

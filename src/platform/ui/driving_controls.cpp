@@ -143,7 +143,7 @@ void DrivingControls::Start() {
     if (readPreferences) ApplyStoredSettings();
 }
 
-void DrivingControls::Update() {
+void DrivingControls::LateUpdate() {
     auto down = [](const Ref<HoldButton>& b) { return b && b->isActiveAndEnabled() && b->isDown(); };
     float target = 0;
     if (mode_ == Mode::SteeringWheel && wheel && wheel->isActiveAndEnabled()) {

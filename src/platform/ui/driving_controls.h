@@ -43,7 +43,8 @@ public:
     static DrivingControls* Create(GameObject* parent);
 
     void Start() override;
-    void Update() override;
+    // After the input dispatch of the frame, so a press reaches the car one frame sooner.
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:

@@ -16,7 +16,10 @@ public:
 
     float holdScale = 0.92f;  // squash while held
 
-    HoldButton() { navigable = false; }
+    HoldButton() {
+        navigable = false;
+        selectedScale = 1.0f;  // its own squash below
+    }
     bool isDown() const { return !fingers_.empty() && IsInteractable(); }
     int fingerCount() const { return static_cast<int>(fingers_.size()); }
 

@@ -106,9 +106,10 @@ void Selectable::Update() {
         tintTime_ += dt;
         g->tint = Color::Lerp(tintFrom_, tintTo_, tintTime_ / std::max(1e-4f, colors.fadeDuration));
     }
-    if (pressedScale != 1.0f)
+    if (pressedScale != 1.0f || selectedScale != 1.0f)
         if (auto* rt = GetComponent<RectTransform>()) {
-            float target = IsPressed() && IsInteractable() ? pressedScale : 1.0f;
+            State s = CurrentState();
+            float target = s == State::Pressed ? pressedScale : s == State::Selected ? selectedScale : 1.0f;
             float k = std::min(1.0f, dt * 25.0f);
             rt->visualScale += (target - rt->visualScale) * k;
         }

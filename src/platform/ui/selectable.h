@@ -39,6 +39,7 @@ public:
     Ref<Graphic> targetGraphic;  // defaults to the graphic on the same object
     bool navigable = true;       // arrow keys may select it
     float pressedScale = 1.0f;   // e.g. 0.93: squashes while held
+    float selectedScale = 1.06f; // grows while selected by keys or pad, so the selection shows
 
     bool IsInteractable() const;
     bool IsPressed() const { return pointersDown_ > 0 && pointersInside_ > 0; }

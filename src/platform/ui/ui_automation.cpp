@@ -65,7 +65,9 @@ GameObject* Reach(const std::string& path, std::string& why, Vec2& at) {
     bool on = EventSystem::current() != nullptr;
     GameObject* hit = ui.dispatcher().Raycast(nodes, at, on);
     if (!hit) {
-        why = on ? path + " does not take the pointer (covered by nothing, but not a target)" : "the input dispatcher is off";
+        if (!on) why = "the input dispatcher is off";
+        else if (node->clipped && !node->clip.Contains(at)) why = path + " is scrolled out of view";
+        else why = path + " takes no pointer (no raycast target under it)";
         return nullptr;
     }
     GameObject* hitHandler = FindHandler<IPointerClickHandler>(hit);

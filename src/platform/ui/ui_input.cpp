@@ -42,7 +42,7 @@ GameObject* UiInputDispatcher::Raycast(const std::vector<UiNode>& nodes, Vec2 po
         Vec2 local;
         bool haveLocal = false;
         for (auto& c : n.go->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = ui_detail::As<Graphic>(c.get(), ui_detail::kGraphic);
             if (!g || !g->enabled() || !g->raycastTarget || g->DestroyRequested()) continue;
             if (!haveLocal) {
                 if (std::fabs(n.toScreen.Determinant()) < 1e-12f) break;
@@ -66,6 +66,18 @@ std::vector<GameObject*> UiInputDispatcher::PressedObjects() const {
     for (auto& [id, p] : pointers_)
         if (p.active && p.press) out.push_back(p.press.get());
     return out;
+}
+
+bool UiInputDispatcher::HasWork() const {
+    if (!Input::touches().empty() || !pointers_.empty() || hover_.enter || Input::mouseScroll() != 0) return true;
+    Vec2 m = Input::mousePosition();
+    if (m != lastMouse_ && (mouseSeen_ || m != Vec2{})) return true;
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter})
+        if (Input::GetKeyDown(k)) return true;
+    for (GamepadButton b : {GamepadButton::DPadLeft, GamepadButton::DPadRight, GamepadButton::DPadUp,
+                            GamepadButton::DPadDown, GamepadButton::A})
+        if (Input::GetGamepadButtonDown(b)) return true;
+    return false;
 }
 
 void UiInputDispatcher::UpdateEnter(Pointer& p, GameObject* hit) {

@@ -23,6 +23,8 @@ public:
     void Process(const std::vector<UiNode>& nodes, bool dispatcherOn);
     // Ends every press and drag without clicks (the dispatcher was switched off).
     void CancelAll();
+    // Whether this frame has any pointer, wheel or key input to dispatch.
+    bool HasWork() const;
 
     // The object a pointer would hit at a window position, or nullptr.
     GameObject* Raycast(const std::vector<UiNode>& nodes, Vec2 position, bool dispatcherOn) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -39,32 +40,45 @@ bool Overlaps(const UiRect& a, const UiRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-void ApplyGroup(GameObject* go, UiNode& n) {
-    for (auto& c : go->components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (!g || !g->enabled() || g->DestroyRequested()) continue;
-        if (g->ignoreParentGroups) {
-            n.alpha = g->alpha;
-            n.interactable = g->interactable;
-            n.blocksRaycasts = g->blocksRaycasts;
-        } else {
-            n.alpha *= g->alpha;
-            n.interactable = n.interactable && g->interactable;
-            n.blocksRaycasts = n.blocksRaycasts && g->blocksRaycasts;
-        }
+void ApplyGroup(CanvasGroup* g, UiNode& n) {
+    if (g->ignoreParentGroups) {
+        n.alpha = g->alpha;
+        n.interactable = g->interactable;
+        n.blocksRaycasts = g->blocksRaycasts;
+    } else {
+        n.alpha *= g->alpha;
+        n.interactable = n.interactable && g->interactable;
+        n.blocksRaycasts = n.blocksRaycasts && g->blocksRaycasts;
     }
 }
 
-template <class T>
-T* Enabled(GameObject* go) {
-    T* c = go->GetComponent<T>();
-    return (c && c->enabled()) ? c : nullptr;
+// The layout-related components of one object.
+struct Roles {
+    RectTransform* rt = nullptr;
+    LayoutGroup* layout = nullptr;
+    bool mask = false;
+};
+
+Roles ReadRoles(GameObject* go, UiNode* groupsInto) {
+    using namespace ui_detail;
+    Roles r;
+    for (auto& up : go->components()) {
+        Component* c = up.get();
+        uint16_t k = KindOf(c);
+        if (!k || c->DestroyRequested()) continue;
+        if ((k & kRectTransform) && !r.rt) r.rt = static_cast<RectTransform*>(c);
+        if (!c->enabled()) continue;
+        if ((k & kLayoutGroup) && !r.layout) r.layout = static_cast<LayoutGroup*>(c);
+        if (k & kRectMask) r.mask = true;
+        if ((k & kCanvasGroup) && groupsInto) ApplyGroup(static_cast<CanvasGroup*>(c), *groupsInto);
+    }
+    return r;
 }
 
-void Visit(GameObject* parent, UiNode pn, std::vector<UiNode>& out) {
-    if (auto* group = Enabled<LayoutGroup>(parent)) group->ArrangeChildren(pn.rect);
+void Visit(GameObject* parent, const Roles& roles, UiNode pn, std::vector<UiNode>& out) {
+    if (roles.layout) roles.layout->ArrangeChildren(pn.rect);
     UiNode base = pn;
-    if (Enabled<RectMask>(parent)) {
+    if (roles.mask) {
         UiRect r = Bounds(pn.toScreen, pn.rect);
         base.clip = pn.clipped ? Intersect(pn.clip, r) : r;
         base.clipped = true;
@@ -75,16 +89,16 @@ void Visit(GameObject* parent, UiNode pn, std::vector<UiNode>& out) {
         if (!child->activeSelf() || child->DestroyRequested()) continue;
         UiNode cn = base;
         cn.go = child;
-        cn.rt = child->GetComponent<RectTransform>();
+        Roles cr = ReadRoles(child, &cn);
+        cn.rt = cr.rt;
         if (cn.rt) {
-            if (auto* group = Enabled<LayoutGroup>(child)) group->FitSize(pn.rect);
+            if (cr.layout) cr.layout->FitSize(pn.rect);
             Affine2 toParent;
             cn.rt->ComputeInParent(pn.rect, cn.rect, toParent);
             cn.toScreen = pn.toScreen * toParent;
         }
-        ApplyGroup(child, cn);
         out.push_back(cn);
-        Visit(child, cn, out);
+        Visit(child, cr, cn, out);
     }
 }
 
@@ -101,21 +115,43 @@ double MsSince(std::chrono::steady_clock::time_point t0) {
 }  // namespace
 
 namespace ui_detail {
+
+uint16_t KindOf(const Component* c) {
+    struct Cache {
+        std::unordered_map<uint64_t, uint16_t> kinds;
+    };
+    static Cache* cache = new Cache();  // ids never repeat, so entries never go stale
+    auto it = cache->kinds.find(c->InstanceId());
+    if (it != cache->kinds.end()) return it->second;
+    if (cache->kinds.size() > 200000) cache->kinds.clear();  // a long run: start over
+    uint16_t k = 0;
+    if (dynamic_cast<const RectTransform*>(c)) k |= kRectTransform;
+    if (dynamic_cast<const Graphic*>(c)) k |= kGraphic;
+    if (dynamic_cast<const MeshEffect*>(c)) k |= kMeshEffect;
+    if (dynamic_cast<const LayoutGroup*>(c)) k |= kLayoutGroup;
+    if (dynamic_cast<const RectMask*>(c)) k |= kRectMask;
+    if (dynamic_cast<const CanvasGroup*>(c)) k |= kCanvasGroup;
+    if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
+    cache->kinds.emplace(c->InstanceId(), k);
+    return k;
+}
+
 void LayoutCanvas(Canvas* canvas, std::vector<UiNode>& out) {
     GameObject* root = canvas->gameObject();
     if (!root->activeInHierarchy() || root->DestroyRequested()) return;
     UiNode n;
     n.go = root;
-    n.rt = root->GetComponent<RectTransform>();
     n.canvas = canvas;
     n.rect = canvas->RootRect();
     n.toScreen = canvas->RootMatrix();
-    ApplyGroup(root, n);
+    Roles roles = ReadRoles(root, &n);
+    n.rt = roles.rt;
     size_t first = out.size();
     out.push_back(n);
-    Visit(root, n, out);
+    Visit(root, roles, n, out);
     for (size_t i = first; i < out.size(); ++i) out[i].canvas = canvas;
 }
+
 }  // namespace ui_detail
 
 UiSystem::UiSystem() : dispatcher_(std::make_unique<UiInputDispatcher>()) {
@@ -157,6 +193,7 @@ void UiSystem::Collect(std::vector<UiNode>& out) {
 }
 
 void UiSystem::Update() {
+    if (!dispatcher_->HasWork()) return;  // nothing touched: no layout walk needed
     auto t0 = std::chrono::steady_clock::now();
     Collect(nodes_);
     EventSystem* es = EventSystem::current();
@@ -181,13 +218,14 @@ void UiSystem::Paint(UiBatch& batch) {
         if (n.alpha <= 0.0f) continue;
         GameObject* go = n.go;
         for (size_t ci = 0; ci < go->components().size(); ++ci) {
-            auto* g = dynamic_cast<Graphic*>(go->components()[ci].get());
+            auto* g = ui_detail::As<Graphic>(go->components()[ci].get(), ui_detail::kGraphic);
             if (!g || !g->enabled() || g->DestroyRequested()) continue;
             mesh.Clear();
             g->Populate(n, mesh);
             if (mesh.indices.empty()) continue;
             for (auto& c : go->components())
-                if (auto* fx = dynamic_cast<MeshEffect*>(c.get()); fx && fx->enabled() && !fx->DestroyRequested())
+                if (auto* fx = ui_detail::As<MeshEffect>(c.get(), ui_detail::kMeshEffect);
+                    fx && fx->enabled() && !fx->DestroyRequested())
                     fx->ModifyMesh(mesh);
             // To window pixels, with the canvas groups' alpha.
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;

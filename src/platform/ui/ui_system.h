@@ -56,9 +56,20 @@ private:
     std::vector<UiNode> nodes_;
 };
 
-// Sorts canvases and walks them; used by UiSystem and by on-demand layout queries.
 namespace ui_detail {
+// Lays out one canvas and appends its active objects in drawing order.
 void LayoutCanvas(Canvas* canvas, std::vector<UiNode>& out);
+
+// What UI roles a component plays, worked out once per component (the layout walk runs twice
+// a frame over every UI object; a type test per component per walk was most of its cost).
+enum UiKind : uint16_t {
+    kRectTransform = 1, kGraphic = 2, kMeshEffect = 4, kLayoutGroup = 8, kRectMask = 16, kCanvasGroup = 32, kCanvas = 64
+};
+uint16_t KindOf(const Component* c);
+template <class T>
+T* As(Component* c, uint16_t kind) {
+    return (KindOf(c) & kind) ? static_cast<T*>(c) : nullptr;
 }
+}  // namespace ui_detail
 
 }  // namespace orin

@@ -1,0 +1,131 @@
+#include "frontend/screen_utils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/engine/engine_core.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/prefs.h"
+#include "platform/tween/ui_tweens.h"
+#include "platform/ui/text.h"
+
+namespace orin::frontend {
+
+namespace {
+struct AudioState {
+    float volume = 1.0f;
+    bool paused = false;
+};
+AudioState& Audio() {
+    static AudioState s;
+    return s;
+}
+const bool kReset = [] {
+    Engine::AddResetHook([] { Audio() = AudioState{}; });
+    return true;
+}();
+}  // namespace
+
+void ShowMessage(Text* label, const std::string& msg, Color color, float stay) {
+    if (!label) return;
+    (void)kReset;
+    Tweens::Kill(label);
+    label->text = msg;
+    label->gameObject()->SetActive(true);
+    label->color = color.WithAlpha(0.0f);
+    Ref<Text> ref(label);
+    auto seq = Tweens::NewSequence();
+    seq->Append(Tweens::Fade(label, 1.0f, 0.3f));
+    seq->AppendInterval(stay);
+    seq->Append(Tweens::Fade(label, 0.0f, 0.3f));
+    seq->AppendCallback([ref] {
+        if (ref) ref->gameObject()->SetActive(false);
+    });
+    seq->SetLink(label);
+    seq->SetTargetObject(label);
+}
+
+void FadeOutScreen() {
+    // The screen fader (one object kept across scenes) is not part of the game yet; screens
+    // then open without the fade, as a scene without a fader does.
+}
+
+void SetMasterVolume(float volume) { Audio().volume = std::clamp(volume, 0.0f, 1.0f); }
+float MasterVolume() { return Audio().volume; }
+
+void ApplyStoredMasterVolume() {
+    if (Prefs::HasKey("MASTER_VOLUME")) SetMasterVolume(Prefs::GetFloat("MASTER_VOLUME", 1.0f));
+}
+
+void SetAudioPaused(bool paused) { Audio().paused = paused; }
+
+void SetActive(GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+void SetActive(Component* c, bool active) {
+    if (c) c->gameObject()->SetActive(active);
+}
+bool IsActive(Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+std::string HtmlRGBA(const Color& c) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buf;
+}
+
+bool ParseHtmlColor(std::string_view text, Color& out) {
+    if (text.empty() || text[0] != '#') return false;
+    text.remove_prefix(1);
+    if (text.size() != 6 && text.size() != 8) return false;
+    int v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < text.size() / 2; ++i) {
+        int n = 0;
+        for (int k = 0; k < 2; ++k) {
+            char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i * 2 + k])));
+            int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10 : -1;
+            if (d < 0) return false;
+            n = n * 16 + d;
+        }
+        v[i] = n;
+    }
+    out = Color::RGB255(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+int Utf8Length(std::string_view text) {
+    int n = 0;
+    for (unsigned char ch : text)
+        if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string Trim(std::string_view text) {
+    auto blank = [](unsigned char ch) { return std::isspace(ch) != 0; };
+    size_t b = 0, e = text.size();
+    while (b < e && blank(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && blank(static_cast<unsigned char>(text[e - 1]))) --e;
+    return std::string(text.substr(b, e - b));
+}
+
+std::string GroupDigits(long long value) {
+    bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    std::string out;
+    int count = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (count && count % 3 == 0) out.insert(out.begin(), ',');
+        out.insert(out.begin(), *it);
+        ++count;
+    }
+    return negative ? "-" + out : out;
+}
+
+}  // namespace orin::frontend
+
+#include "platform/engine/input.h"
+
+namespace orin::frontend {
+bool BackPressed() { return Input::GetKeyDown(Key::Escape) || Input::GetGamepadButtonDown(GamepadButton::B); }
+}  // namespace orin::frontend

@@ -1,0 +1,46 @@
+#include "frontend/sounds_continuer.h"
+
+#include "platform/engine/engine_core.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+
+namespace orin {
+
+SoundsContinuer* SoundsContinuer::Instance = nullptr;
+
+namespace {
+const bool kReset = [] {
+    Engine::AddResetHook([] { SoundsContinuer::Instance = nullptr; });
+    return true;
+}();
+}  // namespace
+
+void SoundsContinuer::Awake() {
+    (void)kReset;
+    if (Instance && Instance != this) {
+        // The music already plays from an earlier menu scene: it carries on without a restart.
+        leaving_ = true;
+        GameObject::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void SoundsContinuer::Update() {
+    if (leaving_) return;
+    const std::string active = SceneManager::ActiveSceneName();
+    for (Scenes s : scenesInWhichObjIsToBeDestroyed) {
+        if (active.find(SceneName(s)) != std::string::npos) {
+            leaving_ = true;
+            GameObject::Destroy(gameObject());
+            return;
+        }
+    }
+}
+
+void SoundsContinuer::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+}  // namespace orin
