@@ -111,13 +111,13 @@ TEST_F(CarTest, AiWaitsForControlAndStopsAtTheEndOfAnOpenPath) {
 TEST_F(CarTest, AiBacksOutWhenStuckAgainstAWall) {
     Ground();
     auto* wall = GameObject::Create("Wall");
-    wall->transform().SetPosition({0, 2, 6});
+    wall->transform().SetPosition({0, 2, 3.2f});  // half a metre in front of the bumper
     wall->AddComponent<BoxCollider>(Vec3{30, 4, 1});
     auto* pg = GameObject::Create("Path");
     auto* path = pg->AddComponent<WaypointPath>();
     path->closed = false;
-    // The path turns hard right just before the wall: too tight from a standing start.
-    path->SetPoints({{0, 0, 0}, {0, 0, 3}, {8, 0, 3}, {80, 0, 3}});
+    // The path turns hard right at once: no car turns that tight from nose to the wall.
+    path->SetPoints({{0, 0, 0}, {0, 0, 1}, {8, 0, 1}, {80, 0, 1}});
     CarController* car = Car({0, 0.05f, 0});
     auto* ai = car->gameObject()->AddComponent<AICarController>();
     ai->respawnWhenStuck = false;

@@ -138,8 +138,11 @@ void AICarController::FixedUpdate() {
     float vmax = targetSpeed * speedScale / 3.6f;
     float desired = vmax;
     float scan = std::fabs(v) * std::fabs(v) / (2 * brakingDecel) + 15.0f;
+    // Bends are measured over a stretch that grows with speed, so a kink between two path
+    // points is not taken for a hairpin.
+    float span = std::clamp(std::fabs(v) * 0.6f, 8.0f, 30.0f);
     for (float s = 0; s <= scan; s += 3.0f) {
-        float rate = path->TurnRateAtDistance(d + s);
+        float rate = path->TurnRateAtDistance(d + s, span);
         float vb = 1e9f;
         if (rate > 1e-4f) vb = std::sqrt(lateralGrip / rate) * speedScale;
         float lim = path->SpeedLimitAtDistance(d + s) / 3.6f;

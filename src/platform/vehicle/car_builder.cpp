@@ -15,7 +15,10 @@ GameObject* BuildCar(const CarBlueprint& bp, const Vec3& position, const Quat& r
     rb->mass = bp.mass;
 
     GameObject* body = GameObject::Create("Body", root);
-    body->AddComponent<BoxCollider>(bp.bodySize, Vec3{0, bp.groundClearance + bp.bodySize.y * 0.5f, 0});
+    auto* shell = body->AddComponent<BoxCollider>(bp.bodySize, Vec3{0, bp.groundClearance + bp.bodySize.y * 0.5f, 0});
+    // The body slides when it scrapes (loops, hard landings) instead of grabbing the road.
+    shell->material.dynamicFriction = shell->material.staticFriction = 0.15f;
+    shell->material.frictionCombine = PhysicMaterialCombine::Minimum;
 
     // At ride height the springs carry the car with a small static compression; the suspension
     // top sits that far above the wheel centre.

@@ -17,7 +17,7 @@ struct CarBlueprint {
     std::string name = "Car";
     float mass = 1400;
     Vec3 bodySize{1.85f, 0.85f, 4.3f};  // chassis collider
-    float groundClearance = 0.28f;     // from the ground to the chassis box at ride height
+    float groundClearance = 0.36f;     // from the ground to the chassis box at ride height
     float wheelBase = 2.65f;           // front axle to rear axle
     float track = 1.62f;               // left wheel centre to right wheel centre
     float wheelRadius = 0.34f;

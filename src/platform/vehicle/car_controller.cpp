@@ -416,7 +416,8 @@ void CarController::ApplyDrive(float dt, float fwdKmh) {
         int g = currentGear;
         float gts = GearTopSpeed(g);
         float x = std::clamp(v / gts, 0.0f, 1.0f);
-        total = engineTorque / radius * GearRatio(g) / GearRatio(0) * TorqueCurve(x) * drive;
+        // Higher gears pull less, but not in proportion to their ratio: a stunt car keeps pulling.
+        total = engineTorque / radius * std::sqrt(GearRatio(g) / GearRatio(0)) * TorqueCurve(x) * drive;
         float along = g >= 0 ? fwdKmh : -fwdKmh;  // speed in the gear's direction
         if (along > 0) total *= std::clamp((gts - along) / (gts * 0.03f + 0.5f), 0.0f, 1.0f);
         if (g < 0) total = -total;

@@ -62,7 +62,7 @@ public:
     float maxEngineRPM = 7000;
     float minEngineRPM = 900;
     int totalGears = 6;
-    float engineTorque = 4200;   // N·m at the driven wheels in first gear
+    float engineTorque = 5000;   // N·m at the driven wheels in first gear
     float brakeTorque = 3000;    // N·m at the wheels at full brake
     float handbrakeTorque = 6000;
     DriveType driveType = DriveType::RWD;
