@@ -66,6 +66,7 @@ public:
 
 private:
     Routine SpawnCars();
+    Routine AutoChoose();
     void EnterChosenCar();
     void ShowArrows();
     static void Show(const Ref<GameObject>& obj, bool on);
