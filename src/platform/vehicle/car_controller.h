@@ -83,6 +83,7 @@ public:
     float steerHelperLinearVelStrength = 0.1f;   // 0..1: how much the velocity follows the heading
     float steerHelperAngularVelStrength = 0.1f;  // 0..1: damping of unwanted yaw
     bool tractionHelper = true;     // limits wheel spin
+    bool antiWheelie = true;        // eases the drive when the nose climbs with the front wheels up
     float antiRoll = 0.6f;          // 0..1 of the spring rate, per axle
     float airAngularDrag = 0.6f;    // extra spin damping while no wheel touches
     Vec3 centerOfMassOffset{0, 0.42f, 0.05f};  // local; low for stability
