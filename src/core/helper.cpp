@@ -13,6 +13,10 @@
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/render/texture.h"
+#include "platform/tween/ui_tweens.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
 #include "services/orin_ads_manager.h"
 
 namespace orin {
@@ -85,6 +89,68 @@ std::string Helper::FormatOne(const std::string& format, const std::string& arg)
             out += format[i];
         }
     }
+    return out;
+}
+
+void Helper::ShowMessage(Text* messageUi, const std::string& msg, Color textClr, float stayDuration) {
+    if (!messageUi) return;
+    Tweens::Kill(messageUi);
+    messageUi->text = msg;
+    messageUi->gameObject()->SetActive(true);
+    messageUi->color = textClr.WithAlpha(0.0f);
+    Ref<Text> label(messageUi);
+    Tweens::Fade(messageUi, 1.0f, 0.3f)->SetRealTime()->OnComplete([label, stayDuration] {
+        if (!label) return;
+        Tweens::Fade(label.get(), 0.0f, 0.3f)->SetRealTime()->SetDelay(stayDuration)->OnComplete([label] {
+            if (label) label->gameObject()->SetActive(false);
+        });
+    });
+}
+
+void Helper::ShowInAppSuccess(Image* successPanel, float stayDuration) {
+    if (!successPanel) return;
+    Tweens::Kill(successPanel);
+    successPanel->gameObject()->SetActive(true);
+    Ref<Image> panel(successPanel);
+    Tweens::Fade(successPanel, 1.0f, 0.3f)->SetRealTime()->OnComplete([panel, stayDuration] {
+        if (!panel) return;
+        Tweens::Fade(panel.get(), 0.0f, 0.3f)->SetRealTime()->SetDelay(stayDuration)->OnComplete([panel] {
+            if (panel) panel->gameObject()->SetActive(false);
+        });
+    });
+}
+
+void Helper::StartRealtimeCountdown(Component* host, DateTime countdownStartTime,
+                                    float totalCountdownDurationInMinutes, const std::string& stringToConcat,
+                                    Text* countdownUi, std::function<void()> onCountdownEnd) {
+    Ref<Text> label(countdownUi);
+    StartRealtimeCountdown(
+        host, countdownStartTime, totalCountdownDurationInMinutes, stringToConcat,
+        [label](const std::string& s) {
+            if (label) label->text = s;
+        },
+        std::move(onCountdownEnd));
+}
+
+std::shared_ptr<Texture> Helper::TextureFromSprite(const std::shared_ptr<const Sprite>& sprite) {
+    if (!sprite || !sprite->texture) return nullptr;
+    const Texture& src = *sprite->texture;
+    int w = static_cast<int>(sprite->rect.w), h = static_cast<int>(sprite->rect.h);
+    if (w == src.width()) return sprite->texture;
+    int x0 = static_cast<int>(sprite->rect.x), y0 = static_cast<int>(sprite->rect.y);
+    auto out = std::make_shared<Texture>(std::max(1, w), std::max(1, h));
+    // Rows are copied from the sprite's rectangle; anything outside the source stays white.
+    for (int y = 0; y < out->height(); ++y) {
+        int sy = y0 + y;
+        if (sy < 0 || sy >= src.height()) continue;
+        for (int x = 0; x < out->width(); ++x) {
+            int sx = x0 + x;
+            if (sx < 0 || sx >= src.width()) continue;
+            const uint8_t* p = &src.pixels()[(static_cast<size_t>(sy) * static_cast<size_t>(src.width()) + sx) * 4];
+            std::copy(p, p + 4, &out->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(out->width()) + x) * 4]);
+        }
+    }
+    out->Apply();
     return out;
 }
 

@@ -194,3 +194,21 @@ TEST_F(RemoteConfigTest, RuntimeConfigParsesOnlyObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped document the default source reads holds every switch, with the built-in values.
+TEST_F(RemoteConfigTest, TheShippedConfigurationAgreesWithTheBuiltInDefaults) {
+    auto text = Resources::LoadText("RemoteConfig.json");
+    ASSERT_TRUE(text);
+    auto config = sdk::RuntimeConfig::Parse(*text);
+    ASSERT_TRUE(config);
+    for (const auto& v : RemoteConfigManager::DefaultVariables()) {
+        std::string key = ToString(v.placeholderName);
+        ASSERT_TRUE(config->HasKey(key)) << key;
+        if (v.variableType == RemoteConfigVariableType::BoolType) EXPECT_EQ(config->GetBool(key, !v.boolValue), v.boolValue) << key;
+        else EXPECT_EQ(config->GetInt(key, -1), v.integerValue) << key;
+    }
+}
+
+}  // namespace

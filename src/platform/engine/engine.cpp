@@ -10,7 +10,7 @@
 //  5. Fixed steps from the accumulator (0.02 s each, capped per frame): FixedUpdate on every
 //     started component, the physics step, then trigger and collision notices, then routines
 //     waiting for the fixed step. Then systems place interpolated poses (AfterFixedSteps).
-//  6. Update.
+//  6. Update: components, then systems (tweens).
 //  7. Routines (their waits checked in the order the components were created) and timed calls.
 //  8. LateUpdate.
 //  9. Systems render (scene, then UI).
@@ -412,6 +412,7 @@ void Engine::Tick() {
         if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->gameObject_->activeInHierarchy_)
             c->Update();
     }
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Update();  // may create systems
     // 7. Routines and timed calls.
     n = components_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -26,6 +26,7 @@ public:
     virtual void DispatchNotices() {}   // trigger / collision notices, right after the step
     virtual void BeginFrame() {}        // before Start / fixed steps
     virtual void AfterFixedSteps() {}   // after this frame's fixed steps, before Update
+    virtual void Update() {}            // after the components' Update (tweens run here)
     virtual void PreRender() {}         // after LateUpdate
     virtual void Render() {}
     virtual void EndFrame() {}

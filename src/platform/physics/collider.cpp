@@ -72,6 +72,7 @@ bool Collider::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hi
             return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
         }
     } cb(from.getOrigin(), to.getOrigin());
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     btCollisionObjectWrapper wrap(nullptr, s->shape.get(), obj, wt, -1, -1);
     btCollisionWorld::rayTestSingleInternal(from, to, &wrap, cb);
     if (!cb.hasHit()) return false;

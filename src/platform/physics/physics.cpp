@@ -108,7 +108,11 @@ void PhysicsWorld::Impl::FillHit(RaycastHit& hit, ColliderState* c, const btVect
 namespace {
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const PhysicsWorld::Impl& w, const PhysicsWorld::Impl::QueryFilter& f, bool all) : impl(w), filter(f), collectAll(all) {}
+    RayCallback(const PhysicsWorld::Impl& w, const PhysicsWorld::Impl::QueryFilter& f, bool all)
+        : impl(w), filter(f), collectAll(all) {
+        // The default sub-simplex cast is centimetres off on large boxes (long roads, ground).
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ObjectMayPass(InfoOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), filter);
     }
@@ -190,7 +194,131 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderState*> found;
 };
 
+
+// Ray against a box in its own space (slab test). Rays that start inside do not hit it.
+bool RayBox(const btTransform& t, const btBoxShape* box, const btVector3& from, const btVector3& to, float& fraction,
+            btVector3& normal) {
+    btTransform inv = t.inverse();
+    btVector3 a = inv(from), b = inv(to);
+    btVector3 h = box->getHalfExtentsWithMargin();
+    btVector3 d = b - a;
+    float tmin = 0, tmax = 1;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < -h[i] || a[i] > h[i]) return false;
+            continue;
+        }
+        float t1 = (-h[i] - a[i]) / d[i], t2 = (h[i] - a[i]) / d[i];
+        float s = -1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    normal = t.getBasis() * n;
+    fraction = tmin;
+    return true;
+}
+
+// The world's ray test, with exact boxes: Bullet's convex cast drifts by centimetres on large boxes,
+// which makes wheels on a long road hop.
+struct ExactRay : btBroadphaseRayCallback {
+    ExactRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& cb) : from(f), to(t), result(cb) {
+        fromT.setIdentity();
+        toT.setIdentity();
+        fromT.setOrigin(f);
+        toT.setOrigin(t);
+        btVector3 dir = (t - f).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(t - f);
+    }
+    void Shape(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& wt, int child) {
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            float frac;
+            btVector3 n;
+            if (!RayBox(wt, static_cast<const btBoxShape*>(shape), from, to, frac, n)) return;
+            if (frac >= result.m_closestHitFraction) return;
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = -1;
+            info.m_triangleIndex = child;
+            btCollisionWorld::LocalRayResult r(obj, child >= 0 ? &info : nullptr, n, frac);
+            result.addSingleResult(r, true);
+            return;
+        }
+        struct Adder : btCollisionWorld::RayResultCallback {
+            btCollisionWorld::RayResultCallback* user;
+            int index;
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+                btCollisionWorld::LocalShapeInfo info;
+                info.m_shapePart = -1;
+                info.m_triangleIndex = index;
+                if (!r.m_localShapeInfo && index >= 0) r.m_localShapeInfo = &info;
+                btScalar f = user->addSingleResult(r, inWorld);
+                m_closestHitFraction = user->m_closestHitFraction;
+                return f;
+            }
+        } adder;
+        adder.user = &result;
+        adder.index = child;
+        adder.m_closestHitFraction = result.m_closestHitFraction;
+        adder.m_flags = result.m_flags;
+        btCollisionObjectWrapper w(nullptr, shape, obj, wt, -1, child);
+        btCollisionWorld::rayTestSingleInternal(fromT, toT, &w, adder);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        const btTransform& wt = obj->getWorldTransform();
+        if (shape->isCompound()) {
+            auto* c = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < c->getNumChildShapes(); ++i)
+                Shape(obj, c->getChildShape(i), wt * c->getChildTransform(i), i);
+        } else {
+            Shape(obj, shape, wt, -1);
+        }
+        return true;
+    }
+    btVector3 from, to;
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& result;
+};
+
+void ExactRayTest(btCollisionWorld* world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& cb) {
+    ExactRay ray(from, to, cb);
+    world->getBroadphase()->rayTest(from, to, ray);
+}
+
 }  // namespace
+
+bool PhysicsWorld::Impl::RayLean(const btVector3& from, const btVector3& to, const QueryFilter& f,
+                                 ColliderState*& hitCollider, btVector3& point, btVector3& normal, float& fraction) {
+    RayCallback cb(*this, f, false);
+    ExactRayTest(world.get(), from, to, cb);
+    if (!cb.best.c) return false;
+    hitCollider = cb.best.c;
+    fraction = cb.best.fraction;
+    point = from.lerp(to, fraction);
+    normal = cb.best.normal.length2() > 0 ? cb.best.normal.normalized() : btVector3(0, 1, 0);
+    return true;
+}
 
 bool PhysicsWorld::Impl::RayClosest(const Vec3& from, const Vec3& dir, float maxDist, const QueryFilter& f,
                                     RaycastHit& hit) {
@@ -200,7 +328,7 @@ bool PhysicsWorld::Impl::RayClosest(const Vec3& from, const Vec3& dir, float max
     float len = std::min(maxDist, kMaxRay);
     btVector3 a = ToBt(from), b = ToBt(from + d * len);
     RayCallback cb(*this, f, false);
-    world->rayTest(a, b, cb);
+    ExactRayTest(world.get(), a, b, cb);
     if (!cb.best.c) return false;
     FillHit(hit, cb.best.c, a.lerp(b, cb.best.fraction), cb.best.normal, cb.best.fraction * len, cb.best.triangle);
     return true;
@@ -215,7 +343,7 @@ std::vector<RaycastHit> PhysicsWorld::Impl::RayAll(const Vec3& from, const Vec3&
     float len = std::min(maxDist, kMaxRay);
     btVector3 a = ToBt(from), b = ToBt(from + d * len);
     RayCallback cb(*this, f, true);
-    world->rayTest(a, b, cb);
+    ExactRayTest(world.get(), a, b, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
     std::vector<ColliderState*> seen;
     for (auto& h : cb.hits) {

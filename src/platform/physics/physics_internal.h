@@ -3,6 +3,7 @@
 // platform/vehicle include this; game code sees the engine's own types.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <array>
 #include <map>
@@ -74,6 +75,7 @@ struct BodyState {
     bool shapeDirty = true;
     bool massDirty = true;
     bool readd = false;  // remove and add again (pairs must be filtered anew)
+    bool neverSleep = false;  // vehicles: their own forces must always act
 
     // Applied settings.
     float builtMass = -1;
@@ -227,6 +229,9 @@ struct PhysicsWorld::Impl {
     bool SphereSweep(const Vec3& from, float radius, const Vec3& dir, float maxDist, const QueryFilter& f,
                      RaycastHit& hit);
     std::vector<Collider*> OverlapSphere(const Vec3& c, float r, const QueryFilter& f);
+    // Closest hit without building a RaycastHit (wheel rays, many per step).
+    bool RayLean(const btVector3& from, const btVector3& to, const QueryFilter& f, ColliderState*& hitCollider,
+                 btVector3& point, btVector3& normal, float& fraction);
     void FillHit(RaycastHit& hit, ColliderState* c, const btVector3& point, const btVector3& normal, float dist,
                  int triangle) const;
 };

@@ -527,6 +527,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyState* b) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->forceActivationState(DISABLE_DEACTIVATION);
+    } else if (b->neverSleep) {
+        body->forceActivationState(DISABLE_DEACTIVATION);
     } else if (wasKin || body->getActivationState() == DISABLE_DEACTIVATION) {
         body->forceActivationState(ACTIVE_TAG);
         body->setDeactivationTime(0);

@@ -5,9 +5,11 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine_core.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
+#include "platform/sdk/ad_views.h"
 #include "platform/sdk/sdk_threads.h"
 
 namespace orin::sdk {
@@ -133,8 +135,9 @@ bool AdNetwork::IsInitialized() const {
     return initialized_;
 }
 
-uint64_t AdNetwork::Load(AdFormat format, const std::string& unitId) {
+uint64_t AdNetwork::Load(AdFormat format, const std::string& unitId, AdPosition position) {
     Ad ad;
+    ad.position = position;
     ad.id = nextId_++;
     ad.format = format;
     ad.unitId = unitId;
@@ -264,6 +267,7 @@ bool AdNetwork::Show(uint64_t adId, const std::string& placement) {
     timeScaleBeforeAd_ = Time::timeScale();
     Time::SetTimeScale(0);
     Engine::Get().BroadcastApplicationPause(true);
+    overlay_ = detail::BuildFullScreenAd(*view_, name_, [this] { PressClose(); });
     return true;
 }
 
@@ -282,6 +286,7 @@ bool AdNetwork::IsVisible(uint64_t adId) const {
 void AdNetwork::Destroy(uint64_t adId) {
     if (view_ && view_->adId == adId) CloseFullScreen(false);
     ads_.erase(adId);
+    SyncBannerViews();
 }
 
 void AdNetwork::PressClose() {
@@ -301,14 +306,26 @@ void AdNetwork::CloseFullScreen(bool /*byUser*/) {
     e.placement = view->placement;
     e.sourceNetwork = source_;
     if (it != ads_.end()) it->second.state = State::Consumed;
+    if (GameObject* o = overlay_.get()) GameObject::Destroy(o);
+    overlay_.reset();
     Time::SetTimeScale(timeScaleBeforeAd_);
     Emit(e);
     Engine::Get().BroadcastApplicationPause(false);
 }
 
-UiRect AdNetwork::CloseButtonRect(Vec2 screen) {
-    float side = std::max(48.0f, screen.y * 0.08f);
-    return UiRect{screen.x - side - 16.0f, 16.0f, side, side};
+void AdNetwork::SyncBannerViews() {
+    for (auto it = bannerViews_.begin(); it != bannerViews_.end();) {
+        auto ad = ads_.find(it->first);
+        if (ad == ads_.end() || !ad->second.visible || !it->second) {
+            if (GameObject* v = it->second.get()) GameObject::Destroy(v);
+            it = bannerViews_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [id, ad] : ads_)
+        if (ad.visible && !bannerViews_.count(id))
+            bannerViews_[id] = detail::BuildBannerView(ad.format, ad.position, name_);
 }
 
 void AdNetwork::Tick(double now, double dt) {
@@ -356,18 +373,16 @@ void AdNetwork::Tick(double now, double dt) {
             }
             view_->closeButtonVisible = true;
         }
+        detail::UpdateFullScreenAd(overlay_.get(), *view_);
         if (view_->closeButtonVisible) {
+            // The close button itself is a UI button on the overlay; Escape (a phone's back
+            // button) and the unattended mode close it too.
             bool pressed = settings.autoClose && (view_->format != AdFormat::Rewarded || view_->rewardEarned);
-            if (!pressed && Input::GetMouseButtonDown(0))
-                pressed = CloseButtonRect(Input::screenSize()).Contains(Input::mousePosition());
-            for (int i = 0; !pressed && i < Input::touchCount(); ++i) {
-                Touch t = Input::GetTouch(i);
-                if (t.phase == TouchPhase::Began && CloseButtonRect(Input::screenSize()).Contains(t.position)) pressed = true;
-            }
             if (Input::GetKeyDown(Key::Escape)) pressed = true;
             if (pressed) CloseFullScreen(true);
         }
     }
+    SyncBannerViews();
 }
 
 int AdNetwork::loadRequests(AdFormat f) const {

@@ -16,7 +16,11 @@
 #include <string>
 
 #include "platform/engine/math.h"
-#include "platform/render/ui_batch.h"
+#include "platform/engine/object.h"
+
+namespace orin {
+class GameObject;
+}
 
 namespace orin::sdk {
 
@@ -24,6 +28,10 @@ class Worker;
 
 enum class AdFormat { Banner, MRec, Interstitial, Rewarded, AppOpen };
 const char* AdFormatName(AdFormat f);  // "BANNER", "MREC", "INTER", "REWARDED", "APPOPEN"
+
+// Where a banner or rectangle sits. Default: banners across the bottom (the strip the game
+// keeps free for them), rectangles bottom-left.
+enum class AdPosition { Default, Top, Bottom, BottomLeft };
 
 enum class AdEventKind { Loaded, LoadFailed, Opened, Impression, Clicked, ShowFailed, RewardEarned, Closed, Paid };
 
@@ -96,7 +104,7 @@ public:
     // Starts loading a new ad of the unit; its id comes back at once, the result later as a
     // Loaded or LoadFailed event. Banners and rectangles are shown and hidden by id and keep
     // refreshing while shown.
-    uint64_t Load(AdFormat format, const std::string& unitId);
+    uint64_t Load(AdFormat format, const std::string& unitId, AdPosition position = AdPosition::Default);
     bool IsReady(uint64_t adId) const;
     // Full-screen ads: false (and a ShowFailed event) unless the ad is loaded and nothing else
     // is on screen. Banners: shown now, or as soon as they load.
@@ -106,10 +114,8 @@ public:
     bool IsVisible(uint64_t adId) const;
 
     const FullScreenAdView* fullScreenAd() const { return view_.get(); }
-    // The close button of the full-screen ad (ignored while it is hidden).
+    // The close button of the full-screen ad (ignored while it is hidden); Escape does the same.
     void PressClose();
-    // Where the close button sits on a screen of this size (pixels, origin top-left).
-    static UiRect CloseButtonRect(Vec2 screen);
 
     int loadRequests(AdFormat f) const;
     int showCount(AdFormat f) const;
@@ -125,8 +131,10 @@ private:
         double dueAt = 0;        // load completes, or the next refresh
         bool visible = false;    // banners
         bool showWhenLoaded = false;
+        AdPosition position = AdPosition::Default;
     };
     void Tick(double now, double dt);
+    void SyncBannerViews();
     void Emit(AdEvent e);
     void FinishLoad(Ad& ad);
     void CloseFullScreen(bool byUser);
@@ -146,6 +154,8 @@ private:
     uint64_t nextId_ = 1;
     std::map<uint64_t, Ad> ads_;
     std::unique_ptr<FullScreenAdView> view_;
+    Ref<GameObject> overlay_;  // what the player sees of view_
+    std::map<uint64_t, Ref<GameObject>> bannerViews_;
     float timeScaleBeforeAd_ = 1;
     std::map<int, int> loads_, shows_;
 };

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "platform/sdk/ad_network.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_automation.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/sdk/sdk_threads.h"
 #include "../../services/services_fixture.h"
 
@@ -82,6 +85,10 @@ TEST_F(AdNetworkTest, LoadsFailWithoutFillConnectionOrUnit) {
 
 TEST_F(AdNetworkTest, AnInterstitialCoversTheGameUntilItsCloseButtonIsPressed) {
     auto* probe = GameObject::Create("Probe")->AddComponent<PauseProbe>();
+    Input::SetScreenSize({1280, 720});
+    GameObject* game = ui::CreateCanvas("Game");
+    int plays = 0;
+    ui::CreateButton(game, "Play", "PLAY", Color::Green(), {1280, 720})->onClick.AddListener([&plays] { ++plays; });
     uint64_t ad = net->Load(AdFormat::Interstitial, "inter");
     Seconds(1.1);
     Time::SetTimeScale(0.5f);
@@ -90,6 +97,11 @@ TEST_F(AdNetworkTest, AnInterstitialCoversTheGameUntilItsCloseButtonIsPressed) {
     EXPECT_EQ(probe->notices, std::vector<bool>{true});
     ASSERT_TRUE(net->fullScreenAd());
     EXPECT_FALSE(net->fullScreenAd()->closeButtonVisible);
+    Frames(1);
+    // The ad covers the game's own buttons, and its close button is hidden during the countdown.
+    EXPECT_NE(ui::WhyNotPressable("Game/Play"), "");
+    EXPECT_FALSE(ui::PressByPath("AdOverlay/Card/CloseButton"));
+    EXPECT_EQ(plays, 0);
     EXPECT_FALSE(net->Show(ad));  // one at a time
     net->PressClose();            // hidden during the countdown: ignored
     Seconds(2);
@@ -97,16 +109,16 @@ TEST_F(AdNetworkTest, AnInterstitialCoversTheGameUntilItsCloseButtonIsPressed) {
     EXPECT_NEAR(net->fullScreenAd()->remainingSeconds, 3.0, 0.05);
     Seconds(3.1);
     ASSERT_TRUE(net->fullScreenAd()->closeButtonVisible);
-    // A click on the close button closes it.
-    Vec2 screen = Input::screenSize();
-    auto r = AdNetwork::CloseButtonRect(screen);
-    Input::FeedMouseButton(0, true, Vec2(r.x + r.w / 2, r.y + r.h / 2));
-    Frames(1);
-    Input::FeedMouseButton(0, false, Vec2(r.x + r.w / 2, r.y + r.h / 2));
+    // A tap on the close button closes it.
+    ASSERT_TRUE(ui::PressByPath("AdOverlay/Card/CloseButton"));
     Frames(2);
     EXPECT_EQ(net->fullScreenAd(), nullptr);
     EXPECT_EQ(Time::timeScale(), 0.5f);
     EXPECT_EQ(probe->notices, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ui::FindByPath("AdOverlay"), nullptr);
+    EXPECT_TRUE(ui::PressByPath("Game/Play"));  // the game is in front again
+    Frames(1);
+    EXPECT_EQ(plays, 1);
     EXPECT_FALSE(net->IsReady(ad));  // shown once
     EXPECT_EQ(Count(AdEventKind::Opened), 1);
     EXPECT_EQ(Count(AdEventKind::Closed), 1);
@@ -151,6 +163,7 @@ TEST_F(AdNetworkTest, ShownBannersRefreshAndHiddenOnesDoNot) {
     EXPECT_TRUE(net->Show(banner));  // still loading: shown once it loads
     Seconds(1.1);
     EXPECT_TRUE(net->IsVisible(banner));
+    EXPECT_NE(ui::FindByPath("AdBanner/Ad"), nullptr);  // on screen
     Seconds(10.1);
     Frames(2);
     EXPECT_EQ(Count(AdEventKind::Loaded), 2);
@@ -159,6 +172,7 @@ TEST_F(AdNetworkTest, ShownBannersRefreshAndHiddenOnesDoNot) {
     Frames(2);
     EXPECT_EQ(Count(AdEventKind::Loaded), 2);
     EXPECT_FALSE(net->IsVisible(banner));
+    EXPECT_EQ(ui::FindByPath("AdBanner"), nullptr);
 }
 
 TEST_F(AdNetworkTest, WithoutAPlayerTheAdClosesItself) {

@@ -1,0 +1,66 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/engine_core.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_system.h"
+
+namespace orin {
+
+namespace {
+std::vector<EventSystem*>& Live() {
+    static std::vector<EventSystem*> v;
+    return v;
+}
+[[maybe_unused]] const bool kReset = [] {
+    Engine::AddResetHook([] { Live().clear(); });
+    return true;
+}();
+}  // namespace
+
+EventSystem* EventSystem::current() {
+    for (EventSystem* e : Live())
+        if (e->isActiveAndEnabled()) return e;
+    return nullptr;
+}
+
+EventSystem* EventSystem::Ensure() {
+    for (EventSystem* e : Live())
+        if (!e->DestroyRequested()) return e;
+    return GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    GameObject* old = selected_.get();
+    if (old == go) return;
+    selected_ = go;
+    if (old) ui_detail::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+    if (go && selected_.get() == go) ui_detail::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
+bool EventSystem::IsPointerOverGameObject() const {
+    auto* s = Engine::Get().FindSystem<UiSystem>();
+    return s && s->dispatcher().AnyPointerOverUi();
+}
+
+void EventSystem::Awake() {
+    auto& v = Live();
+    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+}
+
+void EventSystem::OnEnable() {}
+
+void EventSystem::OnDisable() {
+    // Presses in progress end without clicks; the screens turn this off while an ad shows.
+    if (!current())
+        if (auto* s = Engine::Get().FindSystem<UiSystem>()) s->dispatcher().CancelAll();
+}
+
+void EventSystem::OnDestroy() {
+    auto& v = Live();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+}  // namespace orin

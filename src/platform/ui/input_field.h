@@ -1,0 +1,68 @@
+#pragma once
+// A one-line text entry. A tap focuses it; typed text (Input::inputString) goes in at the
+// caret, Backspace / Delete remove, Left / Right / Home / End move the caret, Enter or a tap
+// elsewhere ends the edit (onEndEdit). The text shows without mark-up; a placeholder shows
+// while it is empty.
+#include <string>
+
+#include "platform/engine/object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_event.h"
+
+namespace orin {
+
+class InputField : public Selectable, public IPointerClickHandler, public ISubmitHandler {
+public:
+    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name };
+
+    Ref<Text> textComponent;
+    Ref<Graphic> placeholder;
+    int characterLimit = 0;  // characters (not bytes); 0 = no limit
+    ContentType contentType = ContentType::Standard;
+    Color caretColor{0.1f, 0.1f, 0.12f, 1};
+    float caretWidth = 3.0f;
+    float caretBlinkRate = 1.7f;  // blinks a second
+    UiEvent<const std::string&> onValueChanged;
+    UiEvent<const std::string&> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    void SetText(const std::string& t);             // onValueChanged when it changes
+    void SetTextWithoutNotify(const std::string& t);
+    bool isFocused() const { return focused_; }
+    int caretPosition() const { return caret_; }
+    void SetCaretPosition(int p);
+
+    void ActivateInputField();
+    void DeactivateInputField();
+    // Types text at the caret as keystrokes would (filters and limit applied).
+    void TypeText(const std::string& utf8);
+    void Backspace();
+    void DeleteForward();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnPointerClick(PointerEventData& e) override;
+    void OnSubmit() override;
+    void OnDeselect() override;
+
+private:
+    bool Accepts(uint32_t cp, int insertAt) const;
+    void Changed();
+    void RefreshView();
+    void EnsureCaret();
+    std::string text_;
+    bool focused_ = false;
+    int caret_ = 0;  // in characters
+    float blink_ = 0;
+    float repeat_ = 0;
+    int repeatKey_ = 0;
+    Ref<Image> caretImage_;
+    int64_t endedFrame_ = -1;  // the frame the last edit ended
+};
+
+}  // namespace orin

@@ -1,0 +1,110 @@
+#include "stunt/tricks/enforced_anti_roll.h"
+
+#include <cmath>
+
+#include "platform/physics/physics.h"
+
+namespace orin {
+
+namespace {
+constexpr float kGravity = 9.81f;
+constexpr const char* kRoutine = "FixRotationRoutine";
+}  // namespace
+
+void EnforcedAntiRoll::Awake() {
+    if (!playerCar) playerCar = GetComponent<CarController>();
+}
+
+Rigidbody* EnforcedAntiRoll::Body() const { return GetComponent<Rigidbody>(); }
+
+bool EnforcedAntiRoll::IsInAir() const {
+    if (!playerCar) return true;
+    for (WheelCollider* w : playerCar->allWheelColliders())
+        if (w && w->isGrounded) return false;
+    return true;
+}
+
+bool EnforcedAntiRoll::IsAngleAproximateEqual(float a, float b, float tolerance, float& difference) {
+    difference = (a < 180 && b < 180) ? std::fabs(a - b) : 360 - std::fabs(a - b);
+    return difference <= tolerance;
+}
+
+void EnforcedAntiRoll::Update() {
+    if (IsInAir()) {
+        airTime += Time::deltaTime();
+        lastAirTime = airTime;
+    } else {
+        airTime = 0;
+        if (fixingRot) {
+            StopCoroutine(kRoutine);
+            fixingRot = false;
+        }
+    }
+    if (fixAutomatically && airTime > airTimeRequiredForActivation && !fixingRot) {
+        float pitch = transform().eulerAngles().x;
+        if (pitch > 10 && pitch < 350) StartRighting();
+    }
+}
+
+void EnforcedAntiRoll::FixRotation() {
+    if (!fixAutomatically && !fixingRot) StartRighting();
+}
+
+void EnforcedAntiRoll::StartRighting() {
+    fixingRot = true;  // set before the routine's first frame so Update never starts a second
+    ++rightingsStarted;
+    StartCoroutine(FixRotationRoutine(), kRoutine);
+}
+
+Routine EnforcedAntiRoll::FixRotationRoutine() {
+    fixingRot = true;
+    float elapsed = 0;
+    Rigidbody* body = Body();
+    playerVelocity = body ? body->velocity() : Vec3::Zero();
+    float landTime = 2.0f * playerVelocity.Length() / kGravity;
+    landingTime = landTime;
+    rightingElapsed = 0;
+    while (elapsed < landTime) {
+        body = Body();
+        if (body) body->SetAngularVelocity(Vec3::Zero());
+
+        // The ray starts at the height of the wheels' contact patch, below the body.
+        float h = 0;
+        if (playerCar) {
+            WheelCollider* front = playerCar->FrontLeftWheelCollider();
+            WheelCollider* rear = playerCar->RearLeftWheelCollider();
+            if (front && rear) {
+                h = (std::fabs(front->localPosition().y) + std::fabs(rear->localPosition().y)) / 2 +
+                    front->radius + front->suspensionDistance;
+            }
+        }
+        Transform& tr = transform();
+        Vec3 euler = tr.eulerAngles();
+        float targetPitch = euler.x;
+        float targetRoll = euler.z;
+        RaycastHit hit;
+        if (Physics::Raycast(tr.position() - Vec3{0, h, 0}, Vec3::Down(), 100.0f, hit, groundLayer,
+                             QueryTriggerInteraction::Ignore)) {
+            landTime = std::sqrt(2.0f * hit.distance / kGravity);
+            landingTime = landTime;
+            targetPitch = 90 - Vec3::Angle(tr.forward(), hit.normal);
+            targetRoll = Vec3::Angle(hit.normal, tr.right()) - 90;
+        }
+        float t = landTime > 0 ? mathf::Clamp01(elapsed / landTime) : 1.0f;
+        Quat goal = Quat::Euler(mathf::LerpAngle(euler.x, targetPitch, t), euler.y,
+                                mathf::LerpAngle(euler.z, targetRoll, t));
+        Quat turned = Quat::RotateTowards(tr.rotation(), goal, t);
+        if (body)
+            body->SetRotation(turned);
+        else
+            tr.SetRotation(turned);
+
+        elapsed += Time::deltaTime();
+        rightingElapsed = elapsed;
+        co_await Wait::EndOfFrame();
+    }
+    fixingRot = false;
+    if (Rigidbody* b = Body()) b->SetAngularVelocity(Vec3::Zero());
+}
+
+}  // namespace orin

@@ -1,0 +1,27 @@
+#include "stunt/tricks/vehicle_kit.h"
+
+namespace orin::vehicle_kit {
+
+CarCamera* DrivingCamera() {
+    if (CarCamera* cam = VehicleKit::activePlayerCamera()) return cam;
+    return GameObject::FindObjectOfType<CarCamera>(true);
+}
+
+GameObject* ActivePlayerVehicle() {
+    CarController* car = VehicleKit::activePlayerVehicle();
+    return car ? car->gameObject() : nullptr;
+}
+
+void SetActivePlayerVehicle(GameObject* car) {
+    CarController* controller = car ? car->GetComponent<CarController>() : nullptr;
+    if (!controller) {
+        VehicleKit::DeRegisterPlayerVehicle();
+        return;
+    }
+    VehicleKit::RegisterPlayerVehicle(controller);
+    if (CarCamera* cam = DrivingCamera()) cam->SetTarget(controller);
+}
+
+Rigidbody* BodyOf(GameObject* car) { return car ? car->GetComponent<Rigidbody>() : nullptr; }
+
+}  // namespace orin::vehicle_kit

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vehicle/ai_car_controller.h"
+#include "platform/vehicle/waypoint_path.h"
+#include "vehicle/vehicle_test_support.h"
+
+using namespace orin;
+using orin::testing::CarTest;
+
+namespace {
+
+// A stadium-shaped lap: two straights joined by half circles, run clockwise seen from above.
+std::vector<Vec3> Stadium(float straight, float radius, float spacing) {
+    std::vector<Vec3> pts;
+    auto line = [&](Vec3 a, Vec3 b) {
+        int n = std::max(1, static_cast<int>(Vec3::Distance(a, b) / spacing));
+        for (int i = 0; i < n; ++i) pts.push_back(Vec3::LerpUnclamped(a, b, static_cast<float>(i) / n));
+    };
+    auto arc = [&](Vec3 c, float from) {
+        int n = std::max(4, static_cast<int>(kPi * radius / spacing));
+        for (int i = 0; i < n; ++i) {
+            float a = from + kPi * static_cast<float>(i) / n;
+            pts.push_back(c + Vec3{std::cos(a), 0, -std::sin(a)} * radius);
+        }
+    };
+    float h = straight * 0.5f;
+    line({-radius, 0, -h}, {-radius, 0, h});  // up the left side (+Z)
+    arc({0, 0, h}, kPi);                      // over the top to the right
+    line({radius, 0, h}, {radius, 0, -h});    // down the right side
+    arc({0, 0, -h}, 0);                       // round the bottom back to the left
+    return pts;
+}
+
+TEST_F(CarTest, WaypointPathMeasuresAndFindsPoints) {
+    auto* g = GameObject::Create("Path");
+    auto* path = g->AddComponent<WaypointPath>();
+    path->SetPoints({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}});
+    ASSERT_EQ(path->NodeCount(), 4);
+    EXPECT_EQ(path->distances(), (std::vector<float>{0, 10, 20, 30}));
+    struct Case {
+        bool closed;
+        float length;
+        float at;
+        Vec3 point;
+    } cases[] = {
+        {true, 40, 5, {0, 0, 5}},      {true, 40, 35, {5, 0, 0}},  {true, 40, 45, {0, 0, 5}},
+        {true, 40, -5, {5, 0, 0}},     {false, 30, 35, {10, 0, 0}}, {false, 30, -5, {0, 0, 0}},
+        {false, 30, 15, {5, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        path->closed = c.closed;
+        EXPECT_FLOAT_EQ(path->Length(), c.length);
+        Vec3 p = path->PointAtDistance(c.at);
+        EXPECT_NEAR(Vec3::Distance(p, c.point), 0.0f, 1e-4f) << c.closed << " " << c.at;
+    }
+    path->closed = true;
+    EXPECT_NEAR(path->NearestDistance({-3, 0, 4}), 4.0f, 1e-4f);
+    EXPECT_NEAR(path->NearestDistance({12, 0, 7}), 23.0f, 1e-4f);
+    EXPECT_NEAR(path->NearestDistance({2, 5, -1}), 38.0f, 1e-4f);
+    EXPECT_EQ(path->NearestNode({9, 0, 11}), 2);
+    Vec3 dir = path->DirectionAtDistance(15);
+    EXPECT_NEAR(dir.x, 1.0f, 1e-4f);
+    // Moving a node is seen at once.
+    path->nodes()[1]->SetPosition({0, 0, 20});
+    EXPECT_FLOAT_EQ(path->DistanceOfNode(1), 20.0f);
+}
+
+TEST_F(CarTest, AiCompletesThreeLapsOfAClosedPath) {
+    Ground(1200, 1200);
+    auto* pg = GameObject::Create("Track");
+    auto* path = pg->AddComponent<WaypointPath>();
+    path->SetPoints(Stadium(160, 40, 8));
+    CarController* car = Car({-40, 0.05f, -60});
+    auto* ai = car->gameObject()->AddComponent<AICarController>();
+    ai->targetSpeed = 150;
+    float worst = 0;
+    bool done = RunUntil([&] {
+        Vec3 at{Pos(car).x, 0, Pos(car).z};
+        worst = std::max(worst, Vec3::Distance(path->PointAtDistance(path->NearestDistance(at)), at));
+        return ai->lap >= 3;
+    }, 9000);
+    ASSERT_TRUE(done) << "lap " << ai->lap << " progress " << ai->progressDistance;
+    EXPECT_GE(ai->progressDistance, 3 * path->Length());
+    EXPECT_EQ(ai->respawns, 0);
+    EXPECT_LT(worst, 5.0f);  // kept to the track
+    EXPECT_GT(car->transform().up().y, 0.95f);
+}
+
+TEST_F(CarTest, AiWaitsForControlAndStopsAtTheEndOfAnOpenPath) {
+    Ground();
+    auto* pg = GameObject::Create("Path");
+    auto* path = pg->AddComponent<WaypointPath>();
+    path->closed = false;
+    path->SetPoints({{0, 0, 0}, {0, 0, 100}, {30, 0, 160}});
+    CarController* car = Car({0, 0.05f, 0});
+    car->canControl = false;
+    auto* ai = car->gameObject()->AddComponent<AICarController>();
+    Run(100);
+    EXPECT_LT(Vec3::Distance(Pos(car), {0, 0, 0}), 0.5f);  // holds before the start
+    car->canControl = true;
+    ASSERT_TRUE(RunUntil([&] { return ai->finished() && car->speed < 1.0f; }, 3000));
+    EXPECT_LT(Vec3::Distance(Pos(car), {30, Pos(car).y, 160}), 8.0f);
+    // Off: the car is the player's again.
+    ai->SetEnabled(false);
+    EXPECT_FALSE(car->externalController);
+}
+
+TEST_F(CarTest, AiBacksOutWhenStuckAgainstAWall) {
+    Ground();
+    auto* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({0, 2, 6});
+    wall->AddComponent<BoxCollider>(Vec3{30, 4, 1});
+    auto* pg = GameObject::Create("Path");
+    auto* path = pg->AddComponent<WaypointPath>();
+    path->closed = false;
+    // The path turns hard right just before the wall: too tight from a standing start.
+    path->SetPoints({{0, 0, 0}, {0, 0, 3}, {8, 0, 3}, {80, 0, 3}});
+    CarController* car = Car({0, 0.05f, 0});
+    auto* ai = car->gameObject()->AddComponent<AICarController>();
+    ai->respawnWhenStuck = false;
+    bool reversed = false;
+    ASSERT_TRUE(RunUntil([&] {
+        reversed |= ai->state == AICarController::State::Reversing;
+        return Pos(car).x > 40;
+    }, 3000));
+    EXPECT_TRUE(reversed);
+}
+
+TEST_F(CarTest, AiPutsAnUpturnedCarBackOnThePath) {
+    Ground();
+    auto* pg = GameObject::Create("Path");
+    auto* path = pg->AddComponent<WaypointPath>();
+    path->SetPoints(Stadium(100, 30, 8));
+    CarController* car = Car({-30, 1.5f, 0}, Quat::AngleAxis(180, Vec3::Forward()));
+    auto* ai = car->gameObject()->AddComponent<AICarController>();
+    ASSERT_TRUE(RunUntil([&] { return ai->respawns > 0; }, 400));
+    Run(100);
+    EXPECT_GT(car->transform().up().y, 0.95f);
+    EXPECT_LT(Vec3::Distance(path->PointAtDistance(path->NearestDistance(Pos(car))), Pos(car)), 2.0f);
+    EXPECT_GT(car->speed, 10.0f);  // and driving again
+}
+
+TEST_F(CarTest, DifficultyScalesTheSpeed) {
+    Ground(3000);
+    auto* pg = GameObject::Create("Path");
+    auto* path = pg->AddComponent<WaypointPath>();
+    path->closed = false;
+    path->SetPoints({{0, 0, -1400}, {0, 0, 1400}});
+    float top[2];
+    int level[2] = {1, 3};
+    for (int i = 0; i < 2; ++i) {
+        CarController* car = Car({static_cast<float>(i) * 10, 0.05f, -1390});
+        auto* ai = car->gameObject()->AddComponent<AICarController>();
+        ai->waypointsContainer = path;
+        ai->targetSpeed = 150;
+        ai->SetDifficulty(level[i]);
+        Run(900);
+        top[i] = car->speed;
+        GameObject::Destroy(car->gameObject());
+        Run(1);
+    }
+    EXPECT_NEAR(top[0], 120.0f, 5.0f);  // easy: 0.8
+    EXPECT_NEAR(top[1], 150.0f, 5.0f);
+}
+
+}  // namespace
