@@ -17,8 +17,14 @@ namespace {
 // Set when an unreadable save file could not be moved aside: writing over it would lose it,
 // so saving stays off for the rest of the run.
 bool g_savesBlocked = false;
+// Whether this process has read or written the save file. A save before that would replace
+// a player's progress with a record that never saw it: the file found is kept aside first.
+bool g_fileKnown = false;
 const bool kResetRegistered = [] {
-    Engine::AddResetHook([] { g_savesBlocked = false; });
+    Engine::AddResetHook([] {
+        g_savesBlocked = false;
+        g_fileKnown = false;
+    });
     return true;
 }();
 
@@ -73,17 +79,26 @@ bool Orin_SaveLoad::SaveProgress() {
         Log::Error("Progress not saved: the unreadable save file at " + path + " could not be moved aside");
         return false;
     }
+    std::error_code ec;
+    if (!g_fileKnown && std::filesystem::exists(path, ec)) {
+        auto aside = files::KeepAside(path);
+        Log::Warning("Progress saved before the save file was loaded; the file found is kept as " +
+                     (aside.empty() ? std::string("(could not be moved)") : aside.string()));
+        if (aside.empty()) return false;
+    }
     SaveData& data = SaveData::Instance();
     data.hashOfSaveData = ComputeHash(data);
     if (!files::WriteFileAtomic(path, Serialize(data))) {
         Log::Error("Progress could not be saved to " + path + "; the previous save file is kept");
         return false;
     }
+    g_fileKnown = true;
     return true;
 }
 
 void Orin_SaveLoad::LoadProgress() {
     auto path = GetSavePath();
+    g_fileKnown = true;
     std::error_code ec;
     bool exists = std::filesystem::exists(path, ec);
     if (exists) {
@@ -128,6 +143,7 @@ void Orin_SaveLoad::LoadProgress() {
 
 void Orin_SaveLoad::DeleteProgress() {
     auto path = GetSavePath();
+    g_fileKnown = true;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         std::filesystem::remove(path, ec);

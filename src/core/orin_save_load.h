@@ -18,6 +18,7 @@ class Orin_SaveLoad {
 public:
     // Hashes and writes the in-memory record. False (and logged) when the file could not be
     // written; the previous file is then intact and the record in memory keeps the changes.
+    // A save before the file was loaded in this process keeps the file found aside first.
     static bool SaveProgress();
     // Reads the save file into the in-memory record, member by member, or writes the first
     // file when there is none. A file that is not a readable JSON object is kept aside under a

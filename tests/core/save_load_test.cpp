@@ -331,6 +331,24 @@ TEST_F(SaveLoadTest, DeleteThenLoadWritesTheRecordInMemoryBack) {
     EXPECT_EQ(json::parse(ReadText())["Coins"], 321);
 }
 
+TEST_F(SaveLoadTest, ASaveBeforeTheFileWasLoadedKeepsThePlayersFile) {
+    SaveData::Instance().Coins = 5000;
+    Orin_SaveLoad::SaveProgress();
+    std::string players = ReadText();
+    Restart();
+    // A screen that forgot the first-load rule saves a fresh record.
+    SaveData::Instance().Coins = 10;
+    Log::StartCapture();
+    EXPECT_TRUE(Orin_SaveLoad::SaveProgress());
+    EXPECT_TRUE(Log::CapturedContains("Progress saved before the save file was loaded"));
+    Log::StopCapture();
+    ASSERT_EQ(KeptAside().size(), 1u);
+    EXPECT_EQ(*files::ReadFile(KeptAside()[0]), players);
+    // Once loaded (or written) in a process, saves simply replace the file.
+    Orin_SaveLoad::SaveProgress();
+    EXPECT_EQ(KeptAside().size(), 1u);
+}
+
 TEST_F(SaveLoadTest, BestTimeArraysFollowTheTotalsWhenTheRecordIsMade) {
     GameManager::totalCareerLevelsCount = 12;
     GameManager::totalMutiplayerLevelsCount = 4;

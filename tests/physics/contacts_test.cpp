@@ -123,6 +123,25 @@ TEST_F(ContactsTest, CollisionEnterNamesTheOtherSideAndImpactSpeed) {
     EXPECT_EQ(ballEars->Count("hit"), 1);  // resting on the floor is one long contact
 }
 
+TEST_F(ContactsTest, IgnoredColliderPairPassesThrough) {
+    Physics::SetGravity({0, -9.81f, 0});
+    auto* floor = GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    auto* floorCol = floor->AddComponent<BoxCollider>(Vec3{20, 1, 20});
+    std::vector<Rigidbody*> balls;
+    for (float x : {-2.0f, 2.0f}) {
+        auto* b = GameObject::Create("Ball");
+        b->transform().SetPosition({x, 1, 0});
+        b->AddComponent<SphereCollider>(0.5f);
+        balls.push_back(b->AddComponent<Rigidbody>());
+    }
+    Step(1);
+    Physics::IgnoreCollision(balls[1]->GetComponent<SphereCollider>(), floorCol);
+    Step(60);
+    EXPECT_NEAR(balls[0]->transform().position().y, 0.5f, 0.05f);
+    EXPECT_LT(balls[1]->transform().position().y, -1.0f);
+}
+
 TEST_F(ContactsTest, DisabledListenersHearNothing) {
     GameObject* gate = Gate({0, 0, 0});
     auto* ears = gate->AddComponent<Listener>();

@@ -63,9 +63,13 @@ TEST_F(CarTest, WaypointPathMeasuresAndFindsPoints) {
     EXPECT_EQ(path->NearestNode({9, 0, 11}), 2);
     Vec3 dir = path->DirectionAtDistance(15);
     EXPECT_NEAR(dir.x, 1.0f, 1e-4f);
-    // Moving a node is seen at once.
+    // A moved node counts from the next frame, or at once after Refresh.
     path->nodes()[1]->SetPosition({0, 0, 20});
+    Run(1);
     EXPECT_FLOAT_EQ(path->DistanceOfNode(1), 20.0f);
+    path->nodes()[1]->SetPosition({0, 0, 15});
+    path->Refresh();
+    EXPECT_FLOAT_EQ(path->DistanceOfNode(1), 15.0f);
 }
 
 TEST_F(CarTest, AiCompletesThreeLapsOfAClosedPath) {
@@ -111,13 +115,13 @@ TEST_F(CarTest, AiWaitsForControlAndStopsAtTheEndOfAnOpenPath) {
 TEST_F(CarTest, AiBacksOutWhenStuckAgainstAWall) {
     Ground();
     auto* wall = GameObject::Create("Wall");
-    wall->transform().SetPosition({0, 2, 6});
+    wall->transform().SetPosition({0, 2, 3.2f});  // half a metre in front of the bumper
     wall->AddComponent<BoxCollider>(Vec3{30, 4, 1});
     auto* pg = GameObject::Create("Path");
     auto* path = pg->AddComponent<WaypointPath>();
     path->closed = false;
-    // The path turns hard right just before the wall: too tight from a standing start.
-    path->SetPoints({{0, 0, 0}, {0, 0, 3}, {8, 0, 3}, {80, 0, 3}});
+    // The path turns hard right at once: no car turns that tight from nose to the wall.
+    path->SetPoints({{0, 0, 0}, {0, 0, 1}, {8, 0, 1}, {80, 0, 1}});
     CarController* car = Car({0, 0.05f, 0});
     auto* ai = car->gameObject()->AddComponent<AICarController>();
     ai->respawnWhenStuck = false;
@@ -166,4 +170,22 @@ TEST_F(CarTest, DifficultyScalesTheSpeed) {
     EXPECT_NEAR(top[1], 150.0f, 5.0f);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(CarTest, AiComesBackAfterFallingOffTheCourse) {
+    Ground(200, 30);  // a narrow strip over nothing
+    auto* path = GameObject::Create("Path")->AddComponent<WaypointPath>();
+    path->closed = false;
+    path->SetPoints({{0, 0, -90}, {0, 0, 90}});
+    CarController* car = Car({0, 0.05f, -80});
+    auto* ai = car->gameObject()->AddComponent<AICarController>();
+    Run(50);
+    car->Reposition({40, 2, -40}, Quat::Identity());  // shoved off the side
+    ASSERT_TRUE(RunUntil([&] { return ai->respawns > 0; }, 300));
+    Run(100);
+    EXPECT_LT(std::fabs(Pos(car).x), 2.0f);
+    EXPECT_GT(Pos(car).y, -0.5f);
+    EXPECT_TRUE(car->AllWheelsGrounded());
+}
 }  // namespace

@@ -155,6 +155,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderState*> colliders;
     std::vector<btActionInterface*> actions;
     bool structureDirty = false;
+    int staticsSinceBalance = 0;  // the broadphase tree is rebalanced after a level is placed
+    int balanceInSteps = -1;
     std::map<const CollisionMesh*, MeshEntry> meshes;
     int64_t steps = 0;
 

@@ -473,6 +473,7 @@ void PhysicsWorld::Impl::AttachStatic(ColliderState* c) {
     obj->forceActivationState(c->builtTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     c->object = std::move(obj);
     c->seenVersion = c->owner->transform().version();
+    ++staticsSinceBalance;
 }
 
 void PhysicsWorld::Impl::DetachCollider(ColliderState* c) {
@@ -697,6 +698,12 @@ void PhysicsWorld::Impl::Refresh() {
     }
     for (BodyState* b : bodies)
         if (b->shapeDirty) RebuildBody(b);
+    // Pieces placed one by one leave a lopsided tree that slows every ray and pair search. The
+    // broadphase files new scenery into its fixed tree over the next steps: balance after that.
+    if (staticsSinceBalance >= 64) {
+        staticsSinceBalance = 0;
+        balanceInSteps = 3;
+    }
 }
 
 void PhysicsWorld::Impl::Sync() {
@@ -871,6 +878,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     WritePoses();
     BuildNotices();
+    if (balanceInSteps >= 0 && balanceInSteps-- == 0) broadphase->optimize();
     ++steps;
 }
 

@@ -52,7 +52,7 @@ void AICarController::Restart() {
     progressDistance = 0;
     lap = 0;
     state = State::Driving;
-    stuckTimer_ = stateTimer_ = upsideTimer_ = 0;
+    stuckTimer_ = stateTimer_ = upsideTimer_ = offPathTimer_ = 0;
     retries_ = 0;
     progressAtRetry_ = 0;
     WaypointPath* path = Path();
@@ -77,7 +77,7 @@ void AICarController::Respawn() {
     pathDistance = d;
     ++respawns;
     retries_ = 0;
-    stuckTimer_ = upsideTimer_ = 0;
+    stuckTimer_ = upsideTimer_ = offPathTimer_ = 0;
     state = State::Driving;
     progressAtRetry_ = progressDistance;
 }
@@ -113,7 +113,9 @@ void AICarController::FixedUpdate() {
     Vec3 up = rot * Vec3::Up();
     if (up.y < 0.3f && car->groundedWheelCount() < 2) upsideTimer_ += dt;
     else upsideTimer_ = 0;
-    if (respawnWhenStuck && upsideTimer_ > upsideDownTime) {
+    if (Vec3::Distance(path->PointAtDistance(d), pos) > offPathDistance) offPathTimer_ += dt;
+    else offPathTimer_ = 0;
+    if (respawnWhenStuck && (upsideTimer_ > upsideDownTime || offPathTimer_ > offPathTime)) {
         Respawn();
         Hold(car);
         return;
@@ -138,8 +140,12 @@ void AICarController::FixedUpdate() {
     float vmax = targetSpeed * speedScale / 3.6f;
     float desired = vmax;
     float scan = std::fabs(v) * std::fabs(v) / (2 * brakingDecel) + 15.0f;
-    for (float s = 0; s <= scan; s += 3.0f) {
-        float rate = path->TurnRateAtDistance(d + s);
+    // Bends are measured over a stretch that grows with speed, so a kink between two path
+    // points is not taken for a hairpin.
+    float span = std::clamp(std::fabs(v) * 0.6f, 8.0f, 30.0f);
+    float stride = std::max(3.0f, scan / 40.0f);
+    for (float s = 0; s <= scan; s += stride) {
+        float rate = path->TurnRateAtDistance(d + s, span);
         float vb = 1e9f;
         if (rate > 1e-4f) vb = std::sqrt(lateralGrip / rate) * speedScale;
         float lim = path->SpeedLimitAtDistance(d + s) / 3.6f;

@@ -33,6 +33,8 @@ public:
     int retriesBeforeRespawn = 2;
     bool respawnWhenStuck = true;
     float upsideDownTime = 2.5f;  // s on its roof before going back onto the path
+    float offPathDistance = 25.0f; // m from the path (knocked off, fallen) ...
+    float offPathTime = 1.5f;      // ... for this long: back onto the path
 
     // Read-outs.
     State state = State::Driving;
@@ -64,6 +66,7 @@ private:
     float stuckTimer_ = 0;
     float stateTimer_ = 0;
     float upsideTimer_ = 0;
+    float offPathTimer_ = 0;
     int retries_ = 0;
     float reverseSteer_ = 0;
     float progressAtRetry_ = 0;

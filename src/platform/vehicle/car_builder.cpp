@@ -1,5 +1,7 @@
 #include "platform/vehicle/car_builder.h"
 
+#include <algorithm>
+
 #include "platform/engine/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -13,9 +15,17 @@ GameObject* BuildCar(const CarBlueprint& bp, const Vec3& position, const Quat& r
     root->transform().SetPositionAndRotation(position, rotation);
     auto* rb = root->AddComponent<Rigidbody>();
     rb->mass = bp.mass;
+    // The mass is spread over the whole car, not just the collider box: inertia of the outline.
+    Vec3 o = bp.bodySize;
+    rb->SetInertiaTensor(Vec3{o.y * o.y + o.z * o.z, o.x * o.x + o.z * o.z, o.x * o.x + o.y * o.y} * (bp.mass / 12.0f));
 
     GameObject* body = GameObject::Create("Body", root);
-    body->AddComponent<BoxCollider>(bp.bodySize, Vec3{0, bp.groundClearance + bp.bodySize.y * 0.5f, 0});
+    float shell = bp.shellLength > 0 ? bp.shellLength : std::min(bp.bodySize.z, bp.wheelBase + bp.wheelRadius * 1.4f);
+    auto* box = body->AddComponent<BoxCollider>(Vec3{bp.bodySize.x, bp.bodySize.y, shell},
+                                                Vec3{0, bp.groundClearance + bp.bodySize.y * 0.5f, 0});
+    // The body slides when it scrapes (loops, hard landings) instead of grabbing the road.
+    box->material.dynamicFriction = box->material.staticFriction = 0.15f;
+    box->material.frictionCombine = PhysicMaterialCombine::Minimum;
 
     // At ride height the springs carry the car with a small static compression; the suspension
     // top sits that far above the wheel centre.

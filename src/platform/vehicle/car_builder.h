@@ -16,8 +16,11 @@ class GameObject;
 struct CarBlueprint {
     std::string name = "Car";
     float mass = 1400;
-    Vec3 bodySize{1.85f, 0.85f, 4.3f};  // chassis collider
-    float groundClearance = 0.28f;     // from the ground to the chassis box at ride height
+    Vec3 bodySize{1.85f, 0.85f, 4.3f};  // the car's outline (width, height, length)
+    // Length of the chassis collider; 0: the wheelbase plus most of a wheel at each end, so the
+    // nose rides onto ramps and into loops on its wheels instead of digging in.
+    float shellLength = 0;
+    float groundClearance = 0.36f;     // from the ground to the chassis box at ride height
     float wheelBase = 2.65f;           // front axle to rear axle
     float track = 1.62f;               // left wheel centre to right wheel centre
     float wheelRadius = 0.34f;

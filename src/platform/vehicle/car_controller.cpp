@@ -20,7 +20,8 @@ namespace orin {
 namespace {
 
 constexpr float kBumpStart = 0.15f;   // bump stop engages below this share of the rest length
-constexpr float kBumpFactor = 12.0f;  // bump stop rate relative to the spring
+constexpr float kBumpFactor = 20.0f;  // bump stop rate relative to the spring
+constexpr float kBumpDamping = 3.0f;  // and its damping relative to the damper
 constexpr float kMaxWheelLoadG = 150.0f;
 
 // Wheel rays: ignore the car itself, triggers, and whatever its layer passes through.
@@ -99,9 +100,14 @@ public:
             float len = w.m_raycastInfo.m_suspensionLength;
             float f = st->k * (rest - len) * std::min(w.m_clippedInvContactDotSuspension, 2.0f);
             float bump = rest * kBumpStart;
-            if (len < bump) f += st->k * kBumpFactor * (bump - len);
             float v = w.m_suspensionRelativeVelocity;
-            f -= (v < 0 ? st->cComp : st->cReb) * v;
+            float damping = v < 0 ? st->cComp : st->cReb;
+            if (len < bump) {
+                // The bump stop soaks up a hard hit rather than springing the car back off it.
+                f += st->k * kBumpFactor * (bump - len);
+                damping *= kBumpDamping;
+            }
+            f -= damping * v;
             w.m_wheelsSuspensionForce = std::min(std::max(0.0f, f) * mass, w.m_maxSuspensionForce);
         }
         for (int i = 0; i < n; ++i) {
@@ -416,10 +422,27 @@ void CarController::ApplyDrive(float dt, float fwdKmh) {
         int g = currentGear;
         float gts = GearTopSpeed(g);
         float x = std::clamp(v / gts, 0.0f, 1.0f);
-        total = engineTorque / radius * GearRatio(g) / GearRatio(0) * TorqueCurve(x) * drive;
+        // Higher gears pull less, but not in proportion to their ratio: a stunt car keeps pulling.
+        total = engineTorque / radius * std::sqrt(GearRatio(g) / GearRatio(0)) * TorqueCurve(x) * drive;
         float along = g >= 0 ? fwdKmh : -fwdKmh;  // speed in the gear's direction
         if (along > 0) total *= std::clamp((gts - along) / (gts * 0.03f + 0.5f), 0.0f, 1.0f);
         if (g < 0) total = -total;
+        // Anti-wheelie: front wheels up and the nose climbing off the road ground -> ease off, or
+        // the drive's moment flips the car over backwards.
+        if (antiWheelie && g >= 0) {
+            int frontDown = 0, rearDown = 0;
+            Vec3 normal;
+            for (WheelCollider* w : wheels_) {
+                if (!w->isGrounded) continue;
+                (w->isFront ? frontDown : rearDown)++;
+                if (!w->isFront) normal += w->hit.normal;
+            }
+            if (frontDown == 0 && rearDown > 0) {
+                Vec3 fwdDir = transform().forward();
+                float noseUp = std::asin(std::clamp(Vec3::Dot(fwdDir, normal.Normalized()), -1.0f, 1.0f)) * kRad2Deg;
+                total *= std::clamp(1.0f - (noseUp - 8.0f) / 14.0f, 0.0f, 1.0f);
+            }
+        }
     }
     int driven = 0;
     for (WheelCollider* w : wheels_) {

@@ -62,7 +62,7 @@ public:
     float maxEngineRPM = 7000;
     float minEngineRPM = 900;
     int totalGears = 6;
-    float engineTorque = 4200;   // N·m at the driven wheels in first gear
+    float engineTorque = 5000;   // N·m at the driven wheels in first gear
     float brakeTorque = 3000;    // N·m at the wheels at full brake
     float handbrakeTorque = 6000;
     DriveType driveType = DriveType::RWD;
@@ -83,6 +83,7 @@ public:
     float steerHelperLinearVelStrength = 0.1f;   // 0..1: how much the velocity follows the heading
     float steerHelperAngularVelStrength = 0.1f;  // 0..1: damping of unwanted yaw
     bool tractionHelper = true;     // limits wheel spin
+    bool antiWheelie = true;        // eases the drive when the nose climbs with the front wheels up
     float antiRoll = 0.6f;          // 0..1 of the spring rate, per axle
     float airAngularDrag = 0.6f;    // extra spin damping while no wheel touches
     Vec3 centerOfMassOffset{0, 0.42f, 0.05f};  // local; low for stability

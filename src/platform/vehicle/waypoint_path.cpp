@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 
 namespace orin {
 
@@ -19,12 +20,20 @@ void WaypointPath::SetPoints(const std::vector<Vec3>& points) {
         g->transform().SetPosition(points[i]);
     }
     versions_.clear();
+    checkedFrame_ = -1;
 }
 
 std::vector<Transform*> WaypointPath::nodes() const { return transform().children(); }
 
 void WaypointPath::Ensure() const {
     const auto& kids = transform().children();
+    // Drivers ask hundreds of times a step; nodes are compared once a frame and once a step.
+    int64_t frame = Time::frameCount();
+    double step = Time::fixedTime();
+    if (frame == checkedFrame_ && step == checkedStep_ && kids.size() == versions_.size() && builtClosed_ == closed)
+        return;
+    checkedFrame_ = frame;
+    checkedStep_ = step;
     bool fresh = kids.size() == versions_.size() && builtClosed_ == closed;
     for (size_t i = 0; fresh && i < kids.size(); ++i)
         if (kids[i]->version() != versions_[i]) fresh = false;
@@ -40,6 +49,12 @@ void WaypointPath::Ensure() const {
     length_ = points_.empty() ? 0 : dist_.back();
     if (closed && points_.size() > 1) length_ += Vec3::Distance(points_.back(), points_.front());
     builtClosed_ = closed;
+    segDir_.assign(points_.size(), Vec3::Forward());
+    for (size_t i = 0; i + 1 < points_.size() || (closed && i < points_.size() && points_.size() > 1); ++i) {
+        Vec3 d = (points_[(i + 1) % points_.size()] - points_[i]).Normalized();
+        segDir_[i] = d.SqrLength() > 0 ? d : (i > 0 ? segDir_[i - 1] : Vec3::Forward());
+    }
+    if (!closed && points_.size() > 1) segDir_.back() = segDir_[points_.size() - 2];
 }
 
 int WaypointPath::NodeCount() const {
@@ -127,8 +142,16 @@ Vec3 WaypointPath::DirectionAtDistance(float d) const {
     return dir;
 }
 
+int WaypointPath::SegmentAt(float d) const {
+    auto it = std::upper_bound(dist_.begin(), dist_.end(), d);
+    return std::max(0, static_cast<int>(it - dist_.begin()) - 1);
+}
+
 float WaypointPath::TurnRateAtDistance(float d, float span) const {
-    Vec3 a = DirectionAtDistance(d - span * 0.5f), b = DirectionAtDistance(d + span * 0.5f);
+    Ensure();
+    if (points_.size() < 2) return 0;
+    Vec3 a = segDir_[static_cast<size_t>(SegmentAt(Wrap(d - span * 0.5f)))];
+    Vec3 b = segDir_[static_cast<size_t>(SegmentAt(Wrap(d + span * 0.5f)))];
     // Loops and steep ramps turn in the vertical: they are no reason to brake.
     if (std::fabs(a.y) > 0.7f || std::fabs(b.y) > 0.7f) return 0;
     Vec3 ha = Vec3{a.x, 0, a.z}.Normalized(), hb = Vec3{b.x, 0, b.z}.Normalized();
@@ -178,18 +201,38 @@ float WaypointPath::NearestDistance(const Vec3& p, float hint, float window) con
     if (window >= length_ * 0.5f) return NearestDistance(p);
     int segs = static_cast<int>(closed ? n : n - 1);
     float best = 1e30f, bestD = hint;
-    for (int s = 0; s < segs; ++s) {
+    // Walk out from the hint's segment both ways until the window is left behind.
+    int start = SegmentAt(Wrap(hint));
+    auto visit = [&](int s) {
         float d2;
         float d = NearestOnSegment(s, p, d2);
         float off = d - hint;
-        if (closed) off = std::fabs(std::remainder(off, length_));
-        else off = std::fabs(off);
-        // Segments outside the window only count if the point on them is inside it.
-        if (off > window) continue;
-        if (d2 < best) {
+        off = closed ? std::fabs(std::remainder(off, length_)) : std::fabs(off);
+        if (off <= window && d2 < best) {  // the point on the segment must be in the window
             best = d2;
             bestD = d;
         }
+    };
+    auto gap = [&](int s) {  // distance from the hint to the near end of segment s
+        float a = dist_[static_cast<size_t>(s)] - hint, b = a + Vec3::Distance(points_[static_cast<size_t>(s)], points_[(static_cast<size_t>(s) + 1) % n]);
+        if (closed) {
+            a = std::remainder(a, length_);
+            b = std::remainder(b, length_);
+        }
+        if (a <= 0 && b >= 0) return 0.0f;
+        return std::min(std::fabs(a), std::fabs(b));
+    };
+    visit(start);
+    for (int k = 1; k < segs; ++k) {
+        bool any = false;
+        for (int s : {start + k, start - k}) {
+            if (closed) s = ((s % segs) + segs) % segs;
+            else if (s < 0 || s >= segs) continue;
+            if (gap(s) > window) continue;
+            visit(s);
+            any = true;
+        }
+        if (!any) break;
     }
     if (best >= 1e30f) return NearestDistance(p);
     return Wrap(bestD);

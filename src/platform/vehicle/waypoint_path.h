@@ -1,7 +1,8 @@
 #pragma once
 // An ordered path of waypoints: the children of this object, in order (or points given with
 // SetPoints, which creates them). Closed paths are laps: the last node leads back to the first.
-// Distances are measured along straight segments between nodes.
+// Distances are measured along straight segments between nodes. Moved nodes are picked up from
+// the next frame (or physics step); Refresh() picks them up at once.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
     // Replaces the nodes with children "Waypoint 0", "Waypoint 1", ... at these world points.
     void SetPoints(const std::vector<Vec3>& points);
 
+    void Refresh() { checkedFrame_ = -1; }
     int NodeCount() const;
     std::vector<Transform*> nodes() const;
     Vec3 NodePosition(int i) const;  // wraps on closed paths, clamps on open ones
@@ -50,10 +52,14 @@ private:
     void Ensure() const;
     float NearestOnSegment(int seg, const Vec3& p, float& dist2) const;
 
+    int SegmentAt(float wrappedDistance) const;
     mutable std::vector<Vec3> points_;
+    mutable std::vector<Vec3> segDir_;  // unit direction of segment i (node i to the next)
     mutable std::vector<float> dist_;
     mutable std::vector<uint32_t> versions_;
     mutable float length_ = 0;
+    mutable int64_t checkedFrame_ = -1;  // node moves are looked for once a frame and step
+    mutable double checkedStep_ = -1;
     mutable bool builtClosed_ = true;
 };
 

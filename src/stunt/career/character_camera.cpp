@@ -13,6 +13,7 @@ Vec3 CharacterCamera::flatRight() const { return Quat::AngleAxis(heading, Vec3::
 void CharacterCamera::Snap() {
     if (!target) return;
     heading = target->transform().eulerAngles().y;
+    snapped_ = true;
     Place();
 }
 
@@ -31,6 +32,10 @@ void CharacterCamera::Place() {
 
 void CharacterCamera::LateUpdate() {
     if (!target) return;
+    if (!snapped_) {
+        Snap();
+        return;
+    }
     Vec3 facing = target->transform().forward();
     facing.y = 0;
     if (facing.SqrLength() > 1e-6f && Vec3::Dot(facing.Normalized(), flatForward()) > 0.8f) {

@@ -15,7 +15,7 @@ public:
     float followRate = 2.0f;  // 1/s: how fast the view swings behind a character walking away
     float heading = 0;        // degrees, the view's own heading
 
-    // Puts the view behind the target at once.
+    // Puts the view behind the target at once (also done on the first frame it follows).
     void Snap();
     // The view's ground-plane forward and right (walking input is read against them).
     Vec3 flatForward() const;
@@ -25,6 +25,7 @@ public:
 
 private:
     void Place();
+    bool snapped_ = false;
 };
 
 }  // namespace orin

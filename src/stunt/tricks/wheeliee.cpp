@@ -38,13 +38,19 @@ Routine Wheeliee::WheelieRoutine() {
     }
     inProcess = true;
     forceHandBrake = false;
-    if (carController) carController->handbrakeInput = 0;
+    // The car's own aid against wheelies would fight the trick: off until the trick is over.
+    bool aid = carController ? carController->antiWheelie : false;
+    if (carController) {
+        carController->handbrakeInput = 0;
+        carController->antiWheelie = false;
+    }
     co_await Wait::Seconds(1.5);
     inProcess = false;
     co_await Wait::Seconds(0.75);
     inProcess = true;
     co_await Wait::Seconds(1.5);
     inProcess = false;
+    if (carController) carController->antiWheelie = aid;
 }
 
 }  // namespace orin

@@ -61,7 +61,7 @@ TEST_F(WalkingCharacterTest, InputWalksAgainstTheOnFootViewAndTheViewFollowsFrom
     auto* camObj = GameObject::Create("CharacterCamera");
     auto* view = camObj->AddComponent<CharacterCamera>();
     view->target = walker;
-    view->heading = 90;  // looking along +X
+    motor->Teleport({0, 0.05f, 0}, Quat::Euler(0, 90, 0));  // facing +X: the view snaps in behind
     auto* driver = walker->AddComponent<OnFootDriver>();
     driver->view = view;
     Input::SetVirtualAxis("Vertical", 1);
