@@ -18,7 +18,7 @@ namespace orin::content {
 namespace {
 Button* LinkButton(GameObject* parent, const std::string& name, const std::string& label) {
     Button* b = ui::CreateButton(parent, name, label, Palette::navyLight, {300, 58});
-    if (Text* t = b->GetComponentInChildren<Text>()) {
+    if (Text* t = b->GetComponentInChildren<Text>(true)) {
         t->color = Color::RGB255(120, 200, 255);
         t->fontSize = 24;
         t->resizeTextMaxSize = 24;
@@ -39,21 +39,21 @@ void BuildConsentScene() {
     ui::Place(logo, {0.5f, 1}, {0, -100}, {448, 136});
 
     // The dialog.
-    Image* panel = BuildModal(canvas, "ConsentDialog", {800, 430}, "WELCOME, DRIVER!", Palette::blue);
+    Image* panel = BuildModal(canvas, "ConsentDialog", {800, 440}, "WELCOME, DRIVER!", Palette::blue);
     GameObject* dialog = panel->gameObject()->parentObject();
-    static_cast<Image*>(dialog->GetComponent<Image>())->color = Color::RGB255(6, 10, 24, 90);
-    ui::Place(panel->gameObject(), {0.5f, 0.5f}, {0, -60}, {800, 430});
+    dialog->GetComponent<Image>()->color = Color::Clear();  // the backdrop is the dialog's frame here
+    ui::Place(panel->gameObject(), {0.5f, 0.5f}, {0, -66}, {800, 440});
     Text* body = ui::CreateText(panel->gameObject(), "Body",
                                 "Orin Stunts keeps your progress on this device and shows ads and counts anonymous "
                                 "play statistics to stay free.\nPlease read our Privacy Policy and Terms & "
                                 "Conditions. Do you agree?",
-                                25, Color::RGB255(226, 232, 255), TextAnchor::UpperCenter, FontStyle::Normal,
-                                {720, 150});
-    ui::Place(body->gameObject(), {0.5f, 1}, {0, -110}, {720, 150}, {0.5f, 1});
+                                23, Color::RGB255(226, 232, 255), TextAnchor::UpperCenter, FontStyle::Normal,
+                                {720, 140});
+    ui::Place(body->gameObject(), {0.5f, 1}, {0, -104}, {720, 140}, {0.5f, 1});
     Button* privacy = LinkButton(panel->gameObject(), "PrivacyPolicyButton", "Privacy Policy");
-    ui::Place(privacy->gameObject(), {0.5f, 0}, {-165, 150}, {300, 58});
+    ui::Place(privacy->gameObject(), {0.5f, 0}, {-165, 156}, {300, 58});
     Button* terms = LinkButton(panel->gameObject(), "TermsButton", "Terms & Conditions");
-    ui::Place(terms->gameObject(), {0.5f, 0}, {165, 150}, {300, 58});
+    ui::Place(terms->gameObject(), {0.5f, 0}, {165, 156}, {300, 58});
     Button* no = ui::CreateButton(panel->gameObject(), "NoButton", "NO", Palette::red, {220, 76});
     ui::Place(no->gameObject(), {0.5f, 0}, {-150, 62}, {220, 76});
     Button* yes = ui::CreateButton(panel->gameObject(), "YesButton", "YES, I AGREE", Palette::green, {300, 76});

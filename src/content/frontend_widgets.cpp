@@ -14,9 +14,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/outline.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_builder.h"
+#include "services/ad_safe_area.h"
 
 namespace orin::content {
 
@@ -28,6 +30,22 @@ void OnToggleOn(Toggle* t, std::function<void()> fn) {
     if (t) t->onValueChanged.AddListener([fn = std::move(fn)](bool on) {
         if (on) fn();
     });
+}
+
+GameObject* BuildScreenRoot(GameObject* canvas, const std::string& name) {
+    GameObject* root = ui::CreateObject(canvas, name, {1280, 720});
+    ui::Stretch(root);
+    root->AddComponent<AdSafeArea>();
+    return root;
+}
+
+void PlaceColumn(GameObject* go, float width, float bottom, float top) {
+    RectTransform* rt = ui::Rt(go);
+    rt->anchorMin = {0.5f, 0};
+    rt->anchorMax = {0.5f, 1};
+    rt->pivot = {0.5f, 0.5f};
+    rt->SetOffsetMin({-width * 0.5f, bottom});
+    rt->SetOffsetMax({width * 0.5f, -top});
 }
 
 Image* BuildBackdrop(GameObject* canvas, Color top, Color bottom, const std::string& name) {
@@ -106,28 +124,6 @@ Image* BuildModal(GameObject* canvas, const std::string& name, Vec2 size, const 
                              FontStyle::Bold);
     ui::Stretch(t->gameObject(), 20, 4, 20, 4);
     return panel;
-}
-
-LoadingCover BuildLoadingCover(GameObject* canvas, const std::string& name) {
-    LoadingCover c;
-    Image* back = BuildBackdrop(canvas, Color::RGB255(34, 64, 140), Color::RGB255(12, 16, 40), name);
-    back->raycastTarget = true;  // nothing behind it can be tapped while loading
-    c.root = back->gameObject();
-    GameObject* logo = BuildLogo(c.root, 0.9f);
-    ui::Place(logo, {0.5f, 0.5f}, {0, 120}, {560 * 0.9f, 170 * 0.9f});
-    c.fill = ui::CreateFillBar(c.root, "FillBar", Palette::orange, 0.0f, {720, 38});
-    ui::Place(c.fill->gameObject()->parentObject(), {0.5f, 0.5f}, {0, -70}, {720, 38});
-    c.percentage = ui::CreateText(c.root, "Percentage", "0%", 30, Color::White(), TextAnchor::MiddleCenter,
-                                  FontStyle::Bold, {200, 44});
-    ui::Place(c.percentage->gameObject(), {0.5f, 0.5f}, {0, -124}, {200, 44});
-    Text* loading = ui::CreateText(c.root, "LoadingLabel", "LOADING", 26, Palette::muted, TextAnchor::MiddleCenter,
-                                   FontStyle::Bold, {300, 40});
-    ui::Place(loading->gameObject(), {0.5f, 0.5f}, {0, -20}, {300, 40});
-    c.tip = ui::CreateText(c.root, "Tip", "", 26, Color::RGB255(220, 228, 255), TextAnchor::MiddleCenter,
-                           FontStyle::Normal, {1000, 80});
-    ui::Place(c.tip->gameObject(), {0.5f, 0}, {0, 80}, {1000, 80});
-    c.root->SetActive(false);
-    return c;
 }
 
 GameObject* BuildMenuCamera(Vec3 position, Vec3 lookAt, float fov) {
@@ -229,9 +225,9 @@ GameObject* BuildShowroomStage() {
         strip->transform().SetPosition({i * 5.0f, 6, 13.4f});
     }
     GameObject* turntable = GameObject::Create("Turntable");
-    Solid("Plinth", MeshShapes::Cylinder(3.7f, 0.3f, 48, true, Color::White()), Color::RGB255(52, 58, 92),
+    Solid("Plinth", MeshShapes::Cylinder(3.1f, 0.3f, 48, true, Color::White()), Color::RGB255(52, 58, 92),
           {0, 0.15f, 0}, {}, turntable);
-    GameObject* ring = CreateMeshObject("GlowRing", MeshShapes::Cylinder(3.85f, 0.12f, 48, true, Color::White()),
+    GameObject* ring = CreateMeshObject("GlowRing", MeshShapes::Cylinder(3.25f, 0.12f, 48, true, Color::White()),
                                         Material::Emissive(Palette::orange, 1.2f), turntable);
     ring->transform().SetLocalPosition({0, 0.06f, 0});
     return turntable;

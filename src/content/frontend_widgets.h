@@ -36,6 +36,12 @@ struct Palette {
 void OnClick(Button* b, std::function<void()> fn);
 void OnToggleOn(Toggle* t, std::function<void()> fn);
 
+// The screen's interface root: fills the canvas but keeps clear of the banner strip the ad
+// space reservation holds (AdSafeArea). Everything the player taps goes under it.
+GameObject* BuildScreenRoot(GameObject* canvas, const std::string& name = "Screen");
+// A centred column `width` wide from `bottom` above the parent's lower edge to `top` below its
+// upper edge (grids that grow and shrink with the screen's height).
+void PlaceColumn(GameObject* go, float width, float bottom, float top);
 // A full-screen vertical gradient (top colour to bottom colour) that takes no taps.
 Image* BuildBackdrop(GameObject* canvas, Color top, Color bottom, const std::string& name = "Backdrop");
 // The game's name in big outlined letters.
@@ -51,15 +57,6 @@ Text* BuildMessageLine(GameObject* canvas, const std::string& name = "MessageTex
 Image* BuildModal(GameObject* canvas, const std::string& name, Vec2 size, const std::string& title, Color accent);
 // A label with a dark outline (titles over busy 3D scenes).
 Text* BuildTitle(GameObject* parent, const std::string& name, const std::string& text, int size, Vec2 box);
-
-struct LoadingCover {
-    GameObject* root = nullptr;
-    Image* fill = nullptr;
-    Text* percentage = nullptr;
-    Text* tip = nullptr;
-};
-// The loading screen: full cover, logo, bar, percentage and a tip line.
-LoadingCover BuildLoadingCover(GameObject* canvas, const std::string& name = "LoadingScreen");
 
 // Camera, sun and light for a 3D menu scene.
 GameObject* BuildMenuCamera(Vec3 position, Vec3 lookAt, float fov = 50.0f);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/frontend_widgets.h"
+#include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
 #include "frontend/orin_level_selection.h"
 #include "frontend/race_tracks.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "stunt/loading_screen.h"
 
 namespace orin::content {
 
@@ -51,12 +53,12 @@ std::string ModeTitle(GameMode m) {
 // level selection switches them on in batches. Returns the scroller; *panel is its content.
 GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Color color, GameObject** panel) {
     ScrollRect* scroll = ui::CreateScrollGrid(canvas, name, {1140, 500}, {190, 150}, {22, 22}, 5);
-    ui::Place(scroll->gameObject(), {0.5f, 0}, {0, 40}, {1140, 530}, {0.5f, 0});
+    PlaceColumn(scroll->gameObject(), 1140, 20, 130);
     GameObject* content = scroll->content->gameObject();
     for (int i = 1; i <= count; ++i) {
         Button* b = ui::CreateButton(content, std::to_string(i), "", color, {190, 150});
         if (Transform* t = b->gameObject()->transform().Find("Text")) t->gameObject()->name = "LevelNo";
-        if (Text* no = b->GetComponentInChildren<Text>()) {
+        if (Text* no = b->GetComponentInChildren<Text>(true)) {
             no->fontSize = 64;
             no->resizeTextMaxSize = 64;
             ui::Stretch(no->gameObject(), 8, 30, 8, 8);
@@ -64,11 +66,12 @@ GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Co
         Text* best = ui::CreateText(b->gameObject(), "BestTime", "", 20, Color::White(), TextAnchor::MiddleCenter,
                                     FontStyle::Bold, {180, 30});
         ui::Place(best->gameObject(), {0.5f, 0}, {0, 24}, {180, 30});
-        Image* lock = ui::CreateImage(b->gameObject(), "Lock", Sprites::RoundedRect(20), Color::RGB255(10, 12, 30, 190));
+        Image* lock = ui::CreateImage(b->gameObject(), "Lock", Sprites::RoundedRect(20), Color::RGB255(10, 12, 30, 120));
         ui::Stretch(lock->gameObject());
         lock->raycastTarget = false;
-        Image* pad = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Color::RGB255(255, 255, 255, 230), {64, 64});
-        ui::Place(pad->gameObject(), {0.5f, 0.5f}, {0, 6}, {64, 64});
+        Image* pad = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Color::RGB255(255, 255, 255, 230), {48, 48});
+        ui::Place(pad->gameObject(), {1, 0}, {-34, 34}, {48, 48});
+        b->colors.disabledColor = Color::RGB255(120, 130, 160);
         pad->raycastTarget = false;
         b->gameObject()->SetActive(false);
     }
@@ -86,19 +89,19 @@ struct Chooser {
 };
 
 Text* CardField(GameObject* card, const std::string& name, const std::string& label, int row) {
-    float y = -120.0f - row * 44.0f;
-    Text* l = ui::CreateText(card, name + "Label", label, 22, Palette::muted, TextAnchor::MiddleLeft, FontStyle::Bold,
-                             {190, 36});
-    ui::Place(l->gameObject(), {0.5f, 1}, {40, y}, {190, 36}, {0, 0.5f});
-    Text* v = ui::CreateText(card, name, "", 26, Color::White(), TextAnchor::MiddleLeft, FontStyle::Bold, {260, 36});
-    ui::Place(v->gameObject(), {0.5f, 1}, {230, y}, {260, 36}, {0, 0.5f});
+    float y = -100.0f - row * 36.0f;
+    Text* l = ui::CreateText(card, name + "Label", label, 20, Palette::muted, TextAnchor::MiddleLeft, FontStyle::Bold,
+                             {190, 32});
+    ui::Place(l->gameObject(), {0.5f, 1}, {40, y}, {190, 32}, {0, 0.5f});
+    Text* v = ui::CreateText(card, name, "", 24, Color::White(), TextAnchor::MiddleLeft, FontStyle::Bold, {260, 32});
+    ui::Place(v->gameObject(), {0.5f, 1}, {230, y}, {260, 32}, {0, 0.5f});
     return v;
 }
 
 Chooser BuildTrackChooser(GameObject* canvas, Text* coins) {
     Chooser c;
-    Image* card = ui::CreatePanel(canvas, "RacingTracks", Color::RGB255(14, 20, 44, 235), {1080, 500}, 26);
-    ui::Place(card->gameObject(), {0.5f, 0}, {0, 50}, {1080, 500}, {0.5f, 0});
+    Image* card = ui::CreatePanel(canvas, "RacingTracks", Color::RGB255(14, 20, 44, 235), {1080, 480}, 26);
+    ui::Place(card->gameObject(), {0.5f, 0.5f}, {0, -40}, {1080, 480});
     c.root = card->gameObject();
     c.levels = ui::CreateObject(c.root, "Levels", {10, 10});
     Image* frame = ui::CreatePanel(c.root, "PictureFrame", Color::RGB255(255, 255, 255), {480, 300}, 18, false);
@@ -140,10 +143,10 @@ Chooser BuildTrackChooser(GameObject* canvas, Text* coins) {
     ui::Place(coin->gameObject(), {0, 0.5f}, {30, 0}, {42, 42});
     Text* price = ui::CreateText(priceTag->gameObject(), "Price", "0", 28, Palette::yellow);
     ui::Stretch(price->gameObject(), 54, 0, 10, 0);
-    c.race = ui::CreateButton(c.buttons, "RaceButton", "RACE", Palette::orange, {280, 90});
-    ui::Place(c.race->gameObject(), {1, 0}, {-40, 40}, {280, 90}, {1, 0});
-    Button* buy = ui::CreateButton(c.buttons, "BuyButton", "BUY TRACK", Palette::green, {280, 90});
-    ui::Place(buy->gameObject(), {1, 0}, {-40, 40}, {280, 90}, {1, 0});
+    c.race = ui::CreateButton(c.buttons, "RaceButton", "RACE", Palette::orange, {260, 80});
+    ui::Place(c.race->gameObject(), {1, 0}, {-40, 30}, {260, 80}, {1, 0});
+    Button* buy = ui::CreateButton(c.buttons, "BuyButton", "BUY TRACK", Palette::green, {260, 80});
+    ui::Place(buy->gameObject(), {1, 0}, {-40, 30}, {260, 80}, {1, 0});
     t->raceButton = c.race;
     t->buyTrackButton = buy;
     t->trackItemPriceTag = priceTag->gameObject();
@@ -163,10 +166,11 @@ void BuildLevelSelectionScene() {
     BuildMenuCamera({-30, 26, -40}, {0, 2, 30}, 50);
     const GameMode mode = GameManager::Instance().currentGameMode;
 
-    GameObject* canvas = ui::CreateCanvas("Canvas");
-    Image* shade = ui::CreateImage(canvas, "Shade", nullptr, Color::RGB255(10, 14, 36, 170));
+    GameObject* canvasRoot = ui::CreateCanvas("Canvas");
+    Image* shade = ui::CreateImage(canvasRoot, "Shade", nullptr, Color::RGB255(10, 14, 36, 170));
     ui::Stretch(shade->gameObject());
     shade->raycastTarget = false;
+    GameObject* canvas = BuildScreenRoot(canvasRoot);
     Button* back = BuildBackButton(canvas);
     Text* title = BuildTitle(canvas, "Title", ModeTitle(mode), 52, {700, 70});
     ui::Place(title->gameObject(), {0.5f, 1}, {0, -62}, {700, 70});
@@ -188,7 +192,7 @@ void BuildLevelSelectionScene() {
     GameObject* draw = LevelGrid(canvas, "DrawLineLevels", drawCount, Color::RGB255(99, 102, 241), &drawP);
     Chooser chooser = BuildTrackChooser(canvas, coins);
 
-    LoadingCover loading = BuildLoadingCover(canvas, "LoadingScreen");
+    LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingScreen");
 
     GameObject* host = GameObject::Create("LevelSelection");
     host->SetActive(false);
@@ -216,12 +220,11 @@ void BuildLevelSelectionScene() {
     sel->racingModeLevelsPanel = chooser.levels;
     sel->drawlineLevelsPanel = drawP;
     sel->racingModeBtnsObj = chooser.buttons;
-    sel->LoadingScreen = loading.root;
-    sel->FillBar = loading.fill;
-    sel->pecentageText = loading.percentage;
-    sel->tipTextOnLoading = loading.tip;
-    for (auto& line : Resources::LoadLines("tips"))
-        if (!line.empty() && line[0] != '#') sel->tips.push_back(line);
+    sel->LoadingScreen = loading->gameObject();
+    sel->FillBar = loading->FillBar;
+    sel->pecentageText = loading->pecentageText;
+    sel->tipTextOnLoading = loading->tipTextOnLoading;
+    sel->tips = LoadingScreen::ShippedTips();
     sel->availableCoins = coins;
     sel->titleText = title;
     host->SetActive(true);

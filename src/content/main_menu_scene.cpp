@@ -5,6 +5,7 @@
 
 #include "content/frontend_widgets.h"
 #include "content/settings_window_panel.h"
+#include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
 #include "frontend/garage_vehicles.h"
 #include "frontend/orin_main_menu.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "stunt/loading_screen.h"
+#include "stunt/vehicle_list.h"
 
 namespace orin::content {
 
@@ -54,26 +57,24 @@ Button* MenuButton(GameObject* parent, const std::string& name, const std::strin
 
 void BuildStage() {
     BuildStuntParkStage();
-    auto vehicles = GarageVehicles::Load();
-    if (!vehicles.empty()) {
-        size_t pick = static_cast<size_t>(std::clamp(GameManager::Instance().CurrentPlayer, 0,
-                                                     static_cast<int>(vehicles.size()) - 1));
-        GameObject* car = GarageVehicles::BuildModel(vehicles[pick], nullptr);
+    if (VehicleList::Count() > 0) {
+        GameObject* car = GarageVehicles::BuildModel(VehicleList::At(GameManager::Instance().CurrentPlayer), nullptr);
         car->name = "MenuCar";
-        car->transform().SetPosition({0, 0.02f, 4});
-        car->transform().SetEulerAngles({0, 25, 0});
+        car->transform().SetPosition({1.5f, 0.02f, 6});
+        car->transform().SetEulerAngles({0, 210, 0});
     }
-    // The camera sways slowly around the car.
+    // The camera sways slowly in front of the car, the park behind it.
     GameObject* pivot = GameObject::Create("CameraPivot");
-    pivot->transform().SetPosition({0, 0, 4});
-    pivot->transform().SetEulerAngles({0, -18, 0});
-    GameObject* cam = BuildMenuCamera({0, 0, 0}, {0, 0, 1}, 48);
+    pivot->transform().SetPosition({1.5f, 0, 6});
+    pivot->transform().SetEulerAngles({0, -10, 0});
+    GameObject* cam = BuildMenuCamera({0, 0, 0}, {0, 0, 1}, 50);
     cam->transform().SetParent(&pivot->transform(), false);
-    cam->transform().SetLocalPosition({-4.2f, 2.1f, -7.6f});
-    cam->transform().LookAt(Vec3{1.6f, 1.2f, 10.0f});
+    cam->transform().SetLocalPosition({-2.4f, 1.6f, -6.6f});
+    // Aimed a little right of the car, so the car stands left of the menu's buttons.
+    cam->transform().LookAt(Vec3{3.0f, 1.0f, 6.0f});
     auto* sway = pivot->AddComponent<TweenAnimation>();
     sway->animationType = TweenAnimation::Kind::LocalRotate;
-    sway->endValueV3 = {0, 18, 0};
+    sway->endValueV3 = {0, 10, 0};
     sway->duration = 14;
     sway->loops = -1;
     sway->loopType = LoopType::Yoyo;
@@ -94,15 +95,15 @@ Image* Dialog(GameObject* canvas, const std::string& name, const std::string& ti
 void BuildMainMenuScene() {
     BuildStage();
 
-    GameObject* canvas = ui::CreateCanvas("Canvas");
-    // A soft shade on the left keeps the menu readable over the park.
-    Image* shade = ui::CreateImage(canvas, "Shade", Sprites::Gradient(), Color::RGB255(8, 12, 32, 150));
+    GameObject* canvasRoot = ui::CreateCanvas("Canvas");
+    // A soft shade at the top keeps the header readable over the park.
+    Image* shade = ui::CreateImage(canvasRoot, "Shade", Sprites::Gradient(), Color::RGB255(8, 12, 32, 150));
     ui::Stretch(shade->gameObject());
     shade->raycastTarget = false;
-    shade->gameObject()->transform().SetLocalEulerAngles({0, 0, 0});
+    GameObject* canvas = BuildScreenRoot(canvasRoot);
 
     GameObject* logo = BuildLogo(canvas, 0.9f);
-    ui::Place(logo, {0, 1}, {300, -150}, {504, 153});
+    ui::Place(logo, {0.5f, 1}, {-40, -100}, {504, 153});
 
     // Profile (top left).
     Button* profileBtn = ui::CreateButton(canvas, "ProfileButton", "", Color::RGB255(12, 18, 38, 215), {300, 72});
@@ -112,7 +113,7 @@ void BuildMainMenuScene() {
     avatar->raycastTarget = false;
     Text* initial = ui::CreateText(avatar->gameObject(), "Initial", "P", 30, Color::White());
     ui::Stretch(initial->gameObject());
-    Text* playerName = profileBtn->GetComponentInChildren<Text>();
+    Text* playerName = profileBtn->GetComponentInChildren<Text>(true);
     playerName->alignment = TextAnchor::MiddleLeft;
     ui::Stretch(playerName->gameObject(), 80, 4, 12, 4);
 
@@ -128,15 +129,16 @@ void BuildMainMenuScene() {
     Button* drawLine = MenuButton(canvas, "DrawLineButton", "DRAW LINE", Palette::purple, {360, 84}, nullptr);
     ui::Place(drawLine->gameObject(), {1, 0.5f}, {-70, -58}, {360, 84}, {1, 0.5f});
     Button* watch = MenuButton(canvas, "WatchVideoButton", "FREE COINS", Palette::green, {360, 84}, Sprites::Coin());
+    if (Transform* icon = watch->gameObject()->transform().Find("Icon")) icon->gameObject()->GetComponent<Image>()->color = Palette::yellow;
     ui::Place(watch->gameObject(), {1, 0.5f}, {-70, -160}, {360, 84}, {1, 0.5f});
 
     // Store links and quit (bottom left).
     Button* rate = MenuButton(canvas, "RateUsButton", "RATE US", Palette::yellow, {230, 70}, Sprites::Star());
     ui::Place(rate->gameObject(), {0, 0}, {24, 30}, {230, 70}, {0, 0});
-    Button* more = MenuButton(canvas, "MoreGamesButton", "MORE GAMES", Palette::blue, {260, 70}, Sprites::Home());
-    ui::Place(more->gameObject(), {0, 0}, {270, 30}, {260, 70}, {0, 0});
+    Button* more = MenuButton(canvas, "MoreGamesButton", "MORE GAMES", Palette::blue, {300, 70}, Sprites::Home());
+    ui::Place(more->gameObject(), {0, 0}, {270, 30}, {300, 70}, {0, 0});
     Button* quit = ui::CreateIconButton(canvas, "QuitButton", Sprites::Cross(), Palette::red, 70);
-    ui::Place(quit->gameObject(), {0, 0}, {546, 30}, {70, 70}, {0, 0});
+    ui::Place(quit->gameObject(), {0, 0}, {590, 30}, {70, 70}, {0, 0});
 
     Text* message = BuildMessageLine(canvas, "MessageText", -300);
 
@@ -174,7 +176,7 @@ void BuildMainMenuScene() {
 
     SettingsWindow* settings = BuildSettingsWindow(canvas, QualitySelector::Toggles);
 
-    LoadingCover loading = BuildLoadingCover(canvas, "LoadingPanel");
+    LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingPanel");
 
     // The menu itself.
     GameObject* host = GameObject::Create("MainMenu");
@@ -182,8 +184,8 @@ void BuildMainMenuScene() {
     auto* menu = host->AddComponent<Orin_MainMenu>();
     menu->NextScene = Scenes::PlayerSelection;
     menu->availableCoins = coins;
-    menu->loadingPanel = loading.root;
-    menu->loadingFillBar = loading.fill;
+    menu->loadingPanel = loading->gameObject();
+    menu->loadingFillBar = loading->FillBar;
     menu->ExitDialogue = exitDialogue;
     menu->watchVideoBtn = watch;
     menu->playerNameText = playerName;

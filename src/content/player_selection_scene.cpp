@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/frontend_widgets.h"
+#include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
 #include "frontend/garage_vehicles.h"
 #include "frontend/mode_selection.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "stunt/loading_screen.h"
+#include "stunt/vehicle_list.h"
 
 namespace orin::content {
 
@@ -57,12 +60,12 @@ std::vector<ModeCard> ModeCards() {
 }
 
 Text* StatRow(GameObject* panel, const std::string& label, int row, Image*& bar, Color color) {
-    float y = -78.0f - row * 66.0f;
+    float y = -100.0f - row * 62.0f;
     Text* t = ui::CreateText(panel, label + "Label", label, 22, Palette::muted, TextAnchor::MiddleLeft, FontStyle::Bold,
                              {300, 30});
-    ui::Place(t->gameObject(), {0, 1}, {26, y + 18}, {300, 30}, {0, 0.5f});
+    ui::Place(t->gameObject(), {0, 1}, {26, y + 14}, {300, 30}, {0, 0.5f});
     bar = ui::CreateFillBar(panel, label + "Bar", color, 0.0f, {318, 22});
-    ui::Place(bar->gameObject()->parentObject(), {0, 1}, {26, y - 12}, {318, 22}, {0, 0.5f});
+    ui::Place(bar->gameObject()->parentObject(), {0, 1}, {26, y - 14}, {318, 22}, {0, 0.5f});
     bar->gameObject()->name = label + "_Bar";
     return t;
 }
@@ -70,15 +73,16 @@ Text* StatRow(GameObject* panel, const std::string& label, int row, Image*& bar,
 void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_Elements& ui_) {
     Image* panel = BuildBackdrop(canvas, Color::RGB255(30, 60, 140, 250), Color::RGB255(10, 14, 36, 250), "ModeSelection");
     panel->raycastTarget = true;
-    GameObject* root = panel->gameObject();
-    root->SetActive(false);
+    GameObject* backdrop = panel->gameObject();
+    backdrop->SetActive(false);
+    GameObject* root = BuildScreenRoot(backdrop, "Panel");
     Text* title = BuildTitle(root, "Title", "SELECT MODE", 54, {600, 70});
     ui::Place(title->gameObject(), {0.5f, 1}, {0, -62}, {600, 70});
     Button* back = BuildBackButton(root);
     Text* coins = BuildCoinCounter(root, "ModeCoins");
 
-    ScrollRect* scroll = ui::CreateScrollGrid(root, "Modes", {1180, 560}, {272, 168}, {18, 18}, 4);
-    ui::Place(scroll->gameObject(), {0.5f, 0}, {0, 16}, {1180, 580}, {0.5f, 0});
+    ScrollRect* scroll = ui::CreateScrollGrid(root, "Modes", {1180, 520}, {272, 168}, {18, 14}, 4);
+    PlaceColumn(scroll->gameObject(), 1180, 10, 112);
     GameObject* content = scroll->content->gameObject();
     Text* info = BuildMessageLine(root, "InfoText", -300);
 
@@ -90,26 +94,28 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
     for (size_t i = 0; i < cards.size(); ++i) {
         const ModeCard& c = cards[i];
         Button* b = ui::CreateButton(content, std::string(c.title), "", c.color, {272, 168});
-        if (Text* t = b->GetComponentInChildren<Text>()) {
+        if (Text* t = b->GetComponentInChildren<Text>(true)) {
+            t->gameObject()->SetActive(true);
             t->text = c.title;
-            t->fontSize = 32;
-            t->resizeTextMaxSize = 32;
-            t->alignment = TextAnchor::UpperCenter;
-            ui::Stretch(t->gameObject(), 10, 60, 10, 18);
+            t->fontSize = 30;
+            t->resizeTextMaxSize = 30;
+            t->alignment = TextAnchor::MiddleCenter;
+            ui::Place(t->gameObject(), {0.5f, 1}, {0, -32}, {252, 44});
         }
-        Text* tag = ui::CreateText(b->gameObject(), "Tagline", c.tagline, 20, Color::RGB255(255, 255, 255, 230),
-                                   TextAnchor::MiddleCenter, FontStyle::Normal, {250, 30});
-        ui::Place(tag->gameObject(), {0.5f, 1}, {0, -92}, {250, 30});
-        // Lock overlay, with the price of a coin mode as its own button.
-        Image* lock = ui::CreateImage(b->gameObject(), "Lock", Sprites::RoundedRect(20), Color::RGB255(8, 10, 26, 200));
-        ui::Stretch(lock->gameObject());
+        Text* tag = ui::CreateText(b->gameObject(), "Tagline", c.tagline, 20, Color::RGB255(255, 255, 255, 235),
+                                   TextAnchor::MiddleCenter, FontStyle::Normal, {250, 60});
+        ui::Place(tag->gameObject(), {0.5f, 0}, {0, 52}, {250, 60});
+        // Lock overlay below the title: how the mode opens, and the coin price as its own button.
+        Image* lock = ui::CreateImage(b->gameObject(), "Lock", Sprites::RoundedRect(18), Color::RGB255(10, 12, 30, 238));
+        ui::Stretch(lock->gameObject(), 4, 4, 4, 56);
         lock->raycastTarget = false;
-        Image* padlock = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Palette::yellow, {44, 44});
-        ui::Place(padlock->gameObject(), {0, 1}, {34, -30}, {44, 44});
+        Image* padlock = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Palette::yellow, {30, 30});
+        ui::Place(padlock->gameObject(), {0, 1}, {22, -20}, {30, 30});
         padlock->raycastTarget = false;
-        Text* desc = ui::CreateText(b->gameObject(), "Description", "", 21, Color::White(), TextAnchor::MiddleCenter,
-                                    FontStyle::Bold, {250, 80});
-        ui::Place(desc->gameObject(), {0.5f, 0.5f}, {0, 6}, {250, 80});
+        Text* desc = ui::CreateText(lock->gameObject(), "Description", "", 17, Color::White(), TextAnchor::MiddleCenter,
+                                    FontStyle::Bold, {214, 56});
+        ui::Place(desc->gameObject(), {0.5f, 1}, {14, -31}, {214, 56});
+        desc->lineSpacing = 0.92f;
         desc->raycastTarget = false;
 
         GameModeEntry entry;
@@ -123,16 +129,19 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
                                      [](auto& r) { return r.unlockType == ModeUnlockType::RewardedVideo; });
         const int index = static_cast<int>(i);
         if (coinRule) {
-            Button* buy = ui::CreateButton(lock->gameObject(), "UnlockButton", "UNLOCK", Palette::green, {118, 46});
-            ui::Place(buy->gameObject(), {0, 0}, {66, 32}, {118, 46});
+            Button* buy = ui::CreateButton(lock->gameObject(), "UnlockButton", "UNLOCK", Palette::green, {112, 40});
+            ui::Place(buy->gameObject(), {0, 0}, {62, 24}, {112, 40});
             OnClick(buy, [modes, index] { modes->UnlockModeWithCoins(index); });
         }
         if (videoRule) {
-            Button* video = ui::CreateButton(lock->gameObject(), "WatchVideo", "", Palette::orange, {coinRule ? 130.0f : 250.0f, 46});
-            ui::Place(video->gameObject(), {1, 0}, {coinRule ? -72.0f : -136.0f, 32}, {coinRule ? 130.0f : 250.0f, 46});
-            if (Text* t = video->GetComponentInChildren<Text>()) {
+            const float w = coinRule ? 128.0f : 240.0f;
+            Button* video = ui::CreateButton(lock->gameObject(), "WatchVideo", "", Palette::orange, {w, 40});
+            ui::Place(video->gameObject(), {1, 0}, {-(w * 0.5f + 6), 24}, {w, 40});
+            if (Text* t = video->GetComponentInChildren<Text>(true)) {
+                t->gameObject()->SetActive(true);
                 t->fontSize = 14;
-                t->resizeTextMaxSize = 15;
+                t->resizeTextMaxSize = 14;
+                t->lineSpacing = 0.9f;
             }
             entry.rewardedVideoButton = video->gameObject();
             OnClick(video, [modes, index] { modes->WatchVideoForMode(index); });
@@ -157,9 +166,9 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
         }
     }
     OnClick(back, [garage] { garage->BackFromCareerMode(); });
-    ui_.carrerModeSelection = root;
+    ui_.carrerModeSelection = backdrop;
     // Created (and its saved locks applied) now; the garage hides it as it opens.
-    root->SetActive(true);
+    backdrop->SetActive(true);
 }
 
 }  // namespace
@@ -167,13 +176,13 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
 void BuildPlayerSelectionScene() {
     // The showroom.
     GameObject* turntable = BuildShowroomStage();
-    GameObject* cam = BuildMenuCamera({-1.6f, 2.0f, -7.4f}, {-1.05f, 0.75f, 0}, 42);
+    GameObject* cam = BuildMenuCamera({-1.9f, 2.5f, -9.8f}, {-1.2f, 0.6f, 0}, 35);
     (void)cam;
     turntable->AddComponent<ShowroomTurntable>();
 
-    auto vehicles = GarageVehicles::Load();
 
-    GameObject* canvas = ui::CreateCanvas("Canvas");
+    GameObject* canvasRoot = ui::CreateCanvas("Canvas");
+    GameObject* canvas = BuildScreenRoot(canvasRoot);
     Button* back = BuildBackButton(canvas);
     Text* title = BuildTitle(canvas, "Title", "GARAGE", 40, {260, 60});
     ui::Place(title->gameObject(), {0, 1}, {124, -62}, {260, 60}, {0, 0.5f});
@@ -247,24 +256,24 @@ void BuildPlayerSelectionScene() {
     ui::Place(customize->gameObject(), {0.5f, 0}, {120, 58}, {200, 80});
     Text* info = BuildMessageLine(canvas, "InfoText", -210);
 
-    LoadingCover loading = BuildLoadingCover(canvas, "LoadingScreen");
+    LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingScreen");
 
     GameObject* host = GameObject::Create("PlayerSelection");
     host->SetActive(false);
     auto* garage = host->AddComponent<Orin_PlayerSelection>();
     garage->PreviousScene = Scenes::MainMenu;
     garage->NextScene = Scenes::LevelSelection;
-    for (size_t i = 0; i < vehicles.size(); ++i) {
-        PlayerAttributes a = vehicles[i].attributes;
-        GameObject* model = GarageVehicles::BuildModel(vehicles[i], turntable);
+    for (const VehicleInfo& v : VehicleList::All()) {
+        PlayerAttributes a = GarageVehicles::Entry(v);
+        GameObject* model = GarageVehicles::BuildModel(v, turntable);
         model->transform().SetLocalPosition({0, 0.3f, 0});
         model->SetActive(false);
         a.PlayerObject = model;
         garage->Players.push_back(a);
     }
     Selection_Elements& s = garage->Selection_UI;
-    s.LoadingScreen = loading.root;
-    s.FillBar = loading.fill;
+    s.LoadingScreen = loading->gameObject();
+    s.FillBar = loading->FillBar;
     s.lockedIndicator = lockBadge->gameObject();
     s.availableCashText = cash;
     s.priceTag = priceTag->gameObject();
@@ -280,9 +289,9 @@ void BuildPlayerSelectionScene() {
     s.PrevBtn = prev;
     s.buyBtn = buy;
     s.customizeBtn = customize;
-    BuildModePanel(canvas, garage, s);
+    BuildModePanel(canvasRoot, garage, s);
     // The loading cover sits over the mode panel too.
-    loading.root->transform().SetAsLastSibling();
+    loading->gameObject()->transform().SetAsLastSibling();
     host->SetActive(true);
 
     OnClick(back, [garage] { garage->BackBtn(); });
@@ -293,6 +302,11 @@ void BuildPlayerSelectionScene() {
         garage->ShowAds();
         garage->OpenModeSelection();
     });
+    // Nothing of a vehicle shows until the garage has read the save and shows the first one.
+    for (GameObject* go : {lockBadge->gameObject(), priceTag->gameObject(), buy->gameObject(), play->gameObject(),
+                           customize->gameObject(), prev->gameObject(), next->gameObject()})
+        go->SetActive(false);
+    for (auto& star : stars) star->SetActive(false);
     OnClick(customize, [info] {
         frontend::ShowMessage(info, "The paint shop opens in a coming update!", frontend::kMessageYellow, 2.0f);
     });

@@ -6,23 +6,13 @@
 #include <filesystem>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/engine/log.h"
+#include "content/track_table.h"
 #include "platform/engine/resources.h"
 #include "platform/render/texture.h"
 
 namespace orin {
 
 namespace {
-template <class T>
-T Get(const nlohmann::json& j, const char* key, T fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if constexpr (std::is_same_v<T, std::string>) return it->is_string() ? it->get<std::string>() : fallback;
-    else return it->is_number() ? it->get<T>() : fallback;
-}
-
 // Smooth closed outline around the centre: a few lobes of varying radius.
 Vec2 OutlinePoint(float t, int index) {
     float a = t * 6.2831853f;
@@ -86,65 +76,32 @@ SpritePtr RaceTracks::MapPicture(int index, RaceType type) {
     return sprite;
 }
 
-std::vector<MenuTrack> RaceTracks::Parse(const std::string& text) {
-    std::vector<MenuTrack> out;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    const nlohmann::json* list = nullptr;
-    if (doc.is_object() && doc.contains("tracks") && doc["tracks"].is_array()) list = &doc["tracks"];
-    else if (doc.is_array()) list = &doc;
-    if (!list) {
-        Log::Error("Track table: no \"tracks\" list");
-        return out;
+MenuTrack RaceTracks::FromSpec(const TrackSpec& spec, int index) {
+    MenuTrack t;
+    t.name = spec.name;
+    t.trackLength = spec.trackLength;
+    t.raceType = static_cast<RaceType>(spec.raceType);
+    t.aiDifficulty = static_cast<AiDifficulty>(spec.aiDifficulty);
+    t.laps = spec.laps;
+    t.aiCount = spec.aiCount;
+    t.price = spec.price;
+    t.coinsRewardAfterCompletion = spec.coinsRewardAfterCompletion;
+    t.isLocked = spec.isLocked;  // until the save record's lock is copied in
+    if (!spec.image.empty()) {
+        auto path = Resources::Resolve("images/tracks/" + spec.image + ".png");
+        std::error_code ec;
+        if (!path.empty() && std::filesystem::is_regular_file(path, ec))
+            if (auto tex = Texture::LoadPNG(path)) t.image = Sprite::FromTexture(tex);
     }
-    for (const auto& e : *list) {
-        if (!e.is_object()) continue;
-        MenuTrack t;
-        t.name = Get<std::string>(e, "name", "Track " + std::to_string(out.size() + 1));
-        t.trackLength = Get<std::string>(e, "trackLength", "");
-        if (t.trackLength.empty()) {
-            double km = Get<double>(e, "lengthKm", 0.0);
-            if (km <= 0) km = Get<double>(e, "lengthMeters", 0.0) / 1000.0;
-            if (km > 0) {
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%.1f KM", km);
-                t.trackLength = buf;
-            }
-        }
-        auto enumField = [&](const char* key, auto fallback) {
-            using E = decltype(fallback);
-            auto it = e.find(key);
-            if (it == e.end()) return fallback;
-            if (it->is_string()) return ParseEnum<E>(it->get<std::string>(), fallback);
-            if (it->is_number_integer()) return ParseEnum<E>(std::to_string(it->get<int>()), fallback);
-            return fallback;
-        };
-        t.raceType = enumField("raceType", RaceType::Circuit);
-        t.aiDifficulty = enumField("aiDifficulty", AiDifficulty::Meduim);
-        t.laps = Get<int>(e, "laps", 3);
-        t.aiCount = Get<int>(e, "aiCount", 4);
-        t.price = Get<int>(e, "price", 0);
-        t.coinsRewardAfterCompletion = Get<int>(e, "coinsRewardAfterCompletion", 500);
-        std::string picture = Get<std::string>(e, "image", "");
-        if (!picture.empty()) {
-            auto path = Resources::Resolve(picture);
-            std::error_code ec;
-            if (!path.empty() && std::filesystem::is_regular_file(path, ec))
-                if (auto tex = Texture::LoadPNG(path)) t.image = Sprite::FromTexture(tex);
-        }
-        if (!t.image) t.image = MapPicture(static_cast<int>(out.size()), t.raceType);
-        t.isLocked = out.empty() ? false : true;
-        out.push_back(std::move(t));
-    }
-    return out;
+    if (!t.image) t.image = MapPicture(index, t.raceType);
+    return t;
 }
 
 std::vector<MenuTrack> RaceTracks::Load() {
-    auto text = Resources::LoadText("tracks");
-    if (!text) {
-        Log::Error("Track table data/tracks.json not found");
-        return {};
-    }
-    return Parse(*text);
+    std::vector<MenuTrack> out;
+    const TrackTable table = TrackTable::LoadShipped();
+    for (size_t i = 0; i < table.tracks.size(); ++i) out.push_back(FromSpec(table.tracks[i], static_cast<int>(i)));
+    return out;
 }
 
 }  // namespace orin

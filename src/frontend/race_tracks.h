@@ -1,7 +1,7 @@
 #pragma once
-// The race-track table the chooser pages through (data/tracks.json): name, length text,
-// picture, race type, computer drivers' skill, laps, opponents, price and reward per track.
-// A track without a picture file gets a map of its own drawn from its number.
+// The chooser's side of the race-track table (content/track_table.h, data/tracks.json, the table
+// the racing mode reads): a MenuTrack per track, with its picture. A track whose picture file is
+// missing gets a map of its own drawn from its number.
 #include <string>
 #include <vector>
 
@@ -9,10 +9,12 @@
 
 namespace orin {
 
+struct TrackSpec;
+
 class RaceTracks {
 public:
     static std::vector<MenuTrack> Load();
-    static std::vector<MenuTrack> Parse(const std::string& text);
+    static MenuTrack FromSpec(const TrackSpec& spec, int index);
     // A top-down map picture of track `index` (cached).
     static SpritePtr MapPicture(int index, RaceType type);
 };
