@@ -44,6 +44,12 @@ void ModeSelection::OnEnable() {
     // Progress made since the panel was last shown (levels won) opens modes now.
     CheckGameModesLockStatus();
     if (AllModesUnlocked()) UpdateUIOnModesUnlocking();
+    // Keys and pads start on the first open mode.
+    for (auto& entry : _gameModes)
+        if (entry.modeBtn && !entry.isLocked) {
+            entry.modeBtn->Select();
+            break;
+        }
 }
 
 void ModeSelection::SetInitialValues() {

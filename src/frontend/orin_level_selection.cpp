@@ -136,6 +136,12 @@ Routine Orin_LevelSelection::Open() {
     if (availableCoins) availableCoins->text = frontend::GroupDigits(SaveData::Instance().Coins);
     StartCoroutine(CacheButtons(), "CacheButtons");
     LevelsInit();
+    // Keys and pads start on the highest open level.
+    for (auto it = LevelButtons.rbegin(); it != LevelButtons.rend(); ++it)
+        if (*it && (*it)->interactable) {
+            (*it)->Select();
+            break;
+        }
     frontend::ApplyStoredMasterVolume();
     FirebaseAnalytics::Event("level_selection_started", "level_selection_started", "started");
     opened_ = true;

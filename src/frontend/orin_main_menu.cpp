@@ -1,5 +1,7 @@
 #include "frontend/orin_main_menu.h"
 
+#include <cctype>
+
 #include "core/game_manager.h"
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
@@ -92,7 +94,17 @@ void Orin_MainMenu::UpdateCoins() {
 }
 
 void Orin_MainMenu::UpdatePlayerName() {
-    if (playerNameText) playerNameText->text = SaveData::Instance().playerName;
+    const std::string& name = SaveData::Instance().playerName;
+    if (playerNameText) playerNameText->text = name;
+    if (playerInitialText) {
+        std::string trimmed = frontend::Trim(name);
+        // The first character, whole even when it takes several bytes.
+        size_t len = trimmed.empty() ? 0 : 1;
+        while (len < trimmed.size() && (static_cast<unsigned char>(trimmed[len]) & 0xC0) == 0x80) ++len;
+        std::string first = trimmed.substr(0, len);
+        if (first.size() == 1) first[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(first[0])));
+        playerInitialText->text = first;
+    }
 }
 
 void Orin_MainMenu::CheckVideoAvailablity() {

@@ -34,6 +34,7 @@ public:
 
     // Optional: the player's name on the profile button, and the windows Escape closes first.
     Ref<Text> playerNameText;
+    Ref<Text> playerInitialText;  // the first letter on the avatar
     Ref<GameObject> settingsWindow;
     Ref<GameObject> profileWindow;
     Ref<Text> messageText;

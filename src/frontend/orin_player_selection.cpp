@@ -50,6 +50,12 @@ Routine Orin_PlayerSelection::Open() {
     else LocalSavePlayersData();
     current = gameManager->CurrentPlayer;
     UpdateUI();
+    // Keys and pads start on the button that moves on.
+    for (Button* b : {Selection_UI.PlayLevelsBtn.get(), Selection_UI.buyBtn.get(), Selection_UI.NextBtn.get()})
+        if (b && b->gameObject()->activeInHierarchy()) {
+            b->Select();
+            break;
+        }
     onSelectionChanged.Invoke();
     Event("player_selection_started", "started");
     co_await Wait::RealSeconds(0.1);
@@ -319,8 +325,9 @@ Routine Orin_PlayerSelection::LoadScene(std::string sceneName) {
         loading_ = false;
         co_return;
     }
-    auto op = async;
-    co_await Wait::Until([op] { return op->isDone; });
+    // Captures only `this`: an owning capture in a co_await temporary is released twice by
+    // this compiler (the routine dies with its host, so `this` is safe).
+    co_await Wait::Until([this] { return !async || async->isDone; });
 }
 
 void Orin_PlayerSelection::OpenModeSelection() {

@@ -41,6 +41,7 @@ Routine Orin_SplashScreen::StartGame() {
             auto tween = Tweens::Fill(fillBar.get(), 1.0f, fillTime);
             std::weak_ptr<Tween> weak = tween;
             tween->SetLink(this);
+            tween->SetEase(Ease::Linear);  // the bar and its percentage tell the same progress
             tween->OnUpdate([this, weak] {
                 if (auto t = weak.lock()) ShowProgress(t->ElapsedPercentage());
             });

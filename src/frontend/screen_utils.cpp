@@ -4,10 +4,11 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/helper.h"
+#include "core/screen_fader.h"
 #include "platform/engine/engine_core.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
-#include "platform/tween/ui_tweens.h"
 #include "platform/ui/text.h"
 
 namespace orin::frontend {
@@ -28,27 +29,12 @@ const bool kReset = [] {
 }  // namespace
 
 void ShowMessage(Text* label, const std::string& msg, Color color, float stay) {
-    if (!label) return;
     (void)kReset;
-    Tweens::Kill(label);
-    label->text = msg;
-    label->gameObject()->SetActive(true);
-    label->color = color.WithAlpha(0.0f);
-    Ref<Text> ref(label);
-    auto seq = Tweens::NewSequence();
-    seq->Append(Tweens::Fade(label, 1.0f, 0.3f));
-    seq->AppendInterval(stay);
-    seq->Append(Tweens::Fade(label, 0.0f, 0.3f));
-    seq->AppendCallback([ref] {
-        if (ref) ref->gameObject()->SetActive(false);
-    });
-    seq->SetLink(label);
-    seq->SetTargetObject(label);
+    Helper::ShowMessage(label, msg, color, stay);
 }
 
 void FadeOutScreen() {
-    // The screen fader (one object kept across scenes) is not part of the game yet; screens
-    // then open without the fade, as a scene without a fader does.
+    if (ScreenFader* fader = ScreenFader::Instance()) fader->FadeOut(1.0f, {}, true);
 }
 
 void SetMasterVolume(float volume) { Audio().volume = std::clamp(volume, 0.0f, 1.0f); }
@@ -73,25 +59,6 @@ std::string HtmlRGBA(const Color& c) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     return buf;
-}
-
-bool ParseHtmlColor(std::string_view text, Color& out) {
-    if (text.empty() || text[0] != '#') return false;
-    text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 8) return false;
-    int v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < text.size() / 2; ++i) {
-        int n = 0;
-        for (int k = 0; k < 2; ++k) {
-            char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i * 2 + k])));
-            int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10 : -1;
-            if (d < 0) return false;
-            n = n * 16 + d;
-        }
-        v[i] = n;
-    }
-    out = Color::RGB255(v[0], v[1], v[2], v[3]);
-    return true;
 }
 
 int Utf8Length(std::string_view text) {

@@ -19,12 +19,12 @@ inline constexpr Color kMessageYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f
 inline constexpr Color kMessageRed{1.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr Color kMessageGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
-// The message line: shows `msg` on the label, fades it in over 0.3 s, keeps it `stay` seconds,
-// fades it out over 0.3 s and hides the label. A newer message replaces one still showing.
+// The message line (Helper::ShowMessage): shows `msg` on the label, fades it in, keeps it
+// `stay` seconds, fades it out and hides the label.
 void ShowMessage(Text* label, const std::string& msg, Color color, float stay);
 
-// What every menu screen does as it opens: reveal the screen through the fader (1 s), when
-// the scene has one.
+// What every menu screen does as it opens: reveal the screen through the fader over 1 s, when
+// there is one (it comes with the splash).
 void FadeOutScreen();
 
 // Master volume of every sound, 0..1, applied at once.
@@ -40,8 +40,6 @@ bool IsActive(Component* c);
 
 // "#RRGGBBAA" in upper-case hexadecimal, as the save record stores colours.
 std::string HtmlRGBA(const Color& c);
-// "#RRGGBB" or "#RRGGBBAA" (case-insensitive) to a colour; false for anything else.
-bool ParseHtmlColor(std::string_view text, Color& out);
 // Characters (not bytes) of UTF-8 text.
 int Utf8Length(std::string_view text);
 // The text without white space at either end.

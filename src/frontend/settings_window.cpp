@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "frontend/driving_settings.h"
 #include "frontend/screen_utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
+#include "platform/vehicle/vehicle_kit.h"
+#include "platform/ui/driving_controls.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -81,14 +82,16 @@ void SettingsWindow::SetGraphicsQuality(int index) {
 
 void SettingsWindow::SetPlayerControls(int controlsType) {
     if (controlsType != 0 && controlsType != 1) return;
-    DrivingSettings::SetSteeringWheel(controlsType == 1);
+    VehicleKit::SetSteeringMode(controlsType == 1 ? SteeringMode::SteeringWheel : SteeringMode::Buttons);
+    if (mobileButton) mobileButton->SetMode(controlsType == 1 ? DrivingControls::Mode::SteeringWheel : DrivingControls::Mode::Arrows);
     Prefs::SetInt("Controls", controlsType);
 }
 
 void SettingsWindow::SetControlButtonsOrientation(int lefthanded) {
     Prefs::SetInt("LEFT_HANDED", lefthanded);
     Prefs::Save();
-    if (mobileButton) DrivingSettings::ReapplyOrientation(mobileButton.get());
+    VehicleKit::settings().leftHanded = lefthanded == 1;
+    if (mobileButton) mobileButton->ApplyOrientation();
 }
 
 void SettingsWindow::ShowCounterLabel() {

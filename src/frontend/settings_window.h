@@ -12,6 +12,7 @@ namespace orin {
 class Slider;
 class Text;
 class Toggle;
+class DrivingControls;
 
 class SettingsWindow : public Component {
 public:
@@ -23,7 +24,7 @@ public:
     int Counter = 0;
     Ref<Toggle> leftHand, rightHand, ArrowsToggle, steeringToggle;
     Ref<Text> messageText;
-    Ref<GameObject> mobileButton;  // the on-screen driving controls, when the scene has them
+    Ref<DrivingControls> mobileButton;  // the on-screen driving controls, when the scene has them
 
     void Awake() override;
     void OnEnable() override;

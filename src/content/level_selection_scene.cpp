@@ -1,0 +1,242 @@
+// The level selection: one scrolling grid of level buttons per mode, the race-track chooser
+// for racing, and the loading screen into the level.
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "content/frontend_widgets.h"
+#include "content/ui/loading_screen_panel.h"
+#include "core/game_manager.h"
+#include "frontend/orin_level_selection.h"
+#include "frontend/race_tracks.h"
+#include "frontend/setting_racing_tracks.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "stunt/loading_screen.h"
+
+namespace orin::content {
+
+namespace {
+
+// Levels a stunt list ships (data/levels/<list>/levels.json), or the fallback without one.
+int ShippedLevelCount(const std::string& list, int fallback) {
+    auto text = Resources::LoadText("levels/" + list + "/levels");
+    if (!text) return fallback;
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_object() && doc.contains("levels") && doc["levels"].is_array() && !doc["levels"].empty())
+        return static_cast<int>(doc["levels"].size());
+    return fallback;
+}
+
+std::string ModeTitle(GameMode m) {
+    switch (m) {
+        case GameMode::CAREER: return "CAREER";
+        case GameMode::TIME_TRIAL: return "TIME TRIAL";
+        case GameMode::GT_STUNTS: return "GT STUNTS";
+        case GameMode::MOUNTAIN_CLIMB: return "MOUNTAIN CLIMB";
+        case GameMode::MULTIPLAYER: return "MULTIPLAYER";
+        case GameMode::RACING: return "RACING";
+        case GameMode::PARKING: return "PARKING";
+        case GameMode::DrawLine: return "DRAW LINE";
+        default: return "SELECT LEVEL";
+    }
+}
+
+// A scrolling grid of `count` level buttons named "1".."count", switched off until the
+// level selection switches them on in batches. Returns the scroller; *panel is its content.
+GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Color color, GameObject** panel) {
+    ScrollRect* scroll = ui::CreateScrollGrid(canvas, name, {1140, 500}, {190, 150}, {22, 22}, 5);
+    PlaceColumn(scroll->gameObject(), 1140, 20, 130);
+    GameObject* content = scroll->content->gameObject();
+    for (int i = 1; i <= count; ++i) {
+        Button* b = ui::CreateButton(content, std::to_string(i), "", color, {190, 150});
+        if (Transform* t = b->gameObject()->transform().Find("Text")) t->gameObject()->name = "LevelNo";
+        if (Text* no = b->GetComponentInChildren<Text>(true)) {
+            no->fontSize = 64;
+            no->resizeTextMaxSize = 64;
+            ui::Stretch(no->gameObject(), 8, 30, 8, 8);
+        }
+        Text* best = ui::CreateText(b->gameObject(), "BestTime", "", 20, Color::White(), TextAnchor::MiddleCenter,
+                                    FontStyle::Bold, {180, 30});
+        ui::Place(best->gameObject(), {0.5f, 0}, {0, 24}, {180, 30});
+        Image* lock = ui::CreateImage(b->gameObject(), "Lock", Sprites::RoundedRect(20), Color::RGB255(10, 12, 30, 120));
+        ui::Stretch(lock->gameObject());
+        lock->raycastTarget = false;
+        Image* pad = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Color::RGB255(255, 255, 255, 230), {48, 48});
+        ui::Place(pad->gameObject(), {1, 0}, {-34, 34}, {48, 48});
+        b->colors.disabledColor = Color::RGB255(120, 130, 160);
+        pad->raycastTarget = false;
+        b->gameObject()->SetActive(false);
+    }
+    scroll->gameObject()->SetActive(false);
+    *panel = content;
+    return scroll->gameObject();
+}
+
+struct Chooser {
+    GameObject* root = nullptr;
+    GameObject* levels = nullptr;
+    GameObject* buttons = nullptr;
+    SettingRacingTracks* tracks = nullptr;
+    Button* race = nullptr;
+};
+
+Text* CardField(GameObject* card, const std::string& name, const std::string& label, int row) {
+    float y = -100.0f - row * 36.0f;
+    Text* l = ui::CreateText(card, name + "Label", label, 20, Palette::muted, TextAnchor::MiddleLeft, FontStyle::Bold,
+                             {190, 32});
+    ui::Place(l->gameObject(), {0.5f, 1}, {40, y}, {190, 32}, {0, 0.5f});
+    Text* v = ui::CreateText(card, name, "", 24, Color::White(), TextAnchor::MiddleLeft, FontStyle::Bold, {260, 32});
+    ui::Place(v->gameObject(), {0.5f, 1}, {230, y}, {260, 32}, {0, 0.5f});
+    return v;
+}
+
+Chooser BuildTrackChooser(GameObject* canvas, Text* coins) {
+    Chooser c;
+    Image* card = ui::CreatePanel(canvas, "RacingTracks", Color::RGB255(14, 20, 44, 235), {1080, 480}, 26);
+    ui::Place(card->gameObject(), {0.5f, 0.5f}, {0, -40}, {1080, 480});
+    c.root = card->gameObject();
+    c.levels = ui::CreateObject(c.root, "Levels", {10, 10});
+    Image* frame = ui::CreatePanel(c.root, "PictureFrame", Color::RGB255(255, 255, 255), {480, 300}, 18, false);
+    ui::Place(frame->gameObject(), {0, 1}, {40, -40}, {480, 300}, {0, 1});
+    Image* picture = ui::CreateImage(frame->gameObject(), "TrackImage", nullptr, Color::White(), {464, 284});
+    ui::Stretch(picture->gameObject(), 8, 8, 8, 8);
+    Image* lockImage = ui::CreateImage(frame->gameObject(), "TrackLocked", Sprites::RoundedRect(14), Color::RGB255(8, 10, 26, 190));
+    ui::Stretch(lockImage->gameObject(), 8, 8, 8, 8);
+    Image* pad = ui::CreateImage(lockImage->gameObject(), "Padlock", Sprites::Lock(), Palette::yellow, {96, 96});
+    ui::Place(pad->gameObject(), {0.5f, 0.5f}, {0, 0}, {96, 96});
+    Text* no = ui::CreateText(c.root, "TrackNo", " 01", 30, Palette::yellow, TextAnchor::MiddleLeft, FontStyle::Bold, {200, 44});
+    ui::Place(no->gameObject(), {0.5f, 1}, {40, -46}, {200, 44}, {0, 0.5f});
+    Text* name = ui::CreateText(c.root, "TrackName", "", 38, Color::White(), TextAnchor::MiddleLeft, FontStyle::Bold, {460, 50});
+    ui::Place(name->gameObject(), {0.5f, 1}, {40, -84}, {460, 50}, {0, 0.5f});
+    auto* t = c.root->AddComponent<SettingRacingTracks>();
+    t->levelNoText = no;
+    t->trackName = name;
+    t->raceType = CardField(c.root, "RaceType", "RACE", 1);
+    t->lapCount = CardField(c.root, "Laps", "LAPS", 2);
+    t->aiCount = CardField(c.root, "Opponents", "OPPONENTS", 3);
+    t->aiDifficulty = CardField(c.root, "Difficulty", "DIFFICULTY", 4);
+    t->trackLength = CardField(c.root, "Length", "LENGTH", 5);
+    t->bestTime = CardField(c.root, "BestTime", "BEST TIME", 6);
+    t->coinsRewardText = CardField(c.root, "Reward", "REWARD", 7);
+    t->playerCurrency = coins;
+    t->trackImage = picture;
+    t->trackLockedImage = lockImage->gameObject();
+
+    c.buttons = ui::CreateObject(c.root, "RacingButtons", {1080, 500});
+    ui::Stretch(c.buttons);
+    Button* prev = ui::CreateIconButton(c.buttons, "PreviousArrow", Sprites::Arrow(), Palette::blue, 70);
+    ui::Place(prev->gameObject(), {0, 0}, {90, 76}, {70, 70});
+    if (Transform* icon = prev->gameObject()->transform().Find("Icon")) icon->SetLocalEulerAngles({0, 0, 180});
+    Button* next = ui::CreateIconButton(c.buttons, "NextArrow", Sprites::Arrow(), Palette::blue, 70);
+    ui::Place(next->gameObject(), {0, 0}, {470, 76}, {70, 70});
+    Image* priceTag = ui::CreatePanel(c.buttons, "PriceTag", Color::RGB255(30, 40, 80), {190, 60}, 30, false);
+    ui::Place(priceTag->gameObject(), {0, 0}, {280, 76}, {190, 60});
+    Image* coin = ui::CreateImage(priceTag->gameObject(), "CoinIcon", Sprites::Coin(), Palette::yellow, {42, 42});
+    ui::Place(coin->gameObject(), {0, 0.5f}, {30, 0}, {42, 42});
+    Text* price = ui::CreateText(priceTag->gameObject(), "Price", "0", 28, Palette::yellow);
+    ui::Stretch(price->gameObject(), 54, 0, 10, 0);
+    c.race = ui::CreateButton(c.buttons, "RaceButton", "RACE", Palette::orange, {260, 80});
+    ui::Place(c.race->gameObject(), {1, 0}, {-40, 30}, {260, 80}, {1, 0});
+    Button* buy = ui::CreateButton(c.buttons, "BuyButton", "BUY TRACK", Palette::green, {260, 80});
+    ui::Place(buy->gameObject(), {1, 0}, {-40, 30}, {260, 80}, {1, 0});
+    t->raceButton = c.race;
+    t->buyTrackButton = buy;
+    t->trackItemPriceTag = priceTag->gameObject();
+    t->menuTracks = RaceTracks::Load();
+    OnClick(prev, [t] { t->PreviousArrow(); });
+    OnClick(next, [t] { t->NextArrow(); });
+    OnClick(buy, [t] { t->Buy(); });
+    c.tracks = t;
+    c.root->SetActive(false);
+    return c;
+}
+
+}  // namespace
+
+void BuildLevelSelectionScene() {
+    BuildStuntParkStage();
+    BuildMenuCamera({-30, 26, -40}, {0, 2, 30}, 50);
+    const GameMode mode = GameManager::Instance().currentGameMode;
+
+    GameObject* canvasRoot = ui::CreateCanvas("Canvas");
+    Image* shade = ui::CreateImage(canvasRoot, "Shade", nullptr, Color::RGB255(10, 14, 36, 170));
+    ui::Stretch(shade->gameObject());
+    shade->raycastTarget = false;
+    GameObject* canvas = BuildScreenRoot(canvasRoot);
+    Button* back = BuildBackButton(canvas);
+    Text* title = BuildTitle(canvas, "Title", ModeTitle(mode), 52, {700, 70});
+    ui::Place(title->gameObject(), {0.5f, 1}, {0, -62}, {700, 70});
+    Text* coins = BuildCoinCounter(canvas, "CoinCounter");
+
+    GameObject *careerP = nullptr, *gtP = nullptr, *mountainP = nullptr, *multiP = nullptr, *parkingP = nullptr,
+               *drawP = nullptr;
+    const int careerCount = ShippedLevelCount("career", 6);
+    const int gtCount = ShippedLevelCount("gt_stunts", 6);
+    const int mountainCount = ShippedLevelCount("mountain_climb", 6);
+    const int multiCount = ShippedLevelCount("multiplayer", 6);
+    const int parkingCount = 6, drawCount = 30;
+    GameObject* career = LevelGrid(canvas, "CareerLevels", careerCount,
+                                   mode == GameMode::TIME_TRIAL ? Palette::teal : Palette::orange, &careerP);
+    GameObject* gt = LevelGrid(canvas, "GtStuntLevels", gtCount, Palette::blue, &gtP);
+    GameObject* mountain = LevelGrid(canvas, "MountainClimbLevels", mountainCount, Palette::green, &mountainP);
+    GameObject* multi = LevelGrid(canvas, "MultiplayerLevels", multiCount, Palette::pink, &multiP);
+    GameObject* parking = LevelGrid(canvas, "ParkingLevels", parkingCount, Palette::purple, &parkingP);
+    GameObject* draw = LevelGrid(canvas, "DrawLineLevels", drawCount, Color::RGB255(99, 102, 241), &drawP);
+    Chooser chooser = BuildTrackChooser(canvas, coins);
+
+    LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingScreen");
+
+    GameObject* host = GameObject::Create("LevelSelection");
+    host->SetActive(false);
+    auto* sel = host->AddComponent<Orin_LevelSelection>();
+    sel->PreviousScene = Scenes::PlayerSelection;
+    sel->Locked = true;
+    sel->careerModePlayableLevels = careerCount;
+    sel->gtStuntsModePlayableLevels = gtCount;
+    sel->mountainClimbModePlayableLevels = mountainCount;
+    sel->multiplayerModePlayableLevels = multiCount;
+    sel->parkingModePlayableLevels = parkingCount;
+    sel->drawlinePlayableLevels = drawCount;
+    sel->careerModeLevelsScroller = career;
+    sel->gtStuntModeLevelsScroller = gt;
+    sel->mountainClimbModeLevelsScroller = mountain;
+    sel->multiplayerModeLevelsScroller = multi;
+    sel->parkingModeLevelsScroller = parking;
+    sel->racingModeLevelsScroller = chooser.root;
+    sel->drawlineScroller = draw;
+    sel->careerModeLevelsPanel = careerP;
+    sel->gtStuntModeLevelsPanel = gtP;
+    sel->mountainClimbModeLevelsPanel = mountainP;
+    sel->multiplayerModeLevelsPanel = multiP;
+    sel->parkingModeLevelsPanel = parkingP;
+    sel->racingModeLevelsPanel = chooser.levels;
+    sel->drawlineLevelsPanel = drawP;
+    sel->racingModeBtnsObj = chooser.buttons;
+    sel->LoadingScreen = loading->gameObject();
+    sel->FillBar = loading->FillBar;
+    sel->pecentageText = loading->pecentageText;
+    sel->tipTextOnLoading = loading->tipTextOnLoading;
+    sel->tips = LoadingScreen::ShippedTips();
+    sel->availableCoins = coins;
+    sel->titleText = title;
+    host->SetActive(true);
+
+    OnClick(back, [sel] { sel->BackBtn(); });
+    SettingRacingTracks* tracks = chooser.tracks;
+    OnClick(chooser.race, [sel, tracks] {
+        tracks->Play();
+        sel->PlayLevel(1);
+    });
+}
+
+ORIN_SCENE("LevelSelection") { BuildLevelSelectionScene(); }
+
+}  // namespace orin::content

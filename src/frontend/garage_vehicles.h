@@ -1,0 +1,23 @@
+#pragma once
+// The garage's side of the vehicle list (stunt/vehicle_list.h, the table every spawner uses):
+// the garage entry of each vehicle and its showroom model.
+#include <vector>
+
+#include "frontend/orin_player_selection.h"
+
+namespace orin {
+
+class GameObject;
+struct VehicleInfo;
+
+class GarageVehicles {
+public:
+    // One entry per vehicle of the list, in order, without showroom models.
+    static std::vector<PlayerAttributes> Entries();
+    static PlayerAttributes Entry(const VehicleInfo& v);
+    // The showroom model of a vehicle: its low-poly body and wheels in its own colours, origin on
+    // the ground between the axles, +Z forward.
+    static GameObject* BuildModel(const VehicleInfo& v, GameObject* parent);
+};
+
+}  // namespace orin

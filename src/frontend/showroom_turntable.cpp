@@ -1,0 +1,42 @@
+#include "frontend/showroom_turntable.h"
+
+#include <cmath>
+
+#include "platform/engine/input.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
+#include "platform/ui/event_system.h"
+
+namespace orin {
+
+void ShowroomTurntable::Update() {
+    const float dt = Time::unscaledDeltaTime();
+    EventSystem* es = EventSystem::current();
+    if (Input::GetMouseButtonDown(0) && !(es && es->IsPointerOverGameObject())) {
+        dragging_ = true;
+        lastX_ = Input::mousePosition().x;
+        spin_ = 0;
+    }
+    if (dragging_) {
+        if (!Input::GetMouseButton(0)) {
+            dragging_ = false;
+            idle_ = 0;
+        } else {
+            float x = Input::mousePosition().x;
+            float d = (lastX_ - x) * dragDegreesPerPixel;
+            heading_ += d;
+            if (dt > 0) spin_ = d / dt;
+            lastX_ = x;
+        }
+    } else {
+        idle_ += dt;
+        spin_ *= std::exp(-3.0f * dt);
+        float own = idle_ >= resumeAfter ? degreesPerSecond : 0.0f;
+        heading_ += (own + spin_) * dt;
+    }
+    heading_ = std::fmod(heading_, 360.0f);
+    if (heading_ < 0) heading_ += 360.0f;
+    transform().SetLocalEulerAngles({0, heading_, 0});
+}
+
+}  // namespace orin
