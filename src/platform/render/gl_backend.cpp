@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <cstdlib>
 
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -50,19 +52,27 @@ void LinRaw(GLint loc, const Color& c) {
     glUniform3f(loc, l.r, l.g, l.b);
 }
 
+enum LitFlags : uint32_t { kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32 };
+
 struct LitProgram {
     GLuint id = 0;
+    uint32_t viewStamp = 0;           // the view whose uniforms are loaded
+    const Material* material = nullptr;  // the material whose uniforms are loaded
     GLint viewProj, shadowMatrix, uvTransform, flipV, shadowNormalOffset, texture, shadowMap, color, emission,
-        specular, alphaCutoff, unlit, shadowStrength, shadowSphere, shadowTexel, cameraPos, sunDir, sunColor,
+        specular, alphaCutoff, unlit, shadowStrength, shadowSphere, shadowTexel, cameraPos, cameraForward, sunDir, sunColor,
         ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount;
 };
 struct DepthProgram {
     GLuint id = 0;
     GLint viewProj;
 };
+struct SkyViewProgram {
+    GLuint id = 0;
+    GLint invViewProj, cameraPos, sky;
+};
 struct SkyProgram {
     GLuint id = 0;
-    GLint invViewProj, cameraPos, zenith, horizon, ground, gradientPower, sunDir, sunColor, sun, clouds, cloudColor,
+    GLint face, faceSize, zenith, horizon, ground, gradientPower, sunDir, sunColor, sun, clouds, cloudColor,
         stars, horizonKind, horizonShapeColor, horizonHeight, seed, time, fogColor, fogOn;
 };
 struct ParticleProgram {
@@ -91,9 +101,11 @@ struct GlTexture {
 struct GlBackend::Impl {
     uint32_t serial = 0;
     bool gles = false;
-    LitProgram lit;
+    std::map<uint32_t, LitProgram> lit;
+    uint32_t viewStamp = 0;
     DepthProgram depth;
     SkyProgram sky;
+    SkyViewProgram skyView;
     ParticleProgram particle;
     UiProgram ui;
 
@@ -114,13 +126,20 @@ struct GlBackend::Impl {
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint skyVao = 0;
     GLuint white = 0;
+    // The sky cube map and what it was drawn from.
+    static constexpr int kSkySize = 512;
+    GLuint skyCube = 0, skyFbo = 0;
+    std::vector<float> skyKey;
+    uint32_t frame = 0;
+    int skyCursor = 0;
 
     std::vector<GlMesh> meshes;
     std::vector<uint32_t> freeMeshes;
     std::vector<GlTexture> textures;
     std::vector<uint32_t> freeTextures;
 
-    GLuint Compile(const char* vs, const char* fs, const char* name);
+    GLuint Compile(const char* vs, const char* fs, const char* name, const std::string& defines = {});
+    LitProgram* Lit(uint32_t flags);
     GlMesh& EnsureMesh(const Mesh& m);
     GlTexture* FindTexture(const Texture& t);
     GLuint EnsureTexture(const Texture* t, bool mips);
@@ -130,12 +149,87 @@ struct GlBackend::Impl {
     void MakeSceneTarget(int w, int h);
     void MakeShadowMap(int size);
     void BindInstances(uint32_t first);
+    // Brings the sky cube map up to date for this view; returns the faces drawn.
+    int UpdateSky(const SceneView& v);
+    void DrawSkyFace(const SceneView& v, int face);
 };
 
-GLuint GlBackend::Impl::Compile(const char* vsSrc, const char* fsSrc, const char* name) {
+int GlBackend::Impl::UpdateSky(const SceneView& v) {
+    const SkyMaterial& s = *v.sky;
+    std::vector<float> key = {
+        s.zenithColor.r, s.zenithColor.g, s.zenithColor.b, s.horizonColor.r, s.horizonColor.g, s.horizonColor.b,
+        s.groundColor.r, s.groundColor.g, s.groundColor.b, s.gradientPower, s.sunColor.r, s.sunColor.g, s.sunColor.b,
+        s.sunSize, s.sunGlow, s.clouds, s.cloudColor.r, s.cloudColor.g, s.cloudColor.b, s.stars,
+        static_cast<float>(s.horizon), s.horizonShapeColor.r, s.horizonShapeColor.g, s.horizonShapeColor.b,
+        s.horizonShapeHeight, static_cast<float>(s.seed), v.towardSun.x, v.towardSun.y, v.towardSun.z,
+        v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fog ? 1.0f : 0.0f, v.skyDetail ? 1.0f : 0.0f};
+    if (!skyCube) {
+        glGenTextures(1, &skyCube);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube);
+        for (int f = 0; f < 6; ++f)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f), 0, GL_RGBA8, kSkySize, kSkySize, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &skyFbo);
+    }
+    int drawn = 0;
+    if (key != skyKey) {
+        skyKey = key;
+        for (int f = 0; f < 6; ++f) DrawSkyFace(v, f);
+        drawn = 6;
+    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail && frame % 8 == 0) {
+        // Clouds drift and stars twinkle: one face is redrawn now and then.
+        DrawSkyFace(v, skyCursor);
+        skyCursor = (skyCursor + 1) % 6;
+        drawn = 1;
+    }
+    return drawn;
+}
+
+void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face) {
+    const SkyMaterial& s = *v.sky;
+    glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face),
+                           skyCube, 0);
+    glViewport(0, 0, kSkySize, kSkySize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    auto& S = sky;
+    glUseProgram(S.id);
+    glUniform1i(S.face, face);
+    glUniform1f(S.faceSize, static_cast<float>(kSkySize));
+    Srgb(S.zenith, s.zenithColor);
+    Srgb(S.horizon, s.horizonColor);
+    Srgb(S.ground, s.groundColor);
+    glUniform1f(S.gradientPower, std::max(0.05f, s.gradientPower));
+    glUniform3f(S.sunDir, v.towardSun.x, v.towardSun.y, v.towardSun.z);
+    Srgb(S.sunColor, s.sunColor);
+    glUniform2f(S.sun, std::cos(std::clamp(s.sunSize, 0.05f, 30.0f) * kDeg2Rad), std::max(0.0f, s.sunGlow));
+    glUniform1f(S.clouds, v.skyDetail ? std::clamp(s.clouds, 0.0f, 1.0f) : 0.0f);
+    Srgb(S.cloudColor, s.cloudColor);
+    glUniform1f(S.stars, v.skyDetail ? std::clamp(s.stars, 0.0f, 1.0f) : 0.0f);
+    glUniform1i(S.horizonKind, static_cast<int>(s.horizon));
+    Srgb(S.horizonShapeColor, s.horizonShapeColor);
+    glUniform1f(S.horizonHeight, std::sin(std::clamp(s.horizonShapeHeight, 0.0f, 45.0f) * kDeg2Rad));
+    glUniform1f(S.seed, static_cast<float>(s.seed % 1000) * 0.37f);
+    glUniform1f(S.time, static_cast<float>(std::fmod(Time::unscaledTime(), 10000.0)));
+    Srgb(S.fogColor, v.fogColor);
+    glUniform1f(S.fogOn, v.fog ? 1.0f : 0.0f);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+GLuint GlBackend::Impl::Compile(const char* vsSrc, const char* fsSrc, const char* name, const std::string& defines) {
     std::string head = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                               "precision mediump sampler2DShadow;\n"
                             : "#version 330 core\n";
+    head += defines;
     auto stage = [&](GLenum type, const char* src) -> GLuint {
         GLuint s = glCreateShader(type);
         std::string full = head + src;
@@ -176,6 +270,55 @@ GLuint GlBackend::Impl::Compile(const char* vsSrc, const char* fsSrc, const char
         return 0;
     }
     return p;
+}
+
+LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
+    auto it = lit.find(flags);
+    if (it != lit.end()) return it->second.id ? &it->second : nullptr;
+    std::string defines;
+    if (flags & kTextured) defines += "#define TEXTURE 1\n";
+    if (flags & kCutout) defines += "#define CUTOUT 1\n";
+    if (flags & kUnlit) defines += "#define UNLIT 1\n";
+    if (flags & kShadowed) defines += "#define SHADOWS 1\n";
+    if (flags & kPointLit) defines += "#define POINTS 1\n";
+    if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
+    if (getenv("DBG_NOTEX")) defines += "#define DBGNOTEX 1\n";
+    LitProgram& p = lit[flags];
+    p.id = Compile(glsl::kLitVertex, glsl::kLitFragment, "lit", defines);
+    if (!p.id) return nullptr;
+    GLuint id = p.id;
+    auto L = [&](const char* n) { return glGetUniformLocation(id, n); };
+    p.viewProj = L("uViewProj");
+    p.shadowMatrix = L("uShadowMatrix");
+    p.uvTransform = L("uUvTransform");
+    p.flipV = L("uFlipV");
+    p.shadowNormalOffset = L("uShadowNormalOffset");
+    p.texture = L("uTexture");
+    p.shadowMap = L("uShadowMap");
+    p.color = L("uColor");
+    p.emission = L("uEmission");
+    p.specular = L("uSpecular");
+    p.alphaCutoff = L("uAlphaCutoff");
+    p.unlit = L("uUnlit");
+    p.shadowStrength = L("uShadowStrength");
+    p.shadowSphere = L("uShadowSphere");
+    p.shadowTexel = L("uShadowTexel");
+    p.cameraPos = L("uCameraPos");
+    p.cameraForward = L("uCameraForward");
+    p.sunDir = L("uSunDir");
+    p.sunColor = L("uSunColor");
+    p.ambientSky = L("uAmbientSky");
+    p.ambientEquator = L("uAmbientEquator");
+    p.ambientGround = L("uAmbientGround");
+    p.fogParams = L("uFogParams");
+    p.fogColor = L("uFogColor");
+    p.pointPos = L("uPointPos");
+    p.pointColor = L("uPointColor");
+    p.pointCount = L("uPointCount");
+    glUseProgram(id);
+    glUniform1i(p.texture, 0);
+    glUniform1i(p.shadowMap, 1);
+    return &p;
 }
 
 GlMesh& GlBackend::Impl::EnsureMesh(const Mesh& cm) {
@@ -390,9 +533,10 @@ void GlBackend::Impl::MakeShadowMap(int size) {
     }
     shadowSize = size;
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (getenv("DBG_D32F")) glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr); else
+    glTexImage2D(GL_TEXTURE_2D, 0, getenv("DBG_D16") ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, getenv("DBG_D16") ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, getenv("DBG_NEAREST") ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, getenv("DBG_NEAREST") ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -430,15 +574,18 @@ GlBackend::~GlBackend() {
         }
     for (auto& t : I.textures)
         if (t.owner) I.DestroyTexture(t);
-    GLuint progs[] = {I.lit.id, I.depth.id, I.sky.id, I.particle.id, I.ui.id};
+    for (auto& [flags, p] : I.lit)
+        if (p.id) glDeleteProgram(p.id);
+    GLuint progs[] = {I.depth.id, I.sky.id, I.skyView.id, I.particle.id, I.ui.id};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     GLuint fbos[] = {I.frameFbo, I.sceneFbo, I.shadowFbo};
     glDeleteFramebuffers(3, fbos);
     GLuint rbs[] = {I.frameColor, I.frameDepth, I.sceneColor, I.sceneDepth};
     glDeleteRenderbuffers(4, rbs);
-    GLuint texs[] = {I.shadowTex, I.white, I.dummyShadow};
-    glDeleteTextures(3, texs);
+    GLuint texs[] = {I.shadowTex, I.white, I.dummyShadow, I.skyCube};
+    glDeleteTextures(4, texs);
+    if (I.skyFbo) glDeleteFramebuffers(1, &I.skyFbo);
     GLuint bufs[] = {I.instanceVbo, I.particleVbo, I.particleIbo, I.uiVbo, I.uiIbo};
     glDeleteBuffers(5, bufs);
     GLuint vaos[] = {I.particleVao, I.uiVao, I.skyVao};
@@ -463,53 +610,22 @@ bool GlBackend::Init(int width, int height) {
     rendererName_ = std::string(ren ? ren : "?") + " / " + ver;
     I.serial = detail::NewGpuContextSerial();
 
-    I.lit.id = I.Compile(glsl::kLitVertex, glsl::kLitFragment, "lit");
     I.depth.id = I.Compile(glsl::kDepthVertex, glsl::kDepthFragment, "depth");
     I.sky.id = I.Compile(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
+    I.skyView.id = I.Compile(glsl::kSkyViewVertex, glsl::kSkyViewFragment, "sky view");
     I.particle.id = I.Compile(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
     I.ui.id = I.Compile(glsl::kUiVertex, glsl::kUiFragment, "ui");
-    if (!I.lit.id || !I.depth.id || !I.sky.id || !I.particle.id || !I.ui.id) return false;
+    if (!I.Lit(0) || !I.Lit(kTextured | kCutout | kShadowed | kPointLit | kDoubleSided) || !I.depth.id || !I.sky.id || !I.skyView.id ||
+        !I.particle.id || !I.ui.id)
+        return false;
 
     auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    {
-        auto& p = I.lit;
-        GLuint id = p.id;
-        p.viewProj = L(id, "uViewProj");
-        p.shadowMatrix = L(id, "uShadowMatrix");
-        p.uvTransform = L(id, "uUvTransform");
-        p.flipV = L(id, "uFlipV");
-        p.shadowNormalOffset = L(id, "uShadowNormalOffset");
-        p.texture = L(id, "uTexture");
-        p.shadowMap = L(id, "uShadowMap");
-        p.color = L(id, "uColor");
-        p.emission = L(id, "uEmission");
-        p.specular = L(id, "uSpecular");
-        p.alphaCutoff = L(id, "uAlphaCutoff");
-        p.unlit = L(id, "uUnlit");
-        p.shadowStrength = L(id, "uShadowStrength");
-        p.shadowSphere = L(id, "uShadowSphere");
-        p.shadowTexel = L(id, "uShadowTexel");
-        p.cameraPos = L(id, "uCameraPos");
-        p.sunDir = L(id, "uSunDir");
-        p.sunColor = L(id, "uSunColor");
-        p.ambientSky = L(id, "uAmbientSky");
-        p.ambientEquator = L(id, "uAmbientEquator");
-        p.ambientGround = L(id, "uAmbientGround");
-        p.fogParams = L(id, "uFogParams");
-        p.fogColor = L(id, "uFogColor");
-        p.pointPos = L(id, "uPointPos");
-        p.pointColor = L(id, "uPointColor");
-        p.pointCount = L(id, "uPointCount");
-        glUseProgram(id);
-        glUniform1i(p.texture, 0);
-        glUniform1i(p.shadowMap, 1);
-    }
     I.depth.viewProj = L(I.depth.id, "uViewProj");
     {
         auto& p = I.sky;
         GLuint id = p.id;
-        p.invViewProj = L(id, "uInvViewProj");
-        p.cameraPos = L(id, "uCameraPos");
+        p.face = L(id, "uFace");
+        p.faceSize = L(id, "uFaceSize");
         p.zenith = L(id, "uZenith");
         p.horizon = L(id, "uHorizon");
         p.ground = L(id, "uGround");
@@ -528,6 +644,12 @@ bool GlBackend::Init(int width, int height) {
         p.fogColor = L(id, "uFogColor");
         p.fogOn = L(id, "uFogOn");
     }
+    I.skyView.invViewProj = L(I.skyView.id, "uInvViewProj");
+    I.skyView.cameraPos = L(I.skyView.id, "uCameraPos");
+    I.skyView.sky = L(I.skyView.id, "uSky");
+    glUseProgram(I.skyView.id);
+    glUniform1i(I.skyView.sky, 2);
+    if (!I.gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     {
         auto& p = I.particle;
         GLuint id = p.id;
@@ -638,6 +760,7 @@ void GlBackend::SceneSize(int& w, int& h) const {
 
 void GlBackend::BeginFrame(float scale) {
     auto& I = *impl_;
+    ++I.frame;
     I.ReleaseQueued();
     scale = std::clamp(scale, 0.25f, 1.0f);
     I.sceneScaled = scale < 0.999f;
@@ -694,13 +817,37 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);  // open pieces (ramps, signs) cast from both sides
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(I.depth.id);
         glUniformMatrix4fv(I.depth.viewProj, 1, GL_FALSE, v.shadowViewProjection.m);
-        for (const DrawBatch& b : v.shadowCasters) drawBatch(b);
+        // Only faces toward the sun go in (half the triangles); two-sided pieces put in both.
+        glCullFace(GL_BACK);
+        int cull = -1;
+        if (!getenv("DBG_NOCASTERS")) for (const DrawBatch& b : v.shadowCasters) {
+            int c = b.doubleSided ? 0 : (b.mirrored ? 2 : 1);
+            if (c != cull) {
+                cull = c;
+                if (c == 0) glDisable(GL_CULL_FACE);
+                else {
+                    glEnable(GL_CULL_FACE);
+                    glFrontFace(c == 1 ? GL_CW : GL_CCW);
+                }
+            }
+            drawBatch(b);
+        }
+        glDisable(GL_CULL_FACE);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        if (getenv("DBG_DUMPSHADOW")) {
+            int n = I.shadowSize;
+            std::vector<float> d(static_cast<size_t>(n) * n);
+            glReadPixels(0, 0, n, n, GL_DEPTH_COMPONENT, GL_FLOAT, d.data());
+            Texture t(n, n);
+            float lo = 1, hi = 0;
+            for (float x : d) if (x < 1) { lo = std::min(lo, x); hi = std::max(hi, x); }
+            for (int y = 0; y < n; ++y) for (int x = 0; x < n; ++x) { float v = d[static_cast<size_t>((n-1-y)*n+x)]; float g = v >= 1 ? 1.0f : (v - lo) / std::max(1e-6f, hi - lo) * 0.8f; t.SetPixel(x, y, Color(g, g, g, 1)); }
+            t.SavePNG(getenv("DBG_DUMPSHADOW"));
+        }
         Mat4 bias;
         bias.at(0, 0) = 0.5f;
         bias.at(1, 1) = 0.5f;
@@ -712,6 +859,13 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         texel = 1.0f / static_cast<float>(I.shadowSize);
     }
     bool shadowsOn = v.shadows && !v.shadowCasters.empty();
+
+    bool drawSky = v.clear == CameraClear::Skybox && v.sky;
+    if (drawSky) {
+        int faces = I.UpdateSky(v);
+        stats.drawCalls += faces;
+        stats.triangles += faces;
+    }
 
     // 2. Target and clear.
     if (v.target) glBindFramebuffer(GL_FRAMEBUFFER, I.EnsureTarget(*v.target).fbo);
@@ -730,71 +884,73 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    // 3. Opaque pieces.
-    auto& P = I.lit;
-    glUseProgram(P.id);
-    glUniformMatrix4fv(P.viewProj, 1, GL_FALSE, v.viewProjection.m);
-    glUniformMatrix4fv(P.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
-    glUniform1f(P.shadowNormalOffset, shadowsOn ? v.shadowRadius * 2.0f * texel * 1.2f : 0.0f);
-    glUniform4f(P.shadowSphere, v.shadowCenter.x, v.shadowCenter.y, v.shadowCenter.z, std::max(0.01f, v.shadowRadius));
-    glUniform1f(P.shadowTexel, texel * 0.75f);
-    glUniform3f(P.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
-    glUniform3f(P.sunDir, v.towardSun.x, v.towardSun.y, v.towardSun.z);
-    LinRaw(P.sunColor, v.hasSun ? v.sunColor : Color::Black());
-    LinRaw(P.ambientSky, v.ambientSky);
-    LinRaw(P.ambientEquator, v.ambientEquator);
-    LinRaw(P.ambientGround, v.ambientGround);
+    // 3. Opaque pieces. Each shader variant gets this view's uniforms the first time it is used.
+    ++I.viewStamp;
     float fogParams[4] = {v.fog ? static_cast<float>(static_cast<int>(v.fogMode)) : 0.0f, v.fogDensity, v.fogStart, v.fogEnd};
-    Srgb(P.fogColor, v.fogColor);
-    {
-        float pos[16] = {}, col[12] = {};
-        for (int i = 0; i < v.pointLightCount; ++i) {
-            const auto& pl = v.pointLights[i];
-            pos[i * 4] = pl.position.x;
-            pos[i * 4 + 1] = pl.position.y;
-            pos[i * 4 + 2] = pl.position.z;
-            pos[i * 4 + 3] = pl.range;
-            Color l = LinearLight(pl.color);
-            col[i * 3] = l.r;
-            col[i * 3 + 1] = l.g;
-            col[i * 3 + 2] = l.b;
-        }
-        glUniform4fv(P.pointPos, 4, pos);
-        glUniform3fv(P.pointColor, 4, col);
-        glUniform1i(P.pointCount, v.pointLightCount);
+    float pointPos[16] = {}, pointCol[12] = {};
+    for (int i = 0; i < v.pointLightCount; ++i) {
+        const auto& pl = v.pointLights[i];
+        pointPos[i * 4] = pl.position.x;
+        pointPos[i * 4 + 1] = pl.position.y;
+        pointPos[i * 4 + 2] = pl.position.z;
+        pointPos[i * 4 + 3] = pl.range;
+        Color l = LinearLight(pl.color);
+        pointCol[i * 3] = l.r;
+        pointCol[i * 3 + 1] = l.g;
+        pointCol[i * 3 + 2] = l.b;
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? I.shadowTex : I.dummyShadow);
     glActiveTexture(GL_TEXTURE0);
 
-    const Material* current = nullptr;
+    LitProgram* P = nullptr;
     int cullState = -1;  // 0 off, 1 clockwise front, 2 counter-clockwise front
-    float lastShadow = -1;
-    bool lastFog = true;
-    glUniform4fv(P.fogParams, 1, fogParams);
-    auto applyMaterial = [&](const DrawBatch& b) {
+    auto applyMaterial = [&](const DrawBatch& b) -> bool {
         const Material* m = b.material;
-        if (m != current) {
-            current = m;
-            const Texture* tex = m->mainTexture.get();
-            glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(tex, true));
-            glUniform1f(P.flipV, tex && tex->isRenderTarget ? 0.0f : 1.0f);
-            glUniform4f(P.uvTransform, m->textureScale.x, m->textureScale.y, m->textureOffset.x, m->textureOffset.y);
-            glUniform4f(P.color, m->color.r, m->color.g, m->color.b, m->color.a);
-            LinRaw(P.emission, m->emission);
-            glUniform2f(P.specular, m->unlit ? 0.0f : m->specular, std::max(1.0f, m->glossiness));
-            glUniform1f(P.alphaCutoff, m->blend == BlendMode::Cutout ? m->alphaCutoff : -1.0f);
-            glUniform1f(P.unlit, m->unlit ? 1.0f : 0.0f);
-            if (m->fog != lastFog) {
-                lastFog = m->fog;
-                float off[4] = {0, 0, 0, 1};
-                glUniform4fv(P.fogParams, 1, m->fog ? fogParams : off);
-            }
+        const Texture* tex = m->mainTexture.get();
+        bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0 && !getenv("DBG_NOSAMPLE");
+        uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
+                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) |
+                         (v.pointLightCount > 0 && !m->unlit ? kPointLit : 0u) | (m->doubleSided ? kDoubleSided : 0u);
+        LitProgram* next = I.Lit(flags);
+        if (!next) return false;
+        if (next != P) {
+            P = next;
+            glUseProgram(P->id);
         }
-        float sh = shadowsOn && b.receiveShadows && !m->unlit ? v.shadowStrength : 0.0f;
-        if (sh != lastShadow) {
-            lastShadow = sh;
-            glUniform1f(P.shadowStrength, sh);
+        if (P->viewStamp != I.viewStamp) {
+            P->viewStamp = I.viewStamp;
+            P->material = nullptr;
+            glUniformMatrix4fv(P->viewProj, 1, GL_FALSE, v.viewProjection.m);
+            glUniformMatrix4fv(P->shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
+            glUniform1f(P->shadowNormalOffset, shadowsOn ? v.shadowRadius * 2.0f * texel * 1.2f : 0.0f);
+            glUniform4f(P->shadowSphere, v.shadowCenter.x, v.shadowCenter.y, v.shadowCenter.z, std::max(0.01f, v.shadowRadius));
+            glUniform1f(P->shadowStrength, v.shadowStrength);
+            glUniform3f(P->cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+            glUniform3f(P->cameraForward, v.cameraForward.x, v.cameraForward.y, v.cameraForward.z);
+            glUniform3f(P->sunDir, v.towardSun.x, v.towardSun.y, v.towardSun.z);
+            LinRaw(P->sunColor, v.hasSun ? v.sunColor : Color::Black());
+            LinRaw(P->ambientSky, v.ambientSky);
+            LinRaw(P->ambientEquator, v.ambientEquator);
+            LinRaw(P->ambientGround, v.ambientGround);
+            Srgb(P->fogColor, v.fogColor);
+            glUniform4fv(P->pointPos, 4, pointPos);
+            glUniform3fv(P->pointColor, 4, pointCol);
+            glUniform1i(P->pointCount, v.pointLightCount);
+        }
+        if (P->material != m) {
+            P->material = m;
+            if (tex) {
+                glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(tex, true));
+                glUniform1f(P->flipV, tex->isRenderTarget ? 0.0f : 1.0f);
+                glUniform4f(P->uvTransform, m->textureScale.x, m->textureScale.y, m->textureOffset.x, m->textureOffset.y);
+            }
+            glUniform4f(P->color, m->color.r, m->color.g, m->color.b, m->color.a);
+            LinRaw(P->emission, m->emission);
+            glUniform2f(P->specular, m->unlit ? 0.0f : m->specular, std::max(1.0f, m->glossiness));
+            glUniform1f(P->alphaCutoff, m->alphaCutoff);
+            float off[4] = {0, 0, 0, 1};
+            glUniform4fv(P->fogParams, 1, m->fog ? fogParams : off);
         }
         int cull = m->doubleSided ? 0 : (b.mirrored ? 2 : 1);
         if (cull != cullState) {
@@ -807,41 +963,24 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
                 glFrontFace(cull == 1 ? GL_CW : GL_CCW);
             }
         }
+        return true;
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const DrawBatch& b : v.opaque) {
-        applyMaterial(b);
-        drawBatch(b);
-    }
+    for (const DrawBatch& b : v.opaque)
+        if (applyMaterial(b)) drawBatch(b);
 
     // 4. Sky where nothing was drawn.
-    if (v.clear == CameraClear::Skybox && v.sky) {
-        const SkyMaterial& s = *v.sky;
-        auto& S = I.sky;
-        glUseProgram(S.id);
+    if (drawSky) {
+        glUseProgram(I.skyView.id);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         cullState = 0;
-        glUniformMatrix4fv(S.invViewProj, 1, GL_FALSE, v.inverseViewProjection.m);
-        glUniform3f(S.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
-        Srgb(S.zenith, s.zenithColor);
-        Srgb(S.horizon, s.horizonColor);
-        Srgb(S.ground, s.groundColor);
-        glUniform1f(S.gradientPower, std::max(0.05f, s.gradientPower));
-        glUniform3f(S.sunDir, v.towardSun.x, v.towardSun.y, v.towardSun.z);
-        Srgb(S.sunColor, s.sunColor);
-        glUniform2f(S.sun, std::cos(std::clamp(s.sunSize, 0.05f, 30.0f) * kDeg2Rad), std::max(0.0f, s.sunGlow));
-        glUniform1f(S.clouds, v.skyDetail ? std::clamp(s.clouds, 0.0f, 1.0f) : 0.0f);
-        Srgb(S.cloudColor, s.cloudColor);
-        glUniform1f(S.stars, v.skyDetail ? std::clamp(s.stars, 0.0f, 1.0f) : 0.0f);
-        glUniform1i(S.horizonKind, static_cast<int>(s.horizon));
-        Srgb(S.horizonShapeColor, s.horizonShapeColor);
-        glUniform1f(S.horizonHeight, std::sin(std::clamp(s.horizonShapeHeight, 0.0f, 45.0f) * kDeg2Rad));
-        glUniform1f(S.seed, static_cast<float>(s.seed % 1000) * 0.37f);
-        glUniform1f(S.time, static_cast<float>(std::fmod(Time::unscaledTime(), 10000.0)));
-        Srgb(S.fogColor, v.fogColor);
-        glUniform1f(S.fogOn, v.fog ? 1.0f : 0.0f);
+        glUniformMatrix4fv(I.skyView.invViewProj, 1, GL_FALSE, v.inverseViewProjection.m);
+        glUniform3f(I.skyView.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, I.skyCube);
+        glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(I.skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
@@ -851,15 +990,13 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
 
     // 5. See-through pieces, back to front.
     if (!v.transparent.empty()) {
-        glUseProgram(P.id);
+        P = nullptr;
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        current = nullptr;
         for (const DrawBatch& b : v.transparent) {
             if (b.material->blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            applyMaterial(b);
-            drawBatch(b);
+            if (applyMaterial(b)) drawBatch(b);
         }
         glDepthMask(GL_TRUE);
     }

@@ -4,6 +4,12 @@ namespace orin::glsl {
 
 // Lighting runs in approximately linear light (colours squared on the way in, square root on
 // the way out): cheap on the software rasteriser and close enough to sRGB for flat colours.
+// The pieces are low-poly and mostly flat-shaded, so sun, ambient and highlight are worked out
+// per vertex (exact on flat faces); shadows, lamps and fog stay per pixel.
+//
+// Variants are compiled on demand: TEXTURE (a picture), CUTOUT (alpha test), UNLIT,
+// SHADOWS (sun shadow map), POINTS (lamps), DOUBLE (both faces lit). Leaving out discard when
+// there is no alpha test lets the rasteriser reject hidden pixels before shading them.
 
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -19,74 +25,114 @@ layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
 
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform mat4 uShadowMatrix;
 uniform vec4 uUvTransform;
 uniform float uFlipV;
 uniform float uShadowNormalOffset;
-
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vShadowPos;
-
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-    vWorldPos = world.xyz;
-    vNormal = n;
-    vec2 uv = vec2(aUv.x, mix(aUv.y, 1.0 - aUv.y, uFlipV));
-    vUv = uv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor;
-    vShadowPos = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* const kLitFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vShadowPos;
-out vec4 fragColor;
-
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec2 uSpecular;
-uniform float uAlphaCutoff;
-uniform float uUnlit;
-uniform float uShadowStrength;
-uniform vec4 uShadowSphere;
-uniform float uShadowTexel;
-uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-uniform vec4 uFogParams;
-uniform vec3 uFogColor;
+uniform vec2 uSpecular;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+
+// Few varyings: the rasteriser sets up and interpolates each one for every triangle and pixel.
+out vec4 vBase;     // untextured: lit colour without the sun, and alpha; textured: tint and alpha
+out vec3 vSun;      // untextured: what the sun adds; textured: sun light
+out float vDepth;   // view depth, for fog
+#ifdef TEXTURE
+out vec3 vAmbient;
+out vec3 vHighlight;
+out vec2 vUv;
+#endif
+#ifdef SHADOWS
+out vec3 vShadowPos;
+#endif
+#ifdef POINTS
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vAlbedo;
+#endif
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vec3 toEye = uCameraPos - world.xyz;
+#ifdef DOUBLE
+    if (dot(n, toEye) < 0.0) n = -n;
+#endif
+    vDepth = dot(-toEye, uCameraForward);
+    vec4 tint = uColor * aColor;
+#ifdef UNLIT
+    vec3 ambient = vec3(1.0);
+    vec3 sun = vec3(0.0);
+    vec3 highlight = vec3(0.0);
+#else
+    float up = n.y;
+    vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
+    float ndl = max(dot(n, uSunDir), 0.0);
+    vec3 sun = uSunColor * ndl;
+    vec3 h = normalize(uSunDir + normalize(toEye));
+    vec3 highlight = ndl > 0.0 ? uSunColor * (pow(max(dot(n, h), 0.0), uSpecular.y) * uSpecular.x) : vec3(0.0);
+#endif
+#ifdef TEXTURE
+    vBase = tint;
+    vSun = sun;
+    vAmbient = ambient;
+    vHighlight = highlight;
+    vec2 uv = vec2(aUv.x, mix(aUv.y, 1.0 - aUv.y, uFlipV));
+    vUv = uv * uUvTransform.xy + uUvTransform.zw;
+#else
+    vec3 albedo = tint.rgb * tint.rgb;
+    vBase = vec4(albedo * ambient + uEmission, tint.a);
+    vSun = albedo * sun + highlight;
+#endif
+#ifdef SHADOWS
+    vShadowPos = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+#endif
+#ifdef POINTS
+    vWorldPos = world.xyz;
+    vNormal = n;
+    vAlbedo = tint.rgb * tint.rgb;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec4 vBase;
+in vec3 vSun;
+in float vDepth;
+#ifdef TEXTURE
+in vec3 vAmbient;
+in vec3 vHighlight;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec3 uEmission;
+#endif
+#ifdef SHADOWS
+in vec3 vShadowPos;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+#endif
+#ifdef POINTS
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vAlbedo;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
 uniform int uPointCount;
+#endif
+out vec4 fragColor;
 
-float ShadowFactor() {
-    vec3 p = vShadowPos;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = uShadowTexel;
-    // Four bilinear comparisons: a soft 3x3-texel edge.
-    float s = texture(uShadowMap, p + vec3(-t, -t, 0.0));
-    s += texture(uShadowMap, p + vec3(t, -t, 0.0));
-    s += texture(uShadowMap, p + vec3(-t, t, 0.0));
-    s += texture(uShadowMap, p + vec3(t, t, 0.0));
-    s *= 0.25;
-    float edge = length(vWorldPos - uShadowSphere.xyz) / uShadowSphere.w;
-    return mix(s, 1.0, smoothstep(0.8, 1.0, edge));
-}
+uniform float uAlphaCutoff;
+uniform vec4 uFogParams;
+uniform vec3 uFogColor;
 
 float FogFactor(float d) {
     if (uFogParams.x < 0.5) return 1.0;
@@ -97,37 +143,51 @@ float FogFactor(float d) {
 }
 
 void main() {
-    vec4 base = texture(uTexture, vUv) * uColor * vColor;
-    if (base.a < uAlphaCutoff) discard;
-    vec3 albedo = base.rgb * base.rgb;
-    vec3 color = albedo;
-    if (uUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float up = n.y;
-        vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
-        float ndl = max(dot(n, uSunDir), 0.0);
-        float lit = 1.0;
-        if (uShadowStrength > 0.0 && ndl > 0.0) lit = 1.0 - uShadowStrength * (1.0 - ShadowFactor());
-        vec3 v = normalize(uCameraPos - vWorldPos);
-        vec3 h = normalize(uSunDir + v);
-        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uSpecular.y) * uSpecular.x : 0.0;
-        // Back faces toward the sun get no light, so soften the terminator a little.
-        vec3 sun = uSunColor * lit;
-        color = albedo * (ambient + sun * ndl) + sun * spec;
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 l = uPointPos[i].xyz - vWorldPos;
-            float d = length(l);
-            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-            color += albedo * uPointColor[i] * (max(dot(n, l / max(d, 0.0001)), 0.0) * att * att);
-        }
+    float lit = 1.0;
+#ifdef SHADOWS
+    vec3 p = vShadowPos;
+    // One bilinear comparison (a 2x2 soft edge), faded out toward the rim of the shadowed area.
+    // The lookup stays outside any branch and names its mip level: no derivatives needed, which
+    // keeps the software rasteriser on its fast sampling path.
+    vec2 c = abs(p.xy - 0.5);
+    float rim = max(c.x, c.y);
+#ifdef DBGNOTEX
+    float s = p.z > 0.5 ? 1.0 : 0.9;
+#else
+    float s = textureLod(uShadowMap, vec3(clamp(p.xy, 0.0, 1.0), min(p.z, 1.0)), 0.0);
+#endif
+    s = mix(s, 1.0, smoothstep(0.4, 0.5, rim));
+    lit = 1.0 - uShadowStrength * (1.0 - s);
+#endif
+#ifdef TEXTURE
+    vec4 t = texture(uTexture, vUv) * vBase;
+    float alpha = t.a;
+    vec3 albedo = t.rgb * t.rgb;
+    vec3 color = albedo * (vAmbient + vSun * lit) + vHighlight * lit + uEmission;
+#else
+    float alpha = vBase.a;
+    vec3 color = vBase.rgb + vSun * lit;
+#endif
+#ifdef CUTOUT
+    if (alpha < uAlphaCutoff) discard;
+#endif
+#ifdef POINTS
+#ifdef TEXTURE
+    vec3 pointAlbedo = albedo;
+#else
+    vec3 pointAlbedo = vAlbedo;
+#endif
+    vec3 n = normalize(vNormal);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 l = uPointPos[i].xyz - vWorldPos;
+        float d = length(l);
+        float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
+        color += pointAlbedo * uPointColor[i] * (max(dot(n, l / max(d, 0.0001)), 0.0) * att * att);
     }
-    color += uEmission;
+#endif
     color = sqrt(max(color, vec3(0.0)));
-    float f = FogFactor(length(vWorldPos - uCameraPos));
-    color = mix(uFogColor, color, f);
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), alpha);
 }
 )";
 
@@ -144,25 +204,44 @@ void main() {
 )";
 
 const char* const kDepthFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
 void main() {
-    // One triangle covering the screen, on the far plane.
+    // One triangle covering the target.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* const kSkyFragment = R"(
-in vec2 vNdc;
-out vec4 fragColor;
+const char* const kSkyViewVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
+out vec3 vRay;
+void main() {
+    // One triangle covering the screen on the far plane. The view ray is linear across the
+    // screen when kept in homogeneous form, so it is interpolated rather than rebuilt per pixel.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = w.xyz - uCameraPos * w.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyViewFragment = R"(
+in vec3 vRay;
+out vec4 fragColor;
+uniform samplerCube uSky;
+void main() { fragColor = vec4(textureLod(uSky, vRay, 0.0).rgb, 1.0); }
+)";
+
+// The sky is drawn into a cube map (one face at a time, only when it changes and slowly for
+// drifting clouds); the screen then reads one texel per pixel.
+const char* const kSkyFragment = R"(
+out vec4 fragColor;
+uniform int uFace;
+uniform float uFaceSize;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -229,8 +308,16 @@ float Silhouette(float az) {
 }
 
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(w.xyz / w.w - uCameraPos);
+    // Direction of this texel of the cube face (the cube-map face layout of GL).
+    vec2 f = gl_FragCoord.xy / uFaceSize * 2.0 - 1.0;
+    vec3 r;
+    if (uFace == 0) r = vec3(1.0, -f.y, -f.x);
+    else if (uFace == 1) r = vec3(-1.0, -f.y, f.x);
+    else if (uFace == 2) r = vec3(f.x, 1.0, f.y);
+    else if (uFace == 3) r = vec3(f.x, -1.0, -f.y);
+    else if (uFace == 4) r = vec3(f.x, -f.y, 1.0);
+    else r = vec3(-f.x, -f.y, -1.0);
+    vec3 d = normalize(r);
     float h = d.y;
     vec3 col = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, uGradientPower)) : mix(uHorizon, uGround, min(1.0, -h * 4.0));
 

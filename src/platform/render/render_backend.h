@@ -33,6 +33,7 @@ struct DrawBatch {
     uint32_t instanceCount = 0;
     bool mirrored = false;        // negative scale: winding flips
     bool receiveShadows = true;
+    bool doubleSided = false;     // shadow casters: both faces go into the shadow map
 };
 
 struct ParticleVertex {
@@ -65,6 +66,7 @@ struct SceneView {
 
     Mat4 view, projection, viewProjection, inverseViewProjection;
     Vec3 cameraPosition;
+    Vec3 cameraForward{0, 0, 1};
 
     bool hasSun = false;
     Vec3 towardSun{0, 1, 0};

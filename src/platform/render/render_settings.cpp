@@ -120,12 +120,13 @@ EnvironmentLook EnvironmentLook::Preset(const std::string& raw) {
         l.ambientGround = Color::RGB255(130, 104, 74);
         l.fogDensity = 0.0036f;
     } else {
-        l.sunColor = Color::RGB255(255, 246, 226);
-        l.sunIntensity = 1.15f;
-        l.sunEuler = {48, 35, 0};
-        l.ambientSky = Color::RGB255(150, 184, 226);
-        l.ambientEquator = Color::RGB255(160, 170, 176);
-        l.ambientGround = Color::RGB255(96, 92, 82);
+        l.sunColor = Color::RGB255(255, 244, 222);
+        l.sunIntensity = 1.3f;
+        l.sunEuler = {50, 35, 0};
+        l.shadowStrength = 0.8f;
+        l.ambientSky = Color::RGB255(128, 160, 204);
+        l.ambientEquator = Color::RGB255(150, 156, 162);
+        l.ambientGround = Color::RGB255(88, 84, 74);
         l.fogDensity = 0.0034f;
     }
     return l;
@@ -143,8 +144,8 @@ QualityProfile QualityProfile::ForLevel(int level) {
     } else if (level == 1) {
         q.resolutionScale = 0.85f;
         q.shadows = true;
-        q.shadowMapSize = 1024;
-        q.shadowDistance = 45.0f;
+        q.shadowMapSize = 512;
+        q.shadowDistance = 28.0f;
         q.particleScale = 0.7f;
         q.skyDetail = true;
     }

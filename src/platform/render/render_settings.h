@@ -60,8 +60,8 @@ public:
 struct QualityProfile {
     float resolutionScale = 1.0f;   // share of the window's pixels the 3D scene is drawn at
     bool shadows = true;
-    int shadowMapSize = 2048;
-    float shadowDistance = 70.0f;   // metres from the camera that get real shadows
+    int shadowMapSize = 1024;
+    float shadowDistance = 40.0f;   // metres from the camera that get real shadows
     float particleScale = 1.0f;     // share of particles emitted
     bool skyDetail = true;          // clouds and stars
 

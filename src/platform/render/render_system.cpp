@@ -6,6 +6,8 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/application.h"
+#include <cstdlib>
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -72,11 +74,13 @@ struct OpaqueItem {
     bool receive;
     float depth;
     MeshRenderer* renderer;
+    float farDepth = 0;  // depth of the far side of its bounds
+    bool doubleSided = false;
 };
 
 bool SameBatch(const OpaqueItem& a, const OpaqueItem& b) {
     return a.material == b.material && a.mesh == b.mesh && a.subMesh == b.subMesh && a.mirrored == b.mirrored &&
-           a.receive == b.receive;
+           a.receive == b.receive && a.doubleSided == b.doubleSided;
 }
 
 void PushInstance(FrameData& f, MeshRenderer* r, const Mat4& world, const float* normal) {
@@ -141,6 +145,8 @@ void RenderSystem::SetupShadows(Camera& cam, SceneView& v, float aspect) {
     QualityProfile q = QualityProfile::Current();
     Light* sun = Light::Sun();
     v.shadows = false;
+    if (getenv("DBG_NOSHADOW")) return;
+    if (getenv("DBG_SMAP")) q.shadowMapSize = atoi(getenv("DBG_SMAP"));
     if (!q.shadows || !sun || sun->shadows == LightShadows::None || sun->shadowStrength <= 0 || !v.hasSun) return;
     float dist = std::min(q.shadowDistance, cam.farClipPlane);
     if (dist <= 0) return;
@@ -192,18 +198,22 @@ void RenderSystem::SetupShadows(Camera& cam, SceneView& v, float aspect) {
         for (int s = 0; s < subs; ++s) {
             const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
             if (!m || m->transparent()) continue;
-            items.push_back({nullptr, r->mesh.get(), s, false, false, 0, r});
+            items.push_back({nullptr, r->mesh.get(), s, r->mirrored_, false, 0, r, 0, m->doubleSided});
         }
     }
     std::sort(items.begin(), items.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.subMesh < b.subMesh;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        return a.doubleSided < b.doubleSided;
     });
     for (size_t i = 0; i < items.size(); ++i) {
         if (i == 0 || !SameBatch(items[i], items[i - 1])) {
             DrawBatch b;
             b.mesh = items[i].mesh;
             b.subMesh = items[i].subMesh;
+            b.mirrored = items[i].mirrored;
+            b.doubleSided = items[i].doubleSided;
             b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
             v.shadowCasters.push_back(b);
         }
@@ -234,6 +244,7 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
     v.viewProjection = v.projection * v.view;
     v.inverseViewProjection = v.viewProjection.Inverse();
     v.cameraPosition = cam.transform().position();
+    v.cameraForward = cam.transform().forward();
 
     // Lights and environment.
     if (Light* sun = Light::Sun()) {
@@ -289,7 +300,7 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
         for (int s = 0; s < subs; ++s) {
             const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
             if (!m || r->mesh->GetSubMesh(s).indexCount == 0) continue;
-            OpaqueItem it{m, r->mesh.get(), s, r->mirrored_, r->receiveShadows, depth, r};
+            OpaqueItem it{m, r->mesh.get(), s, r->mirrored_, r->receiveShadows, depth, r, depth + rad};
             (m->transparent() ? transparent : opaque).push_back(it);
         }
     }
@@ -301,6 +312,7 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
         if (a.receive != b.receive) return a.receive < b.receive;
         return a.depth < b.depth;  // front to back inside a batch
     });
+    std::vector<float> batchFar;
     for (size_t i = 0; i < opaque.size(); ++i) {
         const OpaqueItem& it = opaque[i];
         if (i == 0 || !SameBatch(it, opaque[i - 1])) {
@@ -312,9 +324,22 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
             b.receiveShadows = it.receive;
             b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
             v.opaque.push_back(b);
+            batchFar.push_back(it.farDepth);
         }
         PushInstance(frame_, it.renderer, it.renderer->world_, it.renderer->normal_);
         ++v.opaque.back().instanceCount;
+        batchFar.back() = std::min(batchFar.back(), it.farDepth);
+    }
+    // Near batches first and huge ones (ground, sky domes) last, so the depth test hides
+    // as many pixels as possible before they are shaded.
+    {
+        std::vector<size_t> order(v.opaque.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return batchFar[a] < batchFar[b]; });
+        std::vector<DrawBatch> sorted;
+        sorted.reserve(order.size());
+        for (size_t i : order) sorted.push_back(v.opaque[i]);
+        v.opaque = std::move(sorted);
     }
     std::sort(transparent.begin(), transparent.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
@@ -409,6 +434,8 @@ void RenderSystem::Render() {
     auto t0 = std::chrono::steady_clock::now();
     RenderBackend* be = RenderBackend::Active();
     QualityProfile q = QualityProfile::Current();
+    if (getenv("DBG_Q")) Application::SetQualityLevel(atoi(getenv("DBG_Q")));
+    if (getenv("DBG_SCALE")) q.resolutionScale = atof(getenv("DBG_SCALE"));
     views_.clear();
     frame_.instances.clear();
     frame_.particleVertices.clear();
