@@ -1,13 +1,12 @@
 #pragma once
 // Sets up the track devices a level's table lists on the pieces its layout placed: each entry
 // names a component, the piece it goes on (template and index) and the component's settings,
-// other pieces being named the same way. Runs once the layout stands.
-//
-// Components: DoMove, DoMoveY (with "restartEvery" / "startDelay" they keep cycling), Swing,
-// Spin, GravityActivator, Moving_Object (its event calls "DoRestart", "ActivateGravityOnObjects",
-// "Play" or "SetActive" on other pieces), PlaneEnableDisable, RampFlip, RollTrigger,
-// FixRotationTrigger, StuntTrigger and AnimationManager (its "path" becomes a route of nodes).
+// other pieces being named the same way ({"levelObject": ..., "index": ...}). Runs once the
+// layout stands. The components are installed through the piece templates' installers (the
+// track devices' own are registered in content/device_components.cpp).
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "stunt/level_table.h"
 
@@ -19,6 +18,9 @@ class LevelDevices {
 public:
     // The copy `ref.index` of the group named `ref.levelObject` under the level's root, or null.
     static GameObject* FindPiece(GameObject* levelRoot, const PieceRef& ref);
+    // The piece a setting names, looked up in the level the given piece stands in (the piece's
+    // group's parent), or null.
+    static GameObject* PieceNamedBy(GameObject* piece, const nlohmann::ordered_json& ref);
     // Returns how many devices were set up; an unknown component or a missing piece is logged
     // and skipped.
     static int Apply(GameObject* levelRoot, const std::vector<DeviceSetup>& devices);
