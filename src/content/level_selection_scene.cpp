@@ -2,8 +2,6 @@
 // for racing, and the loading screen into the level.
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "content/frontend_widgets.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
@@ -11,7 +9,6 @@
 #include "frontend/race_tracks.h"
 #include "frontend/setting_racing_tracks.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -19,20 +16,17 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "stunt/level_table.h"
 #include "stunt/loading_screen.h"
 
 namespace orin::content {
 
 namespace {
 
-// Levels a stunt list ships (data/levels/<list>/levels.json), or the fallback without one.
-int ShippedLevelCount(const std::string& list, int fallback) {
-    auto text = Resources::LoadText("levels/" + list + "/levels");
-    if (!text) return fallback;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_object() && doc.contains("levels") && doc["levels"].is_array() && !doc["levels"].empty())
-        return static_cast<int>(doc["levels"].size());
-    return fallback;
+// Levels a mode's stunt list ships, or the fallback when it has none.
+int ShippedLevelCount(GameMode mode, int fallback) {
+    auto table = LevelTable::LoadForMode(static_cast<int>(mode));
+    return table && !table->levels.empty() ? static_cast<int>(table->levels.size()) : fallback;
 }
 
 std::string ModeTitle(GameMode m) {
@@ -178,10 +172,10 @@ void BuildLevelSelectionScene() {
 
     GameObject *careerP = nullptr, *gtP = nullptr, *mountainP = nullptr, *multiP = nullptr, *parkingP = nullptr,
                *drawP = nullptr;
-    const int careerCount = ShippedLevelCount("career", 6);
-    const int gtCount = ShippedLevelCount("gt_stunts", 6);
-    const int mountainCount = ShippedLevelCount("mountain_climb", 6);
-    const int multiCount = ShippedLevelCount("multiplayer", 6);
+    const int careerCount = ShippedLevelCount(GameMode::CAREER, 6);
+    const int gtCount = ShippedLevelCount(GameMode::GT_STUNTS, 6);
+    const int mountainCount = ShippedLevelCount(GameMode::MOUNTAIN_CLIMB, 6);
+    const int multiCount = ShippedLevelCount(GameMode::MULTIPLAYER, 6);
     const int parkingCount = 6, drawCount = 30;
     GameObject* career = LevelGrid(canvas, "CareerLevels", careerCount,
                                    mode == GameMode::TIME_TRIAL ? Palette::teal : Palette::orange, &careerP);
