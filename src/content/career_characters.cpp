@@ -1,5 +1,10 @@
 #include "content/career_characters.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/character/character_motor.h"
@@ -38,29 +43,73 @@ GameObject* Visual(GameObject* parent, const char* name, std::shared_ptr<Mesh> m
 
 }  // namespace
 
+namespace {
+Color ParseHex(const nlohmann::ordered_json& colors, const char* key, Color fallback) {
+    auto it = colors.find(key);
+    if (it == colors.end() || !it->is_string()) return fallback;
+    std::string h = it->get<std::string>();
+    if (h.size() != 7 || h[0] != '#') return fallback;
+    char* end = nullptr;
+    unsigned long v = std::strtoul(h.c_str() + 1, &end, 16);
+    if (!end || *end) return fallback;
+    return Hex(static_cast<uint32_t>(v));
+}
+
+std::vector<CharacterLook> ReadCharacters() {
+    std::vector<CharacterLook> out;
+    auto text = Resources::LoadText("characters");
+    auto doc = text ? nlohmann::ordered_json::parse(*text, nullptr, false) : nlohmann::ordered_json();
+    if (doc.is_object() && doc.contains("characters") && doc["characters"].is_array()) {
+        for (const auto& c : doc["characters"]) {
+            if (!c.is_object() || !c.contains("name") || !c["name"].is_string()) continue;
+            CharacterLook l;
+            l.name = c["name"].get<std::string>();
+            l.templateName = c.value("template", "Character" + l.name);
+            l.tagline = c.value("tagline", "");
+            l.height = std::clamp(c.value("height", 1.8f), 1.2f, 2.2f);
+            l.capsuleRadius = std::clamp(c.value("capsuleRadius", 0.32f), 0.2f, 0.5f);
+            l.walkSpeed = std::clamp(c.value("walkSpeed", 3.2f), 0.5f, 8.0f);
+            l.turnSpeed = std::clamp(c.value("turnSpeed", 360.0f), 60.0f, 1080.0f);
+            l.headwear = std::clamp(c.value("headwear", 0), 0, 3);
+            auto colors = c.value("colors", nlohmann::ordered_json::object());
+            l.skin = ParseHex(colors, "skin", Hex(0xe0ac69));
+            l.hair = ParseHex(colors, "hair", Hex(0x3e2723));
+            l.shirt = ParseHex(colors, "shirt", Hex(0x1e88e5));
+            l.trousers = ParseHex(colors, "trousers", Hex(0x263238));
+            l.shoes = ParseHex(colors, "shoes", Hex(0xfafafa));
+            l.accent = ParseHex(colors, "accent", Hex(0xffd600));
+            out.push_back(std::move(l));
+        }
+    }
+    if (out.empty()) {
+        Log::Error("The career characters (data/characters.json) could not be read; two stand-ins drive");
+        CharacterLook a;
+        a.name = "Rosa";
+        a.templateName = "CharacterRosa";
+        a.skin = Hex(0xc68642), a.hair = Hex(0x2b1b0e), a.shirt = Hex(0xe53935), a.trousers = Hex(0x263238);
+        a.shoes = Hex(0xfafafa), a.accent = Hex(0xffd600);
+        CharacterLook b = a;
+        b.name = "Jax";
+        b.templateName = "CharacterJax";
+        b.shirt = Hex(0x1e88e5);
+        out = {a, b};
+    }
+    return out;
+}
+}  // namespace
+
 const std::vector<CharacterLook>& CareerCharacters() {
-    static const std::vector<CharacterLook> looks = {
-        {"Mia", "Fearless on two wheels or four", Hex(0xf1c27d), Hex(0x3e2723), Hex(0xe53935), Hex(0x263238),
-         Hex(0xfafafa), Hex(0xffd600), 1},
-        {"Leo", "Lands every jump. Mostly.", Hex(0x8d5524), Hex(0x111111), Hex(0x1e88e5), Hex(0x455a64),
-         Hex(0x212121), Hex(0xff7043), 2},
-        {"Zara", "Never brakes before a ramp", Hex(0xc68642), Hex(0x6d4c41), Hex(0x43a047), Hex(0x3e2723),
-         Hex(0xffffff), Hex(0xfdd835), 3},
-        {"Kenji", "Rolls first, asks later", Hex(0xe0ac69), Hex(0x212121), Hex(0xff8f00), Hex(0x1a237e),
-         Hex(0x37474f), Hex(0x00bcd4), 0},
-        {"Rosa", "Queen of the harbour jumps", Hex(0xffdbac), Hex(0xbf360c), Hex(0x8e24aa), Hex(0x212121),
-         Hex(0xe0e0e0), Hex(0xf06292), 1},
-    };
+    static const std::vector<CharacterLook> looks = ReadCharacters();
     return looks;
 }
 
-std::string CharacterTemplateName(const CharacterLook& look) { return "Character" + look.name; }
-
 GameObject* BuildCharacterModel(const CharacterLook& l, GameObject* parent) {
     GameObject* model = GameObject::Create("Model", parent);
+    float k = l.height / 1.8f;  // the figure below is drawn 1.8 m tall
+    model->transform().SetLocalScale({k, k, k});
     // Torso, hips and head in one mesh.
     auto torso = Merge("CharacterTorso",
-                       {{MeshShapes::Box({0.5f, 0.6f, 0.28f}, l.top), At({0, 1.2f, 0})},
+                       {{MeshShapes::Box({0.5f, 0.6f, 0.28f}, l.shirt), At({0, 1.2f, 0})},
                         {MeshShapes::Box({0.52f, 0.08f, 0.3f}, l.accent), At({0, 1.08f, 0})},
                         {MeshShapes::Box({0.44f, 0.16f, 0.26f}, l.trousers), At({0, 0.94f, 0})},
                         {MeshShapes::Box({0.12f, 0.1f, 0.12f}, l.skin), At({0, 1.54f, 0})},
@@ -91,18 +140,20 @@ GameObject* BuildCharacterModel(const CharacterLook& l, GameObject* parent) {
     };
     limb("LegL", {-0.12f, 0.9f, 0}, 0.9f, 0.17f, l.trousers, l.shoes);
     limb("LegR", {0.12f, 0.9f, 0}, 0.9f, 0.17f, l.trousers, l.shoes);
-    limb("ArmL", {-0.32f, 1.46f, 0}, 0.62f, 0.12f, l.top, l.skin);
-    limb("ArmR", {0.32f, 1.46f, 0}, 0.62f, 0.12f, l.top, l.skin);
+    limb("ArmL", {-0.32f, 1.46f, 0}, 0.62f, 0.12f, l.shirt, l.skin);
+    limb("ArmR", {0.32f, 1.46f, 0}, 0.62f, 0.12f, l.shirt, l.skin);
     return model;
 }
 
 namespace {
 
 GameObject* MakeCharacter(const CharacterLook& look) {
-    GameObject* root = GameObject::Create(CharacterTemplateName(look));
+    GameObject* root = GameObject::Create(look.templateName);
     root->tag = "Character";
-    root->layer = LayerMask::IgnoreRaycast;  // the walker's own rays and the cameras' look past it
-    CharacterMotor::AddTo(root, 1.8f, 0.32f, 75);
+    root->layer = LayerMask::IgnoreRaycast;  // the walker's own rays and the cameras look past it
+    CharacterMotor* motor = CharacterMotor::AddTo(root, look.height, look.capsuleRadius, 75);
+    motor->walkSpeed = look.walkSpeed;
+    motor->turnSpeed = look.turnSpeed;
     root->AddComponent<OnFootDriver>();
     root->AddComponent<CharacterView>();
     BuildCharacterModel(look, root);
@@ -110,15 +161,14 @@ GameObject* MakeCharacter(const CharacterLook& look) {
     return root;
 }
 
-struct Registrar {
-    Registrar() {
-        for (const CharacterLook& look : CareerCharacters()) {
-            const CharacterLook* l = &look;
-            Templates::Register(CharacterTemplateName(look), [l] { return MakeCharacter(*l); });
-        }
-    }
-} registrar;
-
 }  // namespace
+
+void EnsureCharacterTemplates() {
+    for (const CharacterLook& look : CareerCharacters()) {
+        if (Templates::Has(look.templateName)) continue;
+        const CharacterLook* l = &look;
+        Templates::Register(look.templateName, [l] { return MakeCharacter(*l); });
+    }
+}
 
 }  // namespace orin
