@@ -5,18 +5,20 @@
 #include <string>
 
 #include "content/track_table.h"
-#include "content/vehicle_table.h"
+#include "stunt/vehicle_list.h"
 #include "platform/engine/resources.h"
 
 namespace orin {
 namespace {
 
 TEST(DataTables, TheGarageHasEightDistinctCarsAndTheFirstIsFree) {
-    VehicleTable t = VehicleTable::LoadShipped();
-    ASSERT_GE(t.vehicles.size(), 8u);
+    VehicleList::Reload();
+    const auto& vehicles = VehicleList::All();
+    EXPECT_TRUE(VehicleList::FromDataFile()) << "data/vehicles.json is the garage's table";
+    ASSERT_GE(vehicles.size(), 8u);
     std::set<std::string> names, styles, colours;
-    for (size_t i = 0; i < t.vehicles.size(); ++i) {
-        const VehicleSpec& v = t.vehicles[i];
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        const VehicleInfo& v = vehicles[i];
         SCOPED_TRACE(v.Name);
         EXPECT_TRUE(names.insert(v.Name).second);
         styles.insert(v.looks.bodyStyle);
@@ -39,13 +41,13 @@ TEST(DataTables, TheGarageHasEightDistinctCarsAndTheFirstIsFree) {
             EXPECT_FALSE(v.Info.empty()) << "a gated car says how to open it";
         }
         if (i > 0) {
-            EXPECT_GE(v.cashPrice, t.vehicles[i - 1].cashPrice) << "prices rise along the garage";
+            EXPECT_GE(v.cashPrice, vehicles[i - 1].cashPrice) << "prices rise along the garage";
         }
     }
-    EXPECT_FALSE(t.vehicles[0].Locked);
-    EXPECT_EQ(t.vehicles[0].cashPrice, 0);
+    EXPECT_FALSE(vehicles[0].Locked);
+    EXPECT_EQ(vehicles[0].cashPrice, 0);
     EXPECT_GE(styles.size(), 7u);
-    EXPECT_EQ(colours.size(), t.vehicles.size());
+    EXPECT_EQ(colours.size(), vehicles.size());
 }
 
 TEST(DataTables, TheTrackChooserHasThirtyTracks) {
