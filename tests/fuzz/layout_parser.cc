@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "content/track_table.h"
-#include "content/vehicle_table.h"
 #include "stunt/level_layout.h"
 #include "stunt/level_table.h"
 #include "stunt/piece_catalogue.h"
+#include "stunt/vehicle_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again || again->levels.size() != table->levels.size()) __builtin_trap();
     }
     (void)orin::PieceCatalogue::Parse(text, &error);
-    (void)orin::VehicleTable::Parse(text, &error);
+    std::vector<orin::VehicleInfo> vehicles;
+    (void)orin::VehicleList::Parse(text, vehicles, &error);
     (void)orin::TrackTable::Parse(text, &error);
     return 0;
 }
