@@ -158,7 +158,7 @@ struct GlBackend::Impl {
     void BindInstances(uint32_t first);
     // Brings the sky cube map up to date for this view; returns the faces drawn.
     int UpdateSky(const SceneView& v);
-    void DrawSkyFace(const SceneView& v, int face);
+    void DrawSkyFace(const SceneView& v, int face, int quarter = -1);
 };
 
 int GlBackend::Impl::UpdateSky(const SceneView& v) {
@@ -188,22 +188,28 @@ int GlBackend::Impl::UpdateSky(const SceneView& v) {
         skyKey = key;
         for (int f = 0; f < 6; ++f) DrawSkyFace(v, f);
         drawn = 6;
-    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail && frame % 8 == 0) {
-        // Clouds drift and stars twinkle: one face is redrawn now and then.
-        DrawSkyFace(v, skyCursor);
-        skyCursor = (skyCursor + 1) % 6;
+    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail && frame % 4 == 0) {
+        // Clouds drift and stars twinkle: a quarter of one face is redrawn every few frames, so
+        // the work never lands on a single frame.
+        DrawSkyFace(v, (skyCursor / 4) % 6, skyCursor % 4);
+        skyCursor = (skyCursor + 1) % 24;
         drawn = 1;
     }
     return drawn;
 }
 
-void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face) {
+void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face, int quarter) {
     const SkyMaterial& s = *v.sky;
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face),
                            skyCube, 0);
     glViewport(0, 0, kSkySize, kSkySize);
-    glDisable(GL_SCISSOR_TEST);
+    if (quarter >= 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, quarter * kSkySize / 4, kSkySize, kSkySize / 4);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -230,6 +236,7 @@ void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face) {
     glUniform1f(S.fogOn, v.fog ? 1.0f : 0.0f);
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 GLuint GlBackend::Impl::Compile(const char* vsSrc, const char* fsSrc, const char* name, const std::string& defines) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/engine/time.h"
+
 namespace orin {
 
 namespace {
@@ -85,7 +87,17 @@ void UiBatch::AddPainter(int order, std::function<void(UiBatch&)> painter) {
 }
 void UiBatch::ClearPainters() { Painters().clear(); }
 
+namespace {
+int64_t& PaintedFrame() {
+    static int64_t f = -1;
+    return f;
+}
+}  // namespace
+
+bool UiBatch::PaintedThisFrame() { return PaintedFrame() == Time::frameCount(); }
+
 void UiBatch::PaintFrame() {
+    PaintedFrame() = Time::frameCount();
     auto& b = Frame();
     b.Clear();
     for (auto& [order, p] : Painters()) p(b);

@@ -52,6 +52,9 @@ public:
     static void ClearPainters();
     // Clears the frame batch and runs the painters in order.
     static void PaintFrame();
+    // Whether PaintFrame already ran in the current engine frame (the renderer paints only
+    // when nothing else did).
+    static bool PaintedThisFrame();
 
 private:
     void StartCommand(const Texture* tex);
