@@ -133,10 +133,19 @@ TEST_F(ScreenshotTest, SceneWithEveryMeshKindFogSkyAndUi) {
     CreateMeshObject("WindingCube", cube, flat)->transform().SetPosition({0, 5.4f, -4});
 
     // UI quads on top: an opaque red square, a clipped one, a half-transparent panel.
+    // A picture in the UI: row 0 of the texture shows at the top.
+    auto quadrants = std::make_shared<Texture>(2, 2);
+    quadrants->linearFilter = false;
+    quadrants->SetPixel(0, 0, Color::RGB255(255, 255, 0));
+    quadrants->SetPixel(1, 0, Color::RGB255(0, 255, 255));
+    quadrants->SetPixel(0, 1, Color::RGB255(255, 0, 255));
+    quadrants->SetPixel(1, 1, Color::RGB255(255, 255, 255));
+    quadrants->Apply();
     struct Hud : Component {};
     Ref<Hud> hud(GameObject::Create("Hud")->AddComponent<Hud>());
-    UiBatch::AddPainter(50, [hud](UiBatch& b) {
+    UiBatch::AddPainter(50, [hud, quadrants](UiBatch& b) {
         if (!hud) return;
+        b.AddQuad({120, 10, 40, 40}, {0, 0, 1, 1}, Color::White(), quadrants.get());
         b.AddQuad({10, 10, 40, 40}, {0, 0, 1, 1}, Color::Red(), nullptr);
         b.PushClip({70, 10, 20, 40});
         b.AddQuad({60, 10, 40, 40}, {0, 0, 1, 1}, Color::Blue(), nullptr);
@@ -162,6 +171,9 @@ TEST_F(ScreenshotTest, SceneWithEveryMeshKindFogSkyAndUi) {
     EXPECT_TRUE(Near(Px(*shot, 30, 30), {255, 0, 0}, 1));
     EXPECT_TRUE(Near(Px(*shot, 80, 30), {0, 0, 255}, 1));     // inside the clip
     EXPECT_FALSE(Near(Px(*shot, 64, 30), {0, 0, 255}, 40));   // left of the clip: scene
+    EXPECT_TRUE(Near(Px(*shot, 130, 20), {255, 255, 0}, 1));
+    EXPECT_TRUE(Near(Px(*shot, 150, 20), {0, 255, 255}, 1));
+    EXPECT_TRUE(Near(Px(*shot, 130, 40), {255, 0, 255}, 1));
     Rgb under = Px(*shot, W - 60, H - 35);
     EXPECT_LT(Luma(under), 0.5f);
     // Winding: the near face of the cube is green.
@@ -236,10 +248,10 @@ TEST_F(ScreenshotTest, RenderTargetReadBackAndUse) {
     rtCam->clearFlags = CameraClear::SolidColor;
     rtCam->backgroundColor = Color::RGB255(0, 0, 255);
     rc->transform().SetPosition({100, 0, -5});
-    // Left half of the target sees an orange unlit board.
+    // The upper left quarter of the target sees an orange unlit board.
     auto orange = Material::Unlit(Color::RGB255(255, 128, 0));
     orange->fog = false;
-    CreateMeshObject("Board", MeshShapes::Box({40, 40, 1}), orange)->transform().SetPosition({100 - 20.5f, 0, 5});
+    CreateMeshObject("Board", MeshShapes::Box({40, 40, 1}), orange)->transform().SetPosition({100 - 20.0f, 20.0f, 5});
 
     Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
     cam->clearFlags = CameraClear::SolidColor;
@@ -255,14 +267,20 @@ TEST_F(ScreenshotTest, RenderTargetReadBackAndUse) {
     auto& rs = Engine::Get().GetSystem<RenderSystem>();
     ASSERT_TRUE(rs.ReadPixels(*rt));
     rt->SavePNG(ArtefactDir() / "render_target.png");
-    EXPECT_TRUE(Near(Px(*rt, 10, 16), {255, 128, 0}, 2));   // left: the board
-    EXPECT_TRUE(Near(Px(*rt, 54, 16), {0, 0, 255}, 2));     // right: the clear colour
-    EXPECT_TRUE(Near(Px(*rt, 10, 2), {255, 128, 0}, 2));    // rows run top-down
+    // Read back with row 0 at the top, as every other picture.
+    EXPECT_TRUE(Near(Px(*rt, 10, 4), {255, 128, 0}, 2));
+    EXPECT_TRUE(Near(Px(*rt, 10, 28), {0, 0, 255}, 2));
+    EXPECT_TRUE(Near(Px(*rt, 54, 4), {0, 0, 255}, 2));
     auto shot = Shot("render_target_shown.png");
     Vec2 sz{static_cast<float>(W), static_cast<float>(H)};
-    Vec3 l = cam->WorldToScreenPoint({-2, 0, 0}, sz), r = cam->WorldToScreenPoint({2, 0, 0}, sz);
-    EXPECT_TRUE(Near(Px(*shot, static_cast<int>(l.x), static_cast<int>(l.y)), {255, 128, 0}, 3));
-    EXPECT_TRUE(Near(Px(*shot, static_cast<int>(r.x), static_cast<int>(r.y)), {0, 0, 255}, 3));
+    auto at = [&](Vec3 p) {
+        Vec3 s = cam->WorldToScreenPoint(p, sz);
+        return Px(*shot, static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    // Shown upright on the screen quad: orange top left only.
+    EXPECT_TRUE(Near(at({-2, 1, 0}), {255, 128, 0}, 3));
+    EXPECT_TRUE(Near(at({-2, -1, 0}), {0, 0, 255}, 3));
+    EXPECT_TRUE(Near(at({2, 1, 0}), {0, 0, 255}, 3));
 }
 
 // Each sky preset draws its own sky: night dark with stars, day skies bright.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render.h"
 
@@ -47,6 +48,10 @@ public:
             Log::Info("Quality: " + Application::qualityNames()[static_cast<size_t>(Application::qualityLevel())]);
         }
         if (Input::GetKeyDown(Key::O)) orbit = !orbit;
+        // Sounds: the red car's engine revs up and down; C plays the coin, J the win jingle.
+        if (engine) engine->pitch = SynthClips::EnginePitch(3500.0f + 2500.0f * std::sin(static_cast<float>(Time::time()) * 0.8f));
+        if (sfx && Input::GetKeyDown(Key::C)) sfx->PlayOneShot(AudioClip::Find("Coin"));
+        if (sfx && Input::GetKeyDown(Key::J)) sfx->PlayOneShot(AudioClip::Find("WinJingle"));
         if (orbit) angle += 6.0f * Time::deltaTime();
         float a = angle * kDeg2Rad;
         transform().SetPosition(focus + Vec3{std::sin(a) * radius, height, std::cos(a) * radius});
@@ -62,6 +67,7 @@ public:
         if (windows) windows->emission = night ? Color::RGB255(255, 214, 140) * 0.9f : Color::Black();
     }
     std::shared_ptr<Material> windows;
+    Ref<AudioSource> engine, sfx;
 };
 
 // A corner HUD drawn through the UI batch, as the game's screens will be.
@@ -129,6 +135,9 @@ void BuildRenderShowcase(const std::string& environment, bool orbit) {
     auto* ctl = camObj->AddComponent<ShowcaseController>();
     ctl->orbit = orbit;
     camObj->AddComponent<DemoHud>();
+    camObj->AddComponent<AudioListener>();
+    ctl->sfx = camObj->AddComponent<AudioSource>();
+    ctl->sfx->outputAudioMixerGroup = AudioMixer::Group("Ui");
 
     // Sun and look.
     GameObject* sunObj = GameObject::Create("Sun");
@@ -184,6 +193,16 @@ void BuildRenderShowcase(const std::string& environment, bool orbit) {
     CarModel hatch = MeshShapes::Car(CarStyle{.length = 3.8f, .height = 1.5f, .cabinLength = 0.56f, .cabinOffset = -0.12f});
     GameObject* carA = CreateCarObject("CarRed", sport, Color::RGB255(226, 40, 40));
     carA->transform().SetPosition({2.2f, 0, 2});
+    auto* hum = carA->AddComponent<AudioSource>();
+    hum->clip = AudioClip::Find("EngineLoop");
+    hum->loop = true;
+    hum->volume = 0.5f;
+    hum->spatialBlend = 1;
+    hum->minDistance = 6;
+    hum->outputAudioMixerGroup = AudioMixer::Group("Vehicles");
+    hum->playOnAwake = true;
+    hum->Play();
+    ctl->engine = hum;
     GameObject* carB = CreateCarObject("CarBlue", hatch, Color::RGB255(30, 120, 240));
     carB->transform().SetPosition({-2.2f, 0, -3});
     carB->transform().SetEulerAngles({0, 20, 0});

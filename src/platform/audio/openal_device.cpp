@@ -43,6 +43,19 @@ void PrepareDrivers() {
     });
 }
 
+class OpenAlDevice;
+// Devices still open when the process ends are closed before OpenAL's own clean-up runs (the
+// engine, and so the audio system, is never torn down at exit).
+struct OpenDevices {
+    std::mutex mutex;
+    std::vector<OpenAlDevice*> list;
+    ~OpenDevices();
+};
+OpenDevices& LiveDevices() {
+    static OpenDevices d;
+    return d;
+}
+
 class OpenAlDevice : public AudioDevice {
 public:
     OpenAlDevice(ALCdevice* dev, ALCcontext* ctx, bool loopback, std::string name)
@@ -50,8 +63,20 @@ public:
         if (loopback_)
             render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(dev_, "alcRenderSamplesSOFT"));
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        auto& o = LiveDevices();
+        std::lock_guard lock(o.mutex);
+        o.list.push_back(this);
     }
     ~OpenAlDevice() override {
+        {
+            auto& o = LiveDevices();
+            std::lock_guard lock(o.mutex);
+            o.list.erase(std::remove(o.list.begin(), o.list.end(), this), o.list.end());
+        }
+        Shutdown();
+    }
+    void Shutdown() {
+        if (!dev_) return;
         alcMakeContextCurrent(ctx_);
         for (auto& [h, s] : voices_) {
             alSourceStop(s.source);
@@ -60,16 +85,21 @@ public:
         }
         for (ALuint s : free_) alDeleteSources(1, &s);
         for (auto& [p, b] : buffers_) alDeleteBuffers(1, &b.second);
+        voices_.clear();
+        free_.clear();
+        buffers_.clear();
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(ctx_);
         alcCloseDevice(dev_);
+        dev_ = nullptr;
+        ctx_ = nullptr;
     }
 
     std::string name() const override { return name_; }
     bool isSilent() const override { return false; }
 
     uint32_t Start(const std::shared_ptr<AudioClip>& clip, double offset, bool loop, const VoiceParams& p) override {
-        if (!clip || clip->samples().empty()) return 0;
+        if (!dev_ || !clip || clip->samples().empty()) return 0;
         ALuint buf = Buffer(clip);
         ALuint src = 0;
         if (!free_.empty()) {
@@ -111,12 +141,14 @@ public:
         voices_.erase(it);
     }
     void SetListener(const Vec3& pos, const Vec3& fwd, const Vec3& up) override {
+        if (!dev_) return;
         // The game's world is left-handed, OpenAL's right-handed: flip Z.
         alListener3f(AL_POSITION, pos.x, pos.y, -pos.z);
         float ori[6] = {fwd.x, fwd.y, -fwd.z, up.x, up.y, -up.z};
         alListenerfv(AL_ORIENTATION, ori);
     }
     void Update(float dt) override {
+        if (!dev_) return;
         if (loopback_ && render_ && dt > 0) {
             // Nobody listens to a loopback device; rendering keeps its sources moving.
             auto frames = static_cast<ALCsizei>(std::min(1.0f, dt) * 44100.0f);
@@ -177,6 +209,10 @@ private:
     std::vector<int16_t> scratch_;
     uint32_t next_ = 0;
 };
+
+OpenDevices::~OpenDevices() {
+    for (OpenAlDevice* d : list) d->Shutdown();
+}
 
 }  // namespace
 

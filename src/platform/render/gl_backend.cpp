@@ -59,7 +59,7 @@ struct LitProgram {
     uint32_t viewStamp = 0;           // the view whose uniforms are loaded
     const Material* material = nullptr;  // the material whose uniforms are loaded
     GLint viewProj, shadowMatrix, uvTransform, flipV, shadowNormalOffset, texture, shadowMap, color, emission,
-        specular, alphaCutoff, unlit, shadowStrength, shadowSphere, shadowTexel, cameraPos, cameraForward, sunDir, sunColor,
+        specular, alphaCutoff, shadowStrength, cameraPos, cameraForward, sunDir, sunColor,
         ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount;
 };
 struct DepthProgram {
@@ -116,13 +116,8 @@ struct GlBackend::Impl {
     bool sceneResolved = true;
     bool screenCleared = false;
     void ClearScreenTarget();
-    // Shadow maps are used in turn so a map is never redrawn while the previous frame's
-    // pixels may still be reading it (the rasteriser would have to wait).
-    static constexpr int kShadowMaps = 2;
-    GLuint shadowFbos[kShadowMaps] = {}, shadowTexs[kShadowMaps] = {};
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
-    int shadowTurn = 0;
     GLuint dummyShadow = 0;
 
     GLuint instanceVbo = 0;
@@ -158,7 +153,7 @@ struct GlBackend::Impl {
     void BindInstances(uint32_t first);
     // Brings the sky cube map up to date for this view; returns the faces drawn.
     int UpdateSky(const SceneView& v);
-    void DrawSkyFace(const SceneView& v, int face);
+    void DrawSkyFace(const SceneView& v, int face, int quarter = -1);
 };
 
 int GlBackend::Impl::UpdateSky(const SceneView& v) {
@@ -188,22 +183,28 @@ int GlBackend::Impl::UpdateSky(const SceneView& v) {
         skyKey = key;
         for (int f = 0; f < 6; ++f) DrawSkyFace(v, f);
         drawn = 6;
-    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail && frame % 8 == 0) {
-        // Clouds drift and stars twinkle: one face is redrawn now and then.
-        DrawSkyFace(v, skyCursor);
-        skyCursor = (skyCursor + 1) % 6;
+    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail && frame % 4 == 0) {
+        // Clouds drift and stars twinkle: a quarter of one face is redrawn every few frames, so
+        // the work never lands on a single frame.
+        DrawSkyFace(v, (skyCursor / 4) % 6, skyCursor % 4);
+        skyCursor = (skyCursor + 1) % 24;
         drawn = 1;
     }
     return drawn;
 }
 
-void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face) {
+void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face, int quarter) {
     const SkyMaterial& s = *v.sky;
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face),
                            skyCube, 0);
     glViewport(0, 0, kSkySize, kSkySize);
-    glDisable(GL_SCISSOR_TEST);
+    if (quarter >= 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, quarter * kSkySize / 4, kSkySize, kSkySize / 4);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -230,6 +231,7 @@ void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face) {
     glUniform1f(S.fogOn, v.fog ? 1.0f : 0.0f);
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 GLuint GlBackend::Impl::Compile(const char* vsSrc, const char* fsSrc, const char* name, const std::string& defines) {
@@ -305,10 +307,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     p.emission = L("uEmission");
     p.specular = L("uSpecular");
     p.alphaCutoff = L("uAlphaCutoff");
-    p.unlit = L("uUnlit");
     p.shadowStrength = L("uShadowStrength");
-    p.shadowSphere = L("uShadowSphere");
-    p.shadowTexel = L("uShadowTexel");
     p.cameraPos = L("uCameraPos");
     p.cameraForward = L("uCameraForward");
     p.sunDir = L("uSunDir");
@@ -549,35 +548,25 @@ void GlBackend::Impl::MakeSceneTarget(int w, int h) {
 }
 
 void GlBackend::Impl::MakeShadowMap(int size) {
-    if (shadowFbos[0] && shadowSize == size) {
-        shadowTurn = (shadowTurn + 1) % kShadowMaps;
-        shadowFbo = shadowFbos[shadowTurn];
-        shadowTex = shadowTexs[shadowTurn];
-        return;
-    }
-    if (!shadowFbos[0]) {
-        glGenFramebuffers(kShadowMaps, shadowFbos);
-        glGenTextures(kShadowMaps, shadowTexs);
+    if (shadowFbo && shadowSize == size) return;
+    if (!shadowFbo) {
+        glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &shadowTex);
     }
     shadowSize = size;
-    for (int i = 0; i < kShadowMaps; ++i) {
-        glBindTexture(GL_TEXTURE_2D, shadowTexs[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos[i]);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexs[i], 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-    }
-    shadowTurn = 0;
-    shadowFbo = shadowFbos[0];
-    shadowTex = shadowTexs[0];
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
 }
 
 void GlBackend::Impl::BindInstances(uint32_t first) {
@@ -611,17 +600,13 @@ GlBackend::~GlBackend() {
     GLuint progs[] = {I.depth.id, I.sky.id, I.skyView.id, I.particle.id, I.ui.id};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
-    GLuint fbos[] = {I.frameFbo, I.sceneFbo};
-    glDeleteFramebuffers(2, fbos);
-    if (I.shadowFbos[0]) {
-        glDeleteFramebuffers(I.kShadowMaps, I.shadowFbos);
-        glDeleteTextures(I.kShadowMaps, I.shadowTexs);
-    }
+    GLuint fbos[] = {I.frameFbo, I.sceneFbo, I.shadowFbo};
+    glDeleteFramebuffers(3, fbos);
     GLuint rbs[] = {I.frameColor, I.frameDepth, I.sceneDepth};
     glDeleteRenderbuffers(3, rbs);
     if (I.sceneColor) glDeleteTextures(1, &I.sceneColor);
-    GLuint texs[] = {I.white, I.dummyShadow, I.skyCube};
-    glDeleteTextures(3, texs);
+    GLuint texs[] = {I.shadowTex, I.white, I.dummyShadow, I.skyCube};
+    glDeleteTextures(4, texs);
     if (I.skyFbo) glDeleteFramebuffers(1, &I.skyFbo);
     GLuint bufs[] = {I.instanceVbo, I.particleVbo, I.particleIbo, I.uiVbo, I.uiIbo};
     glDeleteBuffers(5, bufs);
@@ -956,7 +941,6 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
             glUniformMatrix4fv(P->viewProj, 1, GL_FALSE, v.viewProjection.m);
             glUniformMatrix4fv(P->shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
             glUniform1f(P->shadowNormalOffset, shadowsOn ? v.shadowRadius * 2.0f * texel * 1.2f : 0.0f);
-            glUniform4f(P->shadowSphere, v.shadowCenter.x, v.shadowCenter.y, v.shadowCenter.z, std::max(0.01f, v.shadowRadius));
             glUniform1f(P->shadowStrength, v.shadowStrength);
             glUniform3f(P->cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
             glUniform3f(P->cameraForward, v.cameraForward.x, v.cameraForward.y, v.cameraForward.z);
@@ -1176,8 +1160,7 @@ void GlBackend::EndFrame() {
         RenderStats s;
         DrawUi(empty, s);
     }
-    if (finishEachFrame_) glFinish();
-    else glFlush();
+    glFlush();
 }
 
 void GlBackend::BlitToDefault(int ww, int wh) {

@@ -20,8 +20,6 @@ public:
     // not usable.
     bool Init(int width, int height);
     void Resize(int width, int height);
-    // Wait for the GPU at the end of each frame (offscreen: frame times then include drawing).
-    void SetFinishEachFrame(bool on) { finishEachFrame_ = on; }
     // Copies the finished frame to the default frame buffer (a window), scaled to its size.
     void BlitToDefault(int windowWidth, int windowHeight);
     const std::string& rendererName() const { return rendererName_; }
@@ -41,7 +39,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int width_ = 0, height_ = 0;
-    bool finishEachFrame_ = false;
     bool software_ = false;
     std::string rendererName_;
 };

@@ -345,11 +345,11 @@ void main() {
     if (uHorizonKind > 0 && h < uHorizonHeight && h > -0.2) {
         float az = atan(d.x, d.z);
         float top = Silhouette(az) * uHorizonHeight;
-        if (h < top) {
-            // Distant land takes on the haze of the horizon toward its foot.
-            float k = clamp(h / max(top, 0.0001), 0.0, 1.0);
-            col = mix(mix(uHorizon, uHorizonShapeColor, 0.55), uHorizonShapeColor, k);
-        }
+        // Distant land takes on the haze of the horizon toward its foot; its outline is blended
+        // over about a texel of the sky cube so it does not show steps.
+        float k = clamp(h / max(top, 0.0001), 0.0, 1.0);
+        vec3 land = mix(mix(uHorizon, uHorizonShapeColor, 0.55), uHorizonShapeColor, k);
+        col = mix(col, land, smoothstep(top + 0.003, top - 0.003, h));
     }
 
     if (uFogOn > 0.5) col = mix(col, uFogColor, clamp(1.0 - abs(h) * 14.0, 0.0, 1.0) * 0.6);

@@ -55,7 +55,6 @@ public:
             Close();
             return false;
         }
-        backend_->SetFinishEachFrame(false);
         RenderBackend::SetActive(backend_.get());
         Input::SetScreenSize(Vec2(static_cast<float>(config.width), static_cast<float>(config.height)));
         Application::isFocused = true;

@@ -489,7 +489,7 @@ void RenderSystem::Render() {
     rec.renderMs += MsSince(t0);
 
     auto t1 = std::chrono::steady_clock::now();
-    UiBatch::PaintFrameOnce();
+    if (!UiBatch::PaintedThisFrame()) UiBatch::PaintFrame();  // the UI system may have painted already
     const UiBatch& ui = UiBatch::Frame();
     if (be) {
         be->DrawUi(ui, stats_);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/engine/engine_core.h"
 #include "platform/engine/time.h"
 
 namespace orin {
@@ -88,25 +87,20 @@ void UiBatch::AddPainter(int order, std::function<void(UiBatch&)> painter) {
 }
 void UiBatch::ClearPainters() { Painters().clear(); }
 
+namespace {
+int64_t& PaintedFrame() {
+    static int64_t f = -1;
+    return f;
+}
+}  // namespace
+
+bool UiBatch::PaintedThisFrame() { return PaintedFrame() == Time::frameCount(); }
+
 void UiBatch::PaintFrame() {
+    PaintedFrame() = Time::frameCount();
     auto& b = Frame();
     b.Clear();
     for (auto& [order, p] : Painters()) p(b);
 }
 
-}  // namespace orin
-
-namespace orin {
-void UiBatch::PaintFrameOnce() {
-    // The UI system paints before rendering and the renderer asks again when it draws: once a frame.
-    static int64_t paintedFrame = -1;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        Engine::AddResetHook([] { paintedFrame = -1; });
-    }
-    if (paintedFrame == Time::frameCount()) return;
-    paintedFrame = Time::frameCount();
-    PaintFrame();
-}
 }  // namespace orin

@@ -52,8 +52,9 @@ public:
     static void ClearPainters();
     // Clears the frame batch and runs the painters in order.
     static void PaintFrame();
-    // PaintFrame at most once per engine frame (the frame's UI system and renderer both call it).
-    static void PaintFrameOnce();
+    // Whether PaintFrame already ran in the current engine frame (the renderer paints only
+    // when nothing else did).
+    static bool PaintedThisFrame();
 
 private:
     void StartCommand(const Texture* tex);
