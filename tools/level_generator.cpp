@@ -906,6 +906,12 @@ bool LevelBuilder::BuildClimb(float target) {
     while ((s_.pos.y - start < climbTarget || s_.length < target) && guard++ < 40) {
         float legLen = 0, legStart = s_.length;
         float legTarget = rng_.Range(160, 240);
+        // Each leg after the first opens with a hop while the level still has hops to give.
+        if (guard > 1 && hopsLeft > 0) {
+            CourseState keep = s_;
+            if (Hop(rng_.Chance(0.5) ? "Ramp1" : "WoodenJumpTracks")) --hopsLeft;
+            else s_ = keep;
+        }
         while (legLen < legTarget) {
             int pick = rng_.Int(0, 9);
             std::function<bool()> f;
