@@ -583,13 +583,13 @@ private:
 
     // A barrier across the road that sinks away when the car enters a volume far enough ahead.
     bool RisingGate() {
-        if (!Straight(130, Role::Device)) return false;
+        if (!Straight(120, Role::Device)) return false;
         s_.line.back().checkpointOk = true;  // the gate opens for a car at any speed
         const PlacedPiece& p = s_.line.back().piece;
         Vec3 fwd = Forward(s_.heading);
-        Vec3 gate = p.position + fwd * 110.0f + Vec3{0, -4.6f, 0};
+        Vec3 gate = p.position + fwd * 105.0f + Vec3{0, -4.6f, 0};
         int g = s_.layout.Entry("RisingGate").Add(Snap(gate), Heading(s_.heading), Snap(Vec3{width_ / 12.0f, 1, 1}));
-        Vec3 trig = p.position + fwd * 25.0f + Vec3{0, 3, 0};
+        Vec3 trig = p.position + fwd * 20.0f + Vec3{0, 3, 0};
         int t = s_.layout.Entry("DeviceTrigger").Add(Snap(trig), Heading(s_.heading), Snap(Vec3{width_, 6, 4}));
         DeviceSetup move;
         move.component = "DoMoveY";
