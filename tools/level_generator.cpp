@@ -1084,7 +1084,7 @@ void LevelBuilder::Checkpoints() {
         const std::string& name = lp.piece.ref.levelObject;
         bool usable = name != "Loop" && name != "WoodenJumpTrack";
         bool nextIsJump = i + 1 < s_.line.size() && s_.line[i + 1].role == Role::Takeoff;
-        if (usable && lp.checkpointOk && !nextIsJump && dist - last > 150 && len >= 20) {
+        if (usable && lp.checkpointOk && !nextIsJump && dist - last > 180 && len >= 20) {
             Vec3 pos = road::Probe(lp.piece, lp.piece.ToWorld({0, 0, 3.0f / std::fabs(lp.piece.scale.z)})).surfacePoint;
             float w = road::Entry(lp.piece).width;
             s_.layout.Entry("CheckPoint").Add(Snap(pos), lp.piece.rotation, Snap(Vec3{w / 12.0f, 1, 1}));
@@ -1170,7 +1170,7 @@ void LevelBuilder::FallVolumes() {
         }
         if (p.shape().profile == "arc") {
             // Curves are covered chord by chord.
-            auto pts = road::Centreline(p, 12.0f);
+            auto pts = road::Centreline(p, 18.0f);
             for (size_t k = 1; k < pts.size(); ++k) {
                 Vec3 a = pts[k - 1].position, b = pts[k].position;
                 Vec3 mid = (a + b) * 0.5f;
@@ -1409,9 +1409,15 @@ void LevelBuilder::Scenery() {
 void LevelBuilder::Decorate() {
     // Chevron boards on the outside of curves; early levels also get guard rails there.
     bool rails = (career() || race()) && d_ < 0.35f;
+    float lastTurn = 0;
     for (auto& lp : s_.line) {
         const PlacedPiece& p = lp.piece;
-        if (p.shape().profile != "arc") continue;
+        bool arc = p.shape().profile == "arc";
+        float turn = arc ? p.shape().turn : 0;
+        // One board at the start of each run of curves turning the same way.
+        bool firstOfRun = arc && (lastTurn == 0 || (lastTurn > 0) != (turn > 0));
+        lastTurn = turn;
+        if (!arc) continue;
         float half = road::Entry(p).width * 0.5f;
         float outside = p.shape().turn > 0 ? -1.0f : 1.0f;  // left of the line on a right turn
         auto pts = road::Centreline(p, 8.0f, outside * (half - 0.5f));
@@ -1421,7 +1427,7 @@ void LevelBuilder::Decorate() {
             if (rails)
                 s_.layout.Entry("GuardRail").Add(Snap((a + b) * 0.5f), Heading(h), Snap(Vec3{1, 1, Vec3::Distance(a, b) / 8.0f}));
         }
-        if (!pts.empty()) {
+        if (firstOfRun && !pts.empty()) {
             Vec3 q = pts[pts.size() / 2].position;
             s_.layout.Entry("YellowSignBoard").Add(Snap(q), Heading(road::HeadingOf(pts[pts.size() / 2].forward) + 180.0f), Vec3::One());
         }
