@@ -39,7 +39,7 @@ std::optional<VehicleTable> VehicleTable::Parse(std::string_view text, std::stri
         const Json& j = (*list)[i];
         std::string p = "vehicles[" + std::to_string(i) + "]";
         if (!j.is_object()) return fail(p + ": expected an object");
-        VehicleSpec v;
+        VehicleEntry v;
         r.StringAt(j, "Name", v.Name, p, true);
         r.StringAt(j, "Info", v.Info, p);
         r.StringAt(j, "description", v.description, p);

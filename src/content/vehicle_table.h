@@ -27,7 +27,7 @@ struct VehiclePhysics {
           wheelFriction = 1, downforce = 1, centerOfMassHeight = 0.3f;
 };
 
-struct VehicleSpec {
+struct VehicleEntry {
     std::string Name, Info, description, templateName;
     int Speed = 0, Handling = 0, Acceleration = 0, Grip = 0;  // bars: Speed / 500, the rest / 360
     int starsNbr = 0;
@@ -44,7 +44,7 @@ public:
     // The shipped list ("vehicles"); empty, with an error logged, when it cannot be read.
     static VehicleTable LoadShipped();
 
-    std::vector<VehicleSpec> vehicles;
+    std::vector<VehicleEntry> vehicles;
 };
 
 // "#rrggbb" or "#rrggbbaa"; false for anything else.

@@ -16,7 +16,7 @@ TEST(DataTables, TheGarageHasEightDistinctCarsAndTheFirstIsFree) {
     ASSERT_GE(t.vehicles.size(), 8u);
     std::set<std::string> names, styles, colours;
     for (size_t i = 0; i < t.vehicles.size(); ++i) {
-        const VehicleSpec& v = t.vehicles[i];
+        const VehicleEntry& v = t.vehicles[i];
         SCOPED_TRACE(v.Name);
         EXPECT_TRUE(names.insert(v.Name).second);
         styles.insert(v.looks.bodyStyle);
@@ -54,7 +54,7 @@ TEST(DataTables, TheTrackChooserHasThirtyTracks) {
     std::set<std::string> names, images;
     std::set<int> types;
     for (size_t i = 0; i < t.tracks.size(); ++i) {
-        const TrackSpec& s = t.tracks[i];
+        const TrackEntry& s = t.tracks[i];
         SCOPED_TRACE(s.name);
         EXPECT_TRUE(names.insert(s.name).second);
         EXPECT_TRUE(images.insert(s.image).second);
