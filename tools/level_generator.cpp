@@ -184,7 +184,6 @@ private:
     float width_ = 12;
     float groundHeight_ = 0;
     CourseState s_;
-    float climbBias_ = 0;
 
     bool career() const { return info_.list == "career"; }
     bool gt() const { return info_.list == "gt_stunts"; }
@@ -584,13 +583,13 @@ private:
 
     // A barrier across the road that sinks away when the car enters a volume far enough ahead.
     bool RisingGate() {
-        if (!Straight(130, Role::Device)) return false;
+        if (!Straight(120, Role::Device)) return false;
         s_.line.back().checkpointOk = true;  // the gate opens for a car at any speed
         const PlacedPiece& p = s_.line.back().piece;
         Vec3 fwd = Forward(s_.heading);
-        Vec3 gate = p.position + fwd * 110.0f + Vec3{0, -4.6f, 0};
+        Vec3 gate = p.position + fwd * 105.0f + Vec3{0, -4.6f, 0};
         int g = s_.layout.Entry("RisingGate").Add(Snap(gate), Heading(s_.heading), Snap(Vec3{width_ / 12.0f, 1, 1}));
-        Vec3 trig = p.position + fwd * 25.0f + Vec3{0, 3, 0};
+        Vec3 trig = p.position + fwd * 20.0f + Vec3{0, 3, 0};
         int t = s_.layout.Entry("DeviceTrigger").Add(Snap(trig), Heading(s_.heading), Snap(Vec3{width_, 6, 4}));
         DeviceSetup move;
         move.component = "DoMoveY";
@@ -685,8 +684,13 @@ private:
         int n = 4 + static_cast<int>(d_ * 6);
         for (int i = 0; i < n; ++i) {
             float side = i % 2 ? 1.0f : -1.0f;
-            Vec3 pos = p.position + fwd * rng_.Range(10, len - 10) + right * (side * rng_.Range(w * 0.5f - 8.0f, w * 0.5f - 4.5f));
-            s_.layout.Entry(crates[rng_.Int(0, 3)]).Add(Snap(pos), Heading(s_.heading + rng_.Range(0, 90)), {1, 1, 1});
+            // One draw a statement: the order of arguments is the compiler's, the files must not be.
+            float along = rng_.Range(10, len - 10);
+            float lat = rng_.Range(w * 0.5f - 8.0f, w * 0.5f - 4.5f);
+            int kind = rng_.Int(0, 3);
+            float turn = rng_.Range(0, 90);
+            Vec3 pos = p.position + fwd * along + right * (side * lat);
+            s_.layout.Entry(crates[kind]).Add(Snap(pos), Heading(s_.heading + turn), {1, 1, 1});
         }
         ++s_.features;
         return true;
@@ -704,20 +708,32 @@ private:
         float h = s_.pos.y;
         int pick = rng_.Int(0, 9);
         if (climb()) {
-            if (pick < 4) return Slope(rng_.Range(5, 9), rng_.Range(50, 70));
+            if (pick < 4) {
+                float rise = rng_.Range(5, 9);
+                return Slope(rise, rng_.Range(50, 70));
+            }
             if (pick < 6) return Road("Ramp18", {width_ / 10.0f, rng_.Range(0.8f, 1.2f), 1});
             if (pick < 8) return Curve(TurnDirection(), 1, false, true);
             return Straight(rng_.Range(30, 60));
         }
-        if ((career() || gt()) && h < 20 && pick < 5) return Slope(rng_.Range(6, 9), rng_.Range(55, 70));
+        if ((career() || gt()) && h < 20 && pick < 5) {
+            float rise = rng_.Range(6, 9);
+            return Slope(rise, rng_.Range(55, 70));
+        }
         if (pick < 3) return Straight(rng_.Range(30, 70));
-        if (pick < 6) return Curve(TurnDirection(), rng_.Int(1, 3), gt() && rng_.Chance(0.5));
+        if (pick < 6) {
+            int dir = TurnDirection();
+            int pieces = rng_.Int(1, 3);
+            bool banked = gt() && rng_.Chance(0.5);
+            return Curve(dir, pieces, banked);
+        }
         if (pick < 8) {
             // An S-bend.
             int d = TurnDirection();
             return Curve(d, rng_.Int(1, 2)) && Straight(rng_.Range(15, 30)) && Curve(-d, rng_.Int(1, 2));
         }
-        return Slope(rng_.Range(4, 8) * (h > 35 ? -1.0f : 1.0f), rng_.Range(50, 70));
+        float rise = rng_.Range(4, 8) * (h > 35 ? -1.0f : 1.0f);
+        return Slope(rise, rng_.Range(50, 70));
     }
 
     // Keeps the course heading roughly forward so it neither spirals nor wanders back.
@@ -743,7 +759,8 @@ private:
             s_ = keep;
             // Turn away first and try again.
             CourseState before = s_;
-            if (!Curve(TurnDirection(), rng_.Int(1, 2))) s_ = before;
+            int dir = TurnDirection();
+            if (!Curve(dir, rng_.Int(1, 2))) s_ = before;
         }
         return false;
     }
@@ -860,7 +877,8 @@ bool LevelBuilder::BuildFeatures(float target) {
     if (d_ >= 0.3f || race()) feats.push_back({"container yard", [this] { return ContainerYard(); }});
     if (d_ >= 0.55f) feats.push_back({"hazard lane", [this] { return HazardLane(); }});
     if (d_ >= 0.55f) feats.push_back({"narrow bridge", [this] { return NarrowBridge(); }});
-    if (d_ >= 0.7f) feats.push_back({"rising gate", [this] { return RisingGate(); }});
+    // The gate opens for the player's car only; in a race a rival in front would meet it shut.
+    if (d_ >= 0.7f && !race()) feats.push_back({"rising gate", [this] { return RisingGate(); }});
     if (d_ >= 0.85f) feats.push_back({"hazard lane", [this] { return HazardLane(); }});
     for (size_t i = feats.size(); i > 1; --i) std::swap(feats[i - 1], feats[rng_.Int(0, static_cast<int>(i) - 1)]);
 
@@ -888,6 +906,12 @@ bool LevelBuilder::BuildClimb(float target) {
     while ((s_.pos.y - start < climbTarget || s_.length < target) && guard++ < 40) {
         float legLen = 0, legStart = s_.length;
         float legTarget = rng_.Range(160, 240);
+        // Each leg after the first opens with a hop while the level still has hops to give.
+        if (guard > 1 && hopsLeft > 0) {
+            CourseState keep = s_;
+            if (Hop(rng_.Chance(0.5) ? "Ramp1" : "WoodenJumpTracks")) --hopsLeft;
+            else s_ = keep;
+        }
         while (legLen < legTarget) {
             int pick = rng_.Int(0, 9);
             std::function<bool()> f;
@@ -900,7 +924,10 @@ bool LevelBuilder::BuildClimb(float target) {
                 int d = rng_.Chance(0.5) ? 1 : -1;
                 return Curve(d, 1, false, true) && Straight(20) && Curve(-d, 1, false, true);
             };
-            else if (pick < 8) f = [this] { return Slope(rng_.Range(6, 9.5f), rng_.Range(50, 65)); };
+            else if (pick < 8) f = [this] {
+                float rise = rng_.Range(6, 9.5f);
+                return Slope(rise, rng_.Range(50, 65));
+            };
             else f = [this] { return Road("Ramp18", {width_ / 10.0f, rng_.Range(0.9f, 1.3f), 1}); };
             CourseState keep = s_;
             if (!f()) {
@@ -1057,7 +1084,7 @@ void LevelBuilder::Checkpoints() {
         const std::string& name = lp.piece.ref.levelObject;
         bool usable = name != "Loop" && name != "WoodenJumpTrack";
         bool nextIsJump = i + 1 < s_.line.size() && s_.line[i + 1].role == Role::Takeoff;
-        if (usable && lp.checkpointOk && !nextIsJump && dist - last > 150 && len >= 20) {
+        if (usable && lp.checkpointOk && !nextIsJump && dist - last > 180 && len >= 20) {
             Vec3 pos = road::Probe(lp.piece, lp.piece.ToWorld({0, 0, 3.0f / std::fabs(lp.piece.scale.z)})).surfacePoint;
             float w = road::Entry(lp.piece).width;
             s_.layout.Entry("CheckPoint").Add(Snap(pos), lp.piece.rotation, Snap(Vec3{w / 12.0f, 1, 1}));
@@ -1143,7 +1170,7 @@ void LevelBuilder::FallVolumes() {
         }
         if (p.shape().profile == "arc") {
             // Curves are covered chord by chord.
-            auto pts = road::Centreline(p, 12.0f);
+            auto pts = road::Centreline(p, 18.0f);
             for (size_t k = 1; k < pts.size(); ++k) {
                 Vec3 a = pts[k - 1].position, b = pts[k].position;
                 Vec3 mid = (a + b) * 0.5f;
@@ -1272,7 +1299,9 @@ void LevelBuilder::Scenery() {
         return true;
     };
     auto spot = [&](float margin) {
-        return Vec3{rng_.Range(all.min.x - margin, all.max.x + margin), groundHeight_, rng_.Range(all.min.z - margin, all.max.z + margin)};
+        float x = rng_.Range(all.min.x - margin, all.max.x + margin);
+        float z = rng_.Range(all.min.z - margin, all.max.z + margin);
+        return Vec3{x, groundHeight_, z};
     };
     auto put = [&](const std::string& name, const Vec3& p, float heading, const Vec3& scale) {
         s_.layout.Entry(name).Add(Snap(p), Heading(heading), Snap(scale));
@@ -1289,10 +1318,17 @@ void LevelBuilder::Scenery() {
             put("SandIsland", p, rng_.Range(0, 360), {r / 24.0f, 1, r / 24.0f});
             int palms = rng_.Int(2, 5);
             for (int k = 0; k < palms; ++k) {
-                Vec3 q = p + Forward(rng_.Range(0, 360)) * rng_.Range(2, r * 0.7f) + Vec3{0, 2.3f, 0};
-                put(env == "DESSERT" && k % 2 ? "BigRock" : "PalmTree", q, rng_.Range(0, 360), Vec3::One() * rng_.Range(0.8f, 1.25f));
+                float dir = rng_.Range(0, 360);
+                float out = rng_.Range(2, r * 0.7f);
+                float turn = rng_.Range(0, 360);
+                float size = rng_.Range(0.8f, 1.25f);
+                Vec3 q = p + Forward(dir) * out + Vec3{0, 2.3f, 0};
+                put(env == "DESSERT" && k % 2 ? "BigRock" : "PalmTree", q, turn, Vec3::One() * size);
             }
-            if (rng_.Chance(0.4)) put("WoodenHut", p + Vec3{rng_.Range(-4, 4), 2.3f, rng_.Range(-4, 4)}, rng_.Range(0, 360), Vec3::One());
+            if (rng_.Chance(0.4)) {
+                Vec3 at = p + Vec3{rng_.Range(-4, 4), 2.3f, rng_.Range(-4, 4)};  // braces evaluate in order
+                put("WoodenHut", at, rng_.Range(0, 360), Vec3::One());
+            }
             if (!lighthouse && r > 24) {
                 put("LightHouse", p + Vec3{0, 2.4f, 0}, 0, Vec3::One());
                 lighthouse = true;
@@ -1307,7 +1343,9 @@ void LevelBuilder::Scenery() {
             float top = groundHeight_ + 30 * hs;
             if (!farFromCourse(p, 15, top)) continue;
             ++i;
-            put("Building", p, std::round(rng_.Range(0, 4)) * 90.0f, {rng_.Range(0.8f, 1.3f), hs, rng_.Range(0.8f, 1.3f)});
+            float turn = std::round(rng_.Range(0, 4)) * 90.0f;
+            Vec3 size{rng_.Range(0.8f, 1.3f), hs, rng_.Range(0.8f, 1.3f)};
+            put("Building", p, turn, size);
         }
     } else if (env == "MOUNTAINS") {
         // Rock masses under the legs make the mountain; pines on the lower slopes.
@@ -1317,21 +1355,30 @@ void LevelBuilder::Scenery() {
             Vec3 c{(b.min.x + b.max.x) * 0.5f, groundHeight_, (b.min.z + b.max.z) * 0.5f};
             float top = b.min.y - 14.0f;
             if (top < groundHeight_ + 8) continue;
-            put("Cliff", c, rng_.Range(0, 360), {rng_.Range(0.4f, 0.55f), (top - groundHeight_) / 40.0f, rng_.Range(0.4f, 0.55f)});
+            float turn = rng_.Range(0, 360);
+            Vec3 size{rng_.Range(0.4f, 0.55f), (top - groundHeight_) / 40.0f, rng_.Range(0.4f, 0.55f)};
+            put("Cliff", c, turn, size);
         }
         for (int i = 0, tries = 0; i < clusters * 3 && tries < 800; ++tries) {
             Vec3 p = spot(100);
             if (!farFromCourse(p, 4, groundHeight_ + 12)) continue;
             ++i;
-            put(rng_.Chance(0.75) ? "PineTree" : "BigRock", p, rng_.Range(0, 360), Vec3::One() * rng_.Range(0.8f, 1.4f));
+            const char* name = rng_.Chance(0.75) ? "PineTree" : "BigRock";
+            float turn = rng_.Range(0, 360);
+            float size = rng_.Range(0.8f, 1.4f);
+            put(name, p, turn, Vec3::One() * size);
         }
     }
     // Sky: a blimp, balloons, a plane and a flock flying round the course.
     Vec3 centre{(all.min.x + all.max.x) * 0.5f, all.max.y, (all.min.z + all.max.z) * 0.5f};
     float radius = 0.5f * std::max(all.max.x - all.min.x, all.max.z - all.min.z) + 60.0f;
-    put("Blimp", centre + Vec3{rng_.Range(-40, 40), 55, rng_.Range(-40, 40)}, rng_.Range(0, 360), Vec3::One());
-    for (int i = 0; i < 2; ++i)
-        put("HotAirBaloon", centre + Forward(rng_.Range(0, 360)) * radius + Vec3{0, rng_.Range(25, 60), 0}, 0, Vec3::One());
+    Vec3 blimp = centre + Vec3{rng_.Range(-40, 40), 55, rng_.Range(-40, 40)};
+    put("Blimp", blimp, rng_.Range(0, 360), Vec3::One());
+    for (int i = 0; i < 2; ++i) {
+        float dir = rng_.Range(0, 360);
+        float up = rng_.Range(25, 60);
+        put("HotAirBaloon", centre + Forward(dir) * radius + Vec3{0, up, 0}, 0, Vec3::One());
+    }
     auto flyer = [&](const std::string& name, int anim, float height, float r) {
         nlohmann::ordered_json path = nlohmann::ordered_json::array();
         for (int k = 0; k < 8; ++k) {
@@ -1362,9 +1409,15 @@ void LevelBuilder::Scenery() {
 void LevelBuilder::Decorate() {
     // Chevron boards on the outside of curves; early levels also get guard rails there.
     bool rails = (career() || race()) && d_ < 0.35f;
+    float lastTurn = 0;
     for (auto& lp : s_.line) {
         const PlacedPiece& p = lp.piece;
-        if (p.shape().profile != "arc") continue;
+        bool arc = p.shape().profile == "arc";
+        float turn = arc ? p.shape().turn : 0;
+        // One board at the start of each run of curves turning the same way.
+        bool firstOfRun = arc && (lastTurn == 0 || (lastTurn > 0) != (turn > 0));
+        lastTurn = turn;
+        if (!arc) continue;
         float half = road::Entry(p).width * 0.5f;
         float outside = p.shape().turn > 0 ? -1.0f : 1.0f;  // left of the line on a right turn
         auto pts = road::Centreline(p, 8.0f, outside * (half - 0.5f));
@@ -1374,7 +1427,7 @@ void LevelBuilder::Decorate() {
             if (rails)
                 s_.layout.Entry("GuardRail").Add(Snap((a + b) * 0.5f), Heading(h), Snap(Vec3{1, 1, Vec3::Distance(a, b) / 8.0f}));
         }
-        if (!pts.empty()) {
+        if (firstOfRun && !pts.empty()) {
             Vec3 q = pts[pts.size() / 2].position;
             s_.layout.Entry("YellowSignBoard").Add(Snap(q), Heading(road::HeadingOf(pts[pts.size() / 2].forward) + 180.0f), Vec3::One());
         }
@@ -1550,7 +1603,26 @@ int WriteList(const PieceCatalogue& cat, const SpeedFacts& sp, const ListInfo& i
     std::vector<LevelDataScriptable> layouts;
     float minLength = 0;
     int prevTime = 0;
+    // Levels a designer finished by hand are listed under "keep" in the table's generator
+    // block; they are carried over as they are.
+    std::vector<int> keep;
+    std::optional<LevelTable> old;
+    if (std::filesystem::exists(out / "levels" / info.list / "levels.json")) old = LevelTable::Load("levels/" + info.list + "/levels");
+    if (old && old->generator.contains("keep") && old->generator["keep"].is_array())
+        for (auto& k : old->generator["keep"])
+            if (k.is_number_integer()) keep.push_back(k.get<int>());
+    if (!keep.empty()) table.generator["keep"] = keep;
     for (int n = 1; n <= info.count; ++n) {
+        if (std::find(keep.begin(), keep.end(), n) != keep.end() && old && old->Level(n)) {
+            auto layout = old->Level(n)->LoadLayout();
+            if (!layout) return 1;
+            table.levels.push_back(*old->Level(n));
+            layouts.push_back(*layout);
+            minLength = old->Level(n)->pathLength;
+            prevTime = old->Level(n)->TimeLimitSeconds();
+            std::printf("%-15s %2d  %-22s kept as edited\n", info.list.c_str(), n, old->Level(n)->title.c_str());
+            continue;
+        }
         bool done = false;
         std::string why;
         for (int attempt = 0; attempt < 60 && !done; ++attempt) {

@@ -42,7 +42,7 @@ std::optional<TrackTable> TrackTable::Parse(std::string_view text, std::string* 
         const auto& j = (*list)[i];
         std::string p = "tracks[" + std::to_string(i) + "]";
         if (!j.is_object()) return fail(p + ": expected an object");
-        TrackSpec s;
+        TrackEntry s;
         std::string race = "Circuit", diff = "Meduim";
         r.StringAt(j, "name", s.name, p, true);
         r.StringAt(j, "trackLength", s.trackLength, p);

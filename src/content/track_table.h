@@ -8,7 +8,7 @@
 
 namespace orin {
 
-struct TrackSpec {
+struct TrackEntry {
     std::string name;
     std::string trackLength;  // shown as it stands, "2.4 KM"
     std::string image;        // picture name
@@ -33,7 +33,7 @@ public:
     static std::string RaceTypeName(int value);
     static std::string AiDifficultyName(int value);
 
-    std::vector<TrackSpec> tracks;
+    std::vector<TrackEntry> tracks;
 };
 
 }  // namespace orin

@@ -76,7 +76,7 @@ SpritePtr RaceTracks::MapPicture(int index, RaceType type) {
     return sprite;
 }
 
-MenuTrack RaceTracks::FromSpec(const TrackSpec& spec, int index) {
+MenuTrack RaceTracks::FromSpec(const TrackEntry& spec, int index) {
     MenuTrack t;
     t.name = spec.name;
     t.trackLength = spec.trackLength;

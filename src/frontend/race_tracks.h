@@ -9,12 +9,12 @@
 
 namespace orin {
 
-struct TrackSpec;
+struct TrackEntry;
 
 class RaceTracks {
 public:
     static std::vector<MenuTrack> Load();
-    static MenuTrack FromSpec(const TrackSpec& spec, int index);
+    static MenuTrack FromSpec(const TrackEntry& spec, int index);
     // A top-down map picture of track `index` (cached).
     static SpritePtr MapPicture(int index, RaceType type);
 };

@@ -434,6 +434,23 @@ CourseReport CheckCourse(const Level_Data& level, const LevelDataScriptable& lay
             }
     }
 
+    // Obstacles, devices and their volumes, boost pads: over the road (above it, or sunk in it
+    // until they rise), never beside it in the air.
+    int stray2 = 0;
+    for (auto& p : pieces) {
+        const std::string& cat = p.info->category;
+        const std::string& kind = p.info->kind;
+        bool onRoad = kind == "nitro_pad" || kind == "device_trigger" || ((cat == "obstacle" || cat == "device") && !p.info->IsRoad());
+        if (!onRoad) continue;
+        bool found = false;
+        for (auto& r : pieces) {
+            if (!r.info->IsRoad()) continue;
+            auto probe = road::Probe(r, p.position);
+            if (probe.over && probe.heightAbove >= -6.0f && probe.heightAbove <= 30.0f) { found = true; break; }
+        }
+        if (!found && ++stray2 <= 3) P.push_back(Name(p.ref) + " does not stand on the road");
+    }
+
     // Devices name pieces that exist.
     auto exists = [&](const PieceRef& r) {
         auto* e = layout.FindEntry(r.levelObject);

@@ -56,7 +56,7 @@ TEST(DataTables, TheTrackChooserHasThirtyTracks) {
     std::set<std::string> names, images;
     std::set<int> types;
     for (size_t i = 0; i < t.tracks.size(); ++i) {
-        const TrackSpec& s = t.tracks[i];
+        const TrackEntry& s = t.tracks[i];
         SCOPED_TRACE(s.name);
         EXPECT_TRUE(names.insert(s.name).second);
         EXPECT_TRUE(images.insert(s.image).second);

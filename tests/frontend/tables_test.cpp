@@ -41,7 +41,7 @@ TEST_F(TablesTest, TheShippedTrackTableHoldsThirtyPlayableTracks) {
 }
 
 TEST_F(TablesTest, ATrackCardTakesTheTablesValuesAndAPictureAlways) {
-    TrackSpec spec;
+    TrackEntry spec;
     spec.name = "Test Ring";
     spec.trackLength = "2.2 KM";
     spec.image = "no_such_picture";

@@ -135,6 +135,7 @@ TEST(CourseCheck, EachFaultIsReported) {
              c.level.devices.push_back(d);
          }, "missing SlidingBlock#4"},
         {"a wrong table length", [](Course& c) { c.level.pathLength *= 2; }, "the table says the path is"},
+        {"a crate in mid-air", [](Course& c) { c.layout.Entry("WoodenBox").Add({40, 20, 100}, Quat{}); }, "WoodenBox#0 does not stand on the road"},
         {"a broken driving line", [](Course& c) { c.level.course[2].piece.index = 9; }, "does not place"},
         {"a climb that does not climb", [](Course&) {}, "climb ends only", "mountain_climb"},
         {"a race without rivals", [](Course& c) { c.level.opponentSpawnPoints = {{{3.5f, 20.5f, 10}, Quat{}}}; }, "opponent slots", "multiplayer"},
