@@ -177,6 +177,8 @@ void BuildMainMenuScene() {
     SettingsWindow* settings = BuildSettingsWindow(canvas, QualitySelector::Toggles);
 
     LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingPanel");
+    // This cover shows a bar only: the screen animates it rather than counting a percentage.
+    if (loading->pecentageText) loading->pecentageText->gameObject()->SetActive(false);
 
     // The menu itself.
     GameObject* host = GameObject::Create("MainMenu");

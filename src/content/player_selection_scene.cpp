@@ -257,6 +257,8 @@ void BuildPlayerSelectionScene() {
     Text* info = BuildMessageLine(canvas, "InfoText", -210);
 
     LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingScreen");
+    // This cover shows a bar only: the screen animates it rather than counting a percentage.
+    if (loading->pecentageText) loading->pecentageText->gameObject()->SetActive(false);
 
     GameObject* host = GameObject::Create("PlayerSelection");
     host->SetActive(false);
