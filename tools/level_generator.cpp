@@ -1586,6 +1586,16 @@ int WriteList(const PieceCatalogue& cat, const SpeedFacts& sp, const ListInfo& i
         if (!layouts[i].Save(dir / name)) return 1;
     }
     if (!table.Save(dir / "levels.json")) return 1;
+    // Check what was written, read back from the files, so nothing is lost on the way to disk.
+    auto reread = LevelTable::Load("levels/" + info.list + "/levels");
+    if (!reread) return 1;
+    for (size_t i = 0; i < reread->levels.size(); ++i) {
+        auto layout = reread->levels[i].LoadLayout();
+        if (!layout) return 1;
+        auto rep = CheckCourse(reread->levels[i], *layout, cat, info.list);
+        for (auto& p : rep.problems) std::fprintf(stderr, "%s level %zu as written: %s\n", info.list.c_str(), i + 1, p.c_str());
+        if (!rep.ok()) return 1;
+    }
     return 0;
 }
 

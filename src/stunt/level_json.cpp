@@ -74,7 +74,9 @@ bool Reader::QuatValue(const Json& v, Quat& out, const std::string& path) {
     }
     float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (!std::isfinite(len) || len < 1e-6f) return Fail(path, "rotation has no length");
-    out = {q.x / len, q.y / len, q.z / len, q.w / len};
+    // A written rotation is unit length to its last digit; leaving it as read keeps a file that is
+    // loaded and saved again identical.
+    out = std::fabs(len - 1.0f) > 1e-5f ? Quat{q.x / len, q.y / len, q.z / len, q.w / len} : q;
     return true;
 }
 
@@ -139,7 +141,8 @@ Json ToJson(const Vec3& v, int decimals) {
 }
 
 Json ToJson(const Quat& q) {
-    Quat n = q.Normalized();
+    float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    Quat n = std::fabs(len - 1.0f) > 1e-5f ? q.Normalized() : q;
     // One hemisphere (w >= 0) so the same rotation is always written the same way.
     if (n.w < 0) n = {-n.x, -n.y, -n.z, -n.w};
     return Json::array({Round(n.x, 6), Round(n.y, 6), Round(n.z, 6), Round(n.w, 6)});

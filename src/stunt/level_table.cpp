@@ -172,10 +172,9 @@ Json LevelJson(const Level_Data& L) {
     Json course = Json::array();
     for (auto& c : L.course) {
         Json s{{"levelObject", c.piece.levelObject}, {"index", c.piece.index}, {"link", c.link}};
-        if (c.link == "jump") {
-            s["minSpeed"] = level_json::Round(c.minSpeed, 2);
-            s["maxSpeed"] = level_json::Round(c.maxSpeed, 2);
-        }
+        // Jumps carry their take-off speeds; other steps only an entry speed they need (loops).
+        if (c.link == "jump" || c.minSpeed > 0) s["minSpeed"] = level_json::Round(c.minSpeed, 2);
+        if (c.link == "jump" || c.maxSpeed > 0) s["maxSpeed"] = level_json::Round(c.maxSpeed, 2);
         course.push_back(std::move(s));
     }
     j["course"] = std::move(course);

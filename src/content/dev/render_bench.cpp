@@ -2,7 +2,6 @@
 // and sky, a tenth of them turning, with a full HUD of quads on top. Used by bench/ and by
 // `orin-stunts --headless --screenshot x.png --scene RenderBench --frames 300 --frame-report`.
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 #include "content/dev/render_showcase.h"
@@ -122,7 +121,6 @@ void BuildRenderBench() {
             float h = kind == 1 ? 0.6f : kind == 3 ? 1.5f : 1.2f;
             go->transform().SetPosition({(static_cast<float>(x) - 24.5f) * 3.0f, h, static_cast<float>(z) * 3.0f});
             go->transform().SetEulerAngles({0, static_cast<float>((x * 37 + z * 11) % 360), 0});
-            if (getenv("DBG_NORECV")) go->GetComponent<MeshRenderer>()->receiveShadows = false;
             if (n % 10 == 0) go->AddComponent<Turner>()->speed = 30.0f + static_cast<float>(n % 7) * 10.0f;
         }
 }

@@ -114,8 +114,15 @@ struct GlBackend::Impl {
     int sceneW = 0, sceneH = 0;
     bool sceneScaled = false;
     bool sceneResolved = true;
+    bool screenCleared = false;
+    void ClearScreenTarget();
+    // Shadow maps are used in turn so a map is never redrawn while the previous frame's
+    // pixels may still be reading it (the rasteriser would have to wait).
+    static constexpr int kShadowMaps = 2;
+    GLuint shadowFbos[kShadowMaps] = {}, shadowTexs[kShadowMaps] = {};
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    int shadowTurn = 0;
     GLuint dummyShadow = 0;
 
     GLuint instanceVbo = 0;
@@ -282,7 +289,6 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     if (flags & kShadowed) defines += "#define SHADOWS 1\n";
     if (flags & kPointLit) defines += "#define POINTS 1\n";
     if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
-    if (getenv("DBG_NOTEX")) defines += "#define DBGNOTEX 1\n";
     LitProgram& p = lit[flags];
     p.id = Compile(glsl::kLitVertex, glsl::kLitFragment, "lit", defines);
     if (!p.id) return nullptr;
@@ -507,45 +513,71 @@ void GlBackend::Impl::ReleaseQueued() {
     }
 }
 
+// Whatever the cameras leave uncovered is black.
+void GlBackend::Impl::ClearScreenTarget() {
+    screenCleared = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneScaled ? sceneFbo : frameFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlBackend::Impl::MakeSceneTarget(int w, int h) {
     if (sceneFbo && sceneW == w && sceneH == h) return;
     if (!sceneFbo) {
         glGenFramebuffers(1, &sceneFbo);
-        glGenRenderbuffers(1, &sceneColor);
+        glGenTextures(1, &sceneColor);
         glGenRenderbuffers(1, &sceneDepth);
     }
     sceneW = w;
     sceneH = h;
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    // A texture, not a render buffer: stretching it over the frame with a textured triangle is
+    // much cheaper on the software rasteriser than a scaling frame-buffer blit.
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
 }
 
 void GlBackend::Impl::MakeShadowMap(int size) {
-    if (shadowFbo && shadowSize == size) return;
-    if (!shadowFbo) {
-        glGenFramebuffers(1, &shadowFbo);
-        glGenTextures(1, &shadowTex);
+    if (shadowFbos[0] && shadowSize == size) {
+        shadowTurn = (shadowTurn + 1) % kShadowMaps;
+        shadowFbo = shadowFbos[shadowTurn];
+        shadowTex = shadowTexs[shadowTurn];
+        return;
+    }
+    if (!shadowFbos[0]) {
+        glGenFramebuffers(kShadowMaps, shadowFbos);
+        glGenTextures(kShadowMaps, shadowTexs);
     }
     shadowSize = size;
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    if (getenv("DBG_D32F")) glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr); else
-    glTexImage2D(GL_TEXTURE_2D, 0, getenv("DBG_D16") ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, getenv("DBG_D16") ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, getenv("DBG_NEAREST") ? GL_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, getenv("DBG_NEAREST") ? GL_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    for (int i = 0; i < kShadowMaps; ++i) {
+        glBindTexture(GL_TEXTURE_2D, shadowTexs[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexs[i], 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    shadowTurn = 0;
+    shadowFbo = shadowFbos[0];
+    shadowTex = shadowTexs[0];
 }
 
 void GlBackend::Impl::BindInstances(uint32_t first) {
@@ -579,12 +611,17 @@ GlBackend::~GlBackend() {
     GLuint progs[] = {I.depth.id, I.sky.id, I.skyView.id, I.particle.id, I.ui.id};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
-    GLuint fbos[] = {I.frameFbo, I.sceneFbo, I.shadowFbo};
-    glDeleteFramebuffers(3, fbos);
-    GLuint rbs[] = {I.frameColor, I.frameDepth, I.sceneColor, I.sceneDepth};
-    glDeleteRenderbuffers(4, rbs);
-    GLuint texs[] = {I.shadowTex, I.white, I.dummyShadow, I.skyCube};
-    glDeleteTextures(4, texs);
+    GLuint fbos[] = {I.frameFbo, I.sceneFbo};
+    glDeleteFramebuffers(2, fbos);
+    if (I.shadowFbos[0]) {
+        glDeleteFramebuffers(I.kShadowMaps, I.shadowFbos);
+        glDeleteTextures(I.kShadowMaps, I.shadowTexs);
+    }
+    GLuint rbs[] = {I.frameColor, I.frameDepth, I.sceneDepth};
+    glDeleteRenderbuffers(3, rbs);
+    if (I.sceneColor) glDeleteTextures(1, &I.sceneColor);
+    GLuint texs[] = {I.white, I.dummyShadow, I.skyCube};
+    glDeleteTextures(3, texs);
     if (I.skyFbo) glDeleteFramebuffers(1, &I.skyFbo);
     GLuint bufs[] = {I.instanceVbo, I.particleVbo, I.particleIbo, I.uiVbo, I.uiIbo};
     glDeleteBuffers(5, bufs);
@@ -608,6 +645,8 @@ bool GlBackend::Init(int width, int height) {
         return false;
     }
     rendererName_ = std::string(ren ? ren : "?") + " / " + ver;
+    for (const char* sw : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
+        if (rendererName_.find(sw) != std::string::npos) software_ = true;
     I.serial = detail::NewGpuContextSerial();
 
     I.depth.id = I.Compile(glsl::kDepthVertex, glsl::kDepthFragment, "depth");
@@ -772,13 +811,7 @@ void GlBackend::BeginFrame(float scale) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (I.sceneScaled) {
-        glBindFramebuffer(GL_FRAMEBUFFER, I.sceneFbo);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    I.screenCleared = false;  // the first screen camera clears (see DrawView)
 }
 
 void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats& stats) {
@@ -824,7 +857,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         // Only faces toward the sun go in (half the triangles); two-sided pieces put in both.
         glCullFace(GL_BACK);
         int cull = -1;
-        if (!getenv("DBG_NOCASTERS")) for (const DrawBatch& b : v.shadowCasters) {
+        for (const DrawBatch& b : v.shadowCasters) {
             int c = b.doubleSided ? 0 : (b.mirrored ? 2 : 1);
             if (c != cull) {
                 cull = c;
@@ -838,16 +871,6 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         }
         glDisable(GL_CULL_FACE);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        if (getenv("DBG_DUMPSHADOW")) {
-            int n = I.shadowSize;
-            std::vector<float> d(static_cast<size_t>(n) * n);
-            glReadPixels(0, 0, n, n, GL_DEPTH_COMPONENT, GL_FLOAT, d.data());
-            Texture t(n, n);
-            float lo = 1, hi = 0;
-            for (float x : d) if (x < 1) { lo = std::min(lo, x); hi = std::max(hi, x); }
-            for (int y = 0; y < n; ++y) for (int x = 0; x < n; ++x) { float v = d[static_cast<size_t>((n-1-y)*n+x)]; float g = v >= 1 ? 1.0f : (v - lo) / std::max(1e-6f, hi - lo) * 0.8f; t.SetPixel(x, y, Color(g, g, g, 1)); }
-            t.SavePNG(getenv("DBG_DUMPSHADOW"));
-        }
         Mat4 bias;
         bias.at(0, 0) = 0.5f;
         bias.at(1, 1) = 0.5f;
@@ -868,8 +891,17 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     }
 
     // 2. Target and clear.
-    if (v.target) glBindFramebuffer(GL_FRAMEBUFFER, I.EnsureTarget(*v.target).fbo);
-    else glBindFramebuffer(GL_FRAMEBUFFER, I.sceneScaled ? I.sceneFbo : I.frameFbo);
+    if (v.target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, I.EnsureTarget(*v.target).fbo);
+    } else {
+        int tw = I.sceneScaled ? I.sceneW : width_, th = I.sceneScaled ? I.sceneH : height_;
+        bool covers = v.viewportX <= 0 && v.viewportY <= 0 && v.viewportW >= tw && v.viewportH >= th &&
+                      (v.clear == CameraClear::Skybox || v.clear == CameraClear::SolidColor);
+        // A first camera that paints the whole screen clears it itself; anything else starts black.
+        if (!I.screenCleared && !covers) I.ClearScreenTarget();
+        I.screenCleared = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, I.sceneScaled ? I.sceneFbo : I.frameFbo);
+    }
     glViewport(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
     glScissor(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
     glEnable(GL_SCISSOR_TEST);
@@ -908,7 +940,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     auto applyMaterial = [&](const DrawBatch& b) -> bool {
         const Material* m = b.material;
         const Texture* tex = m->mainTexture.get();
-        bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0 && !getenv("DBG_NOSAMPLE");
+        bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
                          (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) |
                          (v.pointLightCount > 0 && !m->unlit ? kPointLit : 0u) | (m->doubleSided ? kDoubleSided : 0u);
@@ -1058,11 +1090,32 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
 void GlBackend::DrawUi(const UiBatch& batch, RenderStats& stats) {
     auto& I = *impl_;
     glDisable(GL_SCISSOR_TEST);
+    if (!I.screenCleared) I.ClearScreenTarget();
     if (!I.sceneResolved) {
         // The scene was drawn at a lower resolution: stretch it over the frame.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.frameFbo);
-        glBlitFramebuffer(0, 0, I.sceneW, I.sceneH, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glUseProgram(I.ui.id);
+        glUniform2f(I.ui.screen, static_cast<float>(width_), static_cast<float>(height_));
+        glUniform1f(I.ui.flipV, 1.0f);
+        float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        UiVertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255}, {w, 0, 1, 0, 255, 255, 255, 255},
+                            {w, h, 1, 1, 255, 255, 255, 255}, {0, h, 0, 1, 255, 255, 255, 255}};
+        uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        glBindVertexArray(I.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.uiIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+        glBindTexture(GL_TEXTURE_2D, I.sceneColor);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += 2;
+        glDepthMask(GL_TRUE);
         I.sceneResolved = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);

@@ -25,6 +25,7 @@ public:
     // Copies the finished frame to the default frame buffer (a window), scaled to its size.
     void BlitToDefault(int windowWidth, int windowHeight);
     const std::string& rendererName() const { return rendererName_; }
+    bool isSoftware() const override { return software_; }
 
     int outputWidth() const override { return width_; }
     int outputHeight() const override { return height_; }
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<Impl> impl_;
     int width_ = 0, height_ = 0;
     bool finishEachFrame_ = false;
+    bool software_ = false;
     std::string rendererName_;
 };
 

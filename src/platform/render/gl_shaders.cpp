@@ -147,15 +147,10 @@ void main() {
 #ifdef SHADOWS
     vec3 p = vShadowPos;
     // One bilinear comparison (a 2x2 soft edge), faded out toward the rim of the shadowed area.
-    // The lookup stays outside any branch and names its mip level: no derivatives needed, which
-    // keeps the software rasteriser on its fast sampling path.
+    // The lookup stays outside any branch and names its mip level, so no derivatives are needed.
     vec2 c = abs(p.xy - 0.5);
     float rim = max(c.x, c.y);
-#ifdef DBGNOTEX
-    float s = p.z > 0.5 ? 1.0 : 0.9;
-#else
     float s = textureLod(uShadowMap, vec3(clamp(p.xy, 0.0, 1.0), min(p.z, 1.0)), 0.0);
-#endif
     s = mix(s, 1.0, smoothstep(0.4, 0.5, rim));
     lit = 1.0 - uShadowStrength * (1.0 - s);
 #endif

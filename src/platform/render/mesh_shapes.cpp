@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/engine/game_object.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -529,6 +530,9 @@ CarModel MeshShapes::Car(const CarStyle& st) {
     car.body = m;
     car.wheelRadius = wr;
     car.wheelWidth = st.wheelWidth;
+    car.length = L;
+    car.width = W;
+    car.height = H;
     car.wheel = Wheel(wr, st.wheelWidth, 20);
     float track = halfW - st.wheelWidth * 0.5f + 0.02f;
     float axle = st.wheelBase * 0.5f;
@@ -776,6 +780,8 @@ GameObject* CreateCarObject(const std::string& name, const CarModel& model, Colo
         GameObject* w = CreateMeshObject(names[i], model.wheel, CarModel::WheelMaterial(), root);
         w->transform().SetLocalPosition(model.wheelPositions[static_cast<size_t>(i)]);
     }
+    auto* blob = root->AddComponent<BlobShadow>();
+    blob->size = {model.width * 1.25f, model.length * 1.15f};
     return root;
 }
 

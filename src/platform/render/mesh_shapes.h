@@ -23,6 +23,7 @@ struct CarModel {
     std::array<Vec3, 4> wheelPositions{};
     float wheelRadius = 0.36f;
     float wheelWidth = 0.26f;
+    float length = 4.2f, width = 1.85f, height = 1.35f;
     // Materials for the body's sub-meshes, paint first.
     static std::vector<std::shared_ptr<Material>> BodyMaterials(Color paint);
     static std::shared_ptr<Material> WheelMaterial();
@@ -95,7 +96,8 @@ GameObject* CreateMeshObject(const std::string& name, std::shared_ptr<Mesh> mesh
                              std::vector<std::shared_ptr<Material>> materials, GameObject* parent = nullptr);
 GameObject* CreateMeshObject(const std::string& name, std::shared_ptr<Mesh> mesh,
                              std::shared_ptr<Material> material, GameObject* parent = nullptr);
-// A whole car: "Body" and the wheels "WheelFL", "WheelFR", "WheelRL", "WheelRR" under one root.
+// A whole car: "Body" and the wheels "WheelFL", "WheelFR", "WheelRL", "WheelRR" under one root,
+// with a BlobShadow on the root.
 GameObject* CreateCarObject(const std::string& name, const CarModel& model, Color paint,
                             GameObject* parent = nullptr);
 

@@ -122,6 +122,9 @@ public:
     // The last complete frame (scene and UI) at output size; null when there is none.
     virtual std::shared_ptr<Texture> CaptureFrame() = 0;
 
+    // A software rasteriser (the quality default drops to Medium on one).
+    virtual bool isSoftware() const { return false; }
+
     static RenderBackend* Active();
     static void SetActive(RenderBackend* backend);
 };

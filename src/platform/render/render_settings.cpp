@@ -133,19 +133,21 @@ EnvironmentLook EnvironmentLook::Preset(const std::string& raw) {
 }
 
 QualityProfile QualityProfile::ForLevel(int level) {
+    // High draws sun shadow maps; Medium and Low use soft blob shadows under the objects that
+    // carry one (cars). Low also draws the scene at a lower resolution (phones are fill-bound).
     QualityProfile q;
     if (level <= 0) {
-        q.resolutionScale = 0.7f;
+        q.resolutionScale = 0.75f;
         q.shadows = false;
         q.shadowMapSize = 0;
         q.shadowDistance = 0;
         q.particleScale = 0.4f;
         q.skyDetail = false;
     } else if (level == 1) {
-        q.resolutionScale = 0.85f;
-        q.shadows = true;
-        q.shadowMapSize = 512;
-        q.shadowDistance = 28.0f;
+        q.resolutionScale = 1.0f;
+        q.shadows = false;
+        q.shadowMapSize = 0;
+        q.shadowDistance = 0;
         q.particleScale = 0.7f;
         q.skyDetail = true;
     }

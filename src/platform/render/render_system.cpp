@@ -6,8 +6,8 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/log.h"
 #include "platform/engine/application.h"
-#include <cstdlib>
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -114,7 +114,15 @@ void CountView(const SceneView& v, RenderStats& s) {
 }  // namespace
 
 RenderBackend* RenderBackend::Active() { return ActiveBackend(); }
-void RenderBackend::SetActive(RenderBackend* b) { ActiveBackend() = b; }
+void RenderBackend::SetActive(RenderBackend* b) {
+    ActiveBackend() = b;
+    // Sun shadow maps cost a software rasteriser more than the frame budget allows: start such
+    // machines on Medium (the player's stored choice, applied by the game later, still wins).
+    if (b && b->isSoftware() && Application::qualityLevel() > 1) {
+        Application::SetQualityLevel(1);
+        Log::Info("Software renderer: quality set to Medium");
+    }
+}
 
 std::shared_ptr<Texture> RenderSystem::DefaultParticleTexture() {
     static std::shared_ptr<Texture> tex = [] {
@@ -145,8 +153,6 @@ void RenderSystem::SetupShadows(Camera& cam, SceneView& v, float aspect) {
     QualityProfile q = QualityProfile::Current();
     Light* sun = Light::Sun();
     v.shadows = false;
-    if (getenv("DBG_NOSHADOW")) return;
-    if (getenv("DBG_SMAP")) q.shadowMapSize = atoi(getenv("DBG_SMAP"));
     if (!q.shadows || !sun || sun->shadows == LightShadows::None || sun->shadowStrength <= 0 || !v.hasSun) return;
     float dist = std::min(q.shadowDistance, cam.farClipPlane);
     if (dist <= 0) return;
@@ -434,8 +440,6 @@ void RenderSystem::Render() {
     auto t0 = std::chrono::steady_clock::now();
     RenderBackend* be = RenderBackend::Active();
     QualityProfile q = QualityProfile::Current();
-    if (getenv("DBG_Q")) Application::SetQualityLevel(atoi(getenv("DBG_Q")));
-    if (getenv("DBG_SCALE")) q.resolutionScale = atof(getenv("DBG_SCALE"));
     views_.clear();
     frame_.instances.clear();
     frame_.particleVertices.clear();
@@ -485,7 +489,7 @@ void RenderSystem::Render() {
     rec.renderMs += MsSince(t0);
 
     auto t1 = std::chrono::steady_clock::now();
-    UiBatch::PaintFrame();
+    UiBatch::PaintFrameOnce();
     const UiBatch& ui = UiBatch::Frame();
     if (be) {
         be->DrawUi(ui, stats_);

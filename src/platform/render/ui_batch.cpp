@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/engine/engine_core.h"
+#include "platform/engine/time.h"
+
 namespace orin {
 
 namespace {
@@ -91,4 +94,19 @@ void UiBatch::PaintFrame() {
     for (auto& [order, p] : Painters()) p(b);
 }
 
+}  // namespace orin
+
+namespace orin {
+void UiBatch::PaintFrameOnce() {
+    // The UI system paints before rendering and the renderer asks again when it draws: once a frame.
+    static int64_t paintedFrame = -1;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        Engine::AddResetHook([] { paintedFrame = -1; });
+    }
+    if (paintedFrame == Time::frameCount()) return;
+    paintedFrame = Time::frameCount();
+    PaintFrame();
+}
 }  // namespace orin

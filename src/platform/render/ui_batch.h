@@ -52,6 +52,8 @@ public:
     static void ClearPainters();
     // Clears the frame batch and runs the painters in order.
     static void PaintFrame();
+    // PaintFrame at most once per engine frame (the frame's UI system and renderer both call it).
+    static void PaintFrameOnce();
 
 private:
     void StartCommand(const Texture* tex);

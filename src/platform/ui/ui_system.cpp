@@ -203,7 +203,7 @@ void UiSystem::Update() {
 
 void UiSystem::PreRender() {
     auto t0 = std::chrono::steady_clock::now();
-    UiBatch::PaintFrame();
+    UiBatch::PaintFrameOnce();
     Engine::Get().currentFrame().uiMs += MsSince(t0);
 }
 

@@ -16,6 +16,7 @@ namespace orin {
 
 class Orin_GameController;
 class RaceStartCountDown;
+class Text;
 
 class CharacterSelection : public CareerCharacterChoice {
 public:
@@ -25,6 +26,7 @@ public:
     std::vector<Ref<GameObject>> cameraPos;               // selection camera pose per character
     std::vector<Ref<GameObject>> charactersSpawnPoints;   // stand points (holding the line-up model)
     std::vector<std::string> characters;                  // character templates, same order
+    std::vector<std::string> characterNames, characterTaglines;  // shown on the panel, same order
     Ref<GameObject> selectionPanel;
     Ref<GameObject> characterControl;  // on-foot controls
     Ref<GameObject> nextBtn, backBtn, carEnterBtn;
@@ -33,6 +35,7 @@ public:
     Ref<GameObject> countDownCamera;
     Ref<RaceStartCountDown> raceStartCountDown;
     Ref<GameObject> hud;
+    Ref<Text> nameText, taglineText;  // the panel's driver name and line
 
     // ---- runtime ----
     Ref<GameObject> activeCharacter, activeCar;

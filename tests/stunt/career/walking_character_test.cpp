@@ -81,3 +81,37 @@ TEST_F(WalkingCharacterTest, InputWalksAgainstTheOnFootViewAndTheViewFollowsFrom
 }
 
 }  // namespace
+
+#include "content/career_characters.h"
+#include "stunt/career/character_body.h"
+#include "stunt/career/character_view.h"
+
+namespace {
+
+TEST_F(WalkingCharacterTest, EveryCareerDriverWalksOnACapsuleTaggedCharacterWithItsOwnView) {
+    EnsureCharacterTemplates();
+    const auto& looks = CareerCharacters();
+    ASSERT_GE(looks.size(), 4u);
+    for (size_t i = 0; i < looks.size(); ++i) {
+        GameObject* c = Templates::Instantiate(looks[i].templateName, {3.0f * i, 0.05f, 10}, Quat::Identity());
+        ASSERT_TRUE(c) << looks[i].name;
+        EXPECT_EQ(c->tag, "Character");
+        EXPECT_TRUE(c->GetComponent<CharacterMotor>());
+        EXPECT_TRUE(c->GetComponent<CharacterView>()->view());
+        for (const char* limb : {"Model/LegL", "Model/LegR", "Model/ArmL", "Model/ArmR"})
+            EXPECT_TRUE(c->transform().Find(limb)) << looks[i].name << " " << limb;
+    }
+    Step(30);
+    // A walking driver swings its legs.
+    GameObject* first = GameObject::Find(looks[0].templateName);
+    ASSERT_TRUE(first);
+    Input::SetVirtualAxis("Vertical", 1);  // the drivers walk by the on-foot input
+    Step(30);
+    Input::SetVirtualAxis("Vertical", 0);
+    float swing = first->transform().Find("Model/LegL")->localEulerAngles().x;
+    EXPECT_GT(std::fabs(mathf::DeltaAngle(0, swing)), 3.0f);
+    first->SetActive(false);  // hiding the walker hides its view
+    EXPECT_FALSE(first->GetComponent<CharacterView>()->view()->gameObject()->activeSelf());
+}
+
+}  // namespace

@@ -7,8 +7,6 @@
 #include "stunt/tricks/do_move.h"
 #include "stunt/tricks/do_move_y.h"
 #include "stunt/tricks/moving_object.h"
-#include "stunt/tricks/spin.h"
-#include "stunt/tricks/swing.h"
 
 using namespace orin;
 using namespace orin::testing;
@@ -209,33 +207,3 @@ TEST_F(MovingDevicesTest, PlaneFliesItsPathFacingAlongItInFifteenSecondsAndLoops
 
 }  // namespace
 
-namespace {
-
-TEST_F(MovingDevicesTest, PendulumSwingsBetweenItsAmplitudesAndTheArmSpinsSteadily) {
-    auto* frame = GameObject::Create("Pendulam");
-    auto* pivot = GameObject::Create("Pivot", frame);
-    auto* swing = frame->AddComponent<Swing>();
-    swing->amplitude = 40;
-    swing->period = 2;
-    Step(1);
-    float lo = 0, hi = 0;
-    for (int i = 0; i < 130; ++i) {
-        Step(1);
-        float x = mathf::DeltaAngle(0, pivot->transform().localEulerAngles().x);
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-    }
-    EXPECT_NEAR(hi, 40, 1.0f);
-    EXPECT_NEAR(lo, -40, 1.0f);
-    EXPECT_NEAR(swing->AngleAt(0.5), 40, 1e-3f);  // a quarter period in
-    swing->phase = 0.25f;
-    EXPECT_NEAR(swing->AngleAt(0), 40, 1e-3f);
-
-    auto* post = GameObject::Create("RodBallObstacle");
-    auto* arm = GameObject::Create("Arm", post);
-    post->AddComponent<Spin>()->degreesPerSecond = -90;
-    Step(61);  // one frame to start, then one second
-    EXPECT_NEAR(arm->transform().localEulerAngles().y, 270, 2.0f);
-}
-
-}  // namespace

@@ -1,47 +1,25 @@
-// The level designer's tool: builds a stunt level from a design file (the road pieces of the
-// driving line in driving order, extra pieces placed along it or anywhere, the track devices),
-// records every kind of piece through its authoring group (TransformHandler) into the level's
-// layout file, writes the level's entry into its list, and checks that the course can be driven.
-// It also turns a scene capture (LevelsData) into a layout, and lists or checks shipped levels.
-//
-//   level_author build design.json [--data DIR] [--level N] [--dry-run]
-//   level_author capture capture.json layout.json
-//   level_author check --list career --level 3 [--data DIR]
-//   level_author list layout.json
-//
-// The design format and a walk-through are in docs/level-authoring.md.
+#include "stunt/authoring/level_design.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
 #include "stunt/authoring/layout_asset.h"
-#include "stunt/authoring/levels_data.h"
 #include "stunt/authoring/transform_handler.h"
-#include "stunt/course_check.h"
 #include "stunt/level_json.h"
-#include "stunt/level_layout.h"
-#include "stunt/level_table.h"
-#include "stunt/piece_catalogue.h"
 #include "stunt/road_geometry.h"
 
-using namespace orin;
-using Json = nlohmann::ordered_json;
+namespace orin {
 
 namespace {
 
-constexpr float kSpawnHeight = 0.5f;
+using Json = nlohmann::ordered_json;
 
-int Fail(const std::string& what) {
-    std::fprintf(stderr, "level_author: %s\n", what.c_str());
-    return 1;
-}
+constexpr float kSpawnHeight = 0.5f;
 
 Quat Heading(float deg) { return Quat::Euler(0, deg, 0); }
 Vec3 Forward(float heading) { return Heading(heading) * Vec3::Forward(); }
@@ -365,6 +343,12 @@ private:
             level_.course.push_back({c.piece.ref, c.link, c.minSpeed, c.maxSpeed});
             PlacedPiece g = Geometry(c.piece);
             auto pts = road::Centreline(g, 8.0f);
+            if (i == 0) {
+                // The path starts where the car stands.
+                float from = road::Probe(g, level_.playerSpawnPoint.position).along;
+                pts.erase(std::remove_if(pts.begin(), pts.end(), [&](auto& cp) { return cp.distance < from - 0.01f; }),
+                          pts.end());
+            }
             for (size_t k = (i == 0 || c.link == "jump") ? 0 : 1; k < pts.size(); ++k) {
                 PathPoint p;
                 p.position = R3(road::Probe(g, pts[k].position).surfacePoint);
@@ -388,6 +372,11 @@ private:
         }
         level_.pathLength = R3(path);
         level_.parTime = R3(par);
+        for (const auto& e : extras_) {
+            const PieceInfo* info = cat_.Find(e.templateName);
+            if (info && info->kind == "star") ++level_.stars;
+            if (info && info->kind == "coin") ++level_.coins;
+        }
         int total = static_cast<int>(r_.Num(d_, "seconds", 0, "design"));
         if (total <= 0)
             total = static_cast<int>(std::ceil((StartOverheadSeconds(list_) + std::max(par * 1.6f, path / 20.0f)) / 5.0f)) * 5;
@@ -458,145 +447,60 @@ private:
     float ground_ = 0;
 };
 
-std::optional<Json> ReadJson(const std::filesystem::path& file, std::string* error) {
-    auto text = files::ReadFile(file);
-    if (!text) {
-        *error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    std::string why;
-    auto doc = level_json::ParseDocument(*text, &why);
-    if (!doc) *error = file.string() + ": " + why;
-    return doc;
-}
-
-void Report(const CourseReport& rep) {
-    std::printf("course: %.0f m, %d jumps, %d loops\n", rep.pathLength, rep.jumps, rep.loops);
-    for (const auto& p : rep.problems) std::printf("  problem: %s\n", p.c_str());
-}
-
-int Build(const std::vector<std::string>& args) {
-    if (args.empty()) return Fail("build needs a design file");
-    std::filesystem::path designFile = args[0];
-    int number = 0;
-    bool dry = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--level" && i + 1 < args.size()) number = std::atoi(args[++i].c_str());
-        else if (args[i] == "--dry-run") dry = true;
-        else if (args[i] == "--data" && i + 1 < args.size()) Resources::SetDataRoot(args[++i]);
-        else return Fail("unknown option " + args[i]);
-    }
-    std::string error;
-    auto design = ReadJson(designFile, &error);
-    if (!design) return Fail(error);
-    const PieceCatalogue& cat = PieceCatalogue::Shipped();
-    if (cat.empty()) return Fail("the piece catalogue could not be read");
-    Builder b(cat, *design);
-    if (!b.Build(&error)) return Fail(error);
-
-    std::filesystem::path dir = Resources::dataRoot() / "levels" / b.list();
-    auto table = LevelTable::Load("levels/" + b.list() + "/levels");
-    if (!table) return Fail("no level list '" + b.list() + "' to add the level to");
-    if (number <= 0) number = static_cast<int>(table->levels.size()) + 1;
-    if (number > static_cast<int>(table->levels.size()) + 1) return Fail("level numbers must follow on without gaps");
-    std::string stem = b.file().empty() ? [&] {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "level_%02d", number);
-        return std::string(buf);
-    }() : b.file();
-    b.level().LevelObject = "levels/" + b.list() + "/" + stem;
-
-    auto report = CheckCourse(b.level(), b.layout(), cat, b.list());
-    Report(report);
-    std::printf("level %d \"%s\": %zu pieces, time %d:%02d, par %.0f s\n", number, b.level().title.c_str(),
-                b.layout().PieceCount(), b.level().minutes, b.level().seconds, b.level().parTime);
-    if (dry) return report.ok() ? 0 : 2;
-    if (!b.layout().Save(dir / (stem + ".json"))) return Fail("could not write the layout");
-    if (number == static_cast<int>(table->levels.size()) + 1)
-        table->levels.push_back(b.level());
-    else
-        table->levels[static_cast<size_t>(number - 1)] = b.level();
-    if (!table->Save(dir / "levels.json")) return Fail("could not write the level list");
-    std::printf("wrote %s and level %d of %s\n", (dir / (stem + ".json")).string().c_str(), number,
-                (dir / "levels.json").string().c_str());
-    return report.ok() ? 0 : 2;
-}
-
-int Capture(const std::vector<std::string>& args) {
-    if (args.size() != 2) return Fail("capture needs a capture file and a layout file to write");
-    auto text = files::ReadFile(args[0]);
-    if (!text) return Fail("cannot read " + args[0]);
-    std::string error;
-    auto data = LevelsData::Parse(*text, &error);
-    if (!data) return Fail(args[0] + ": " + error);
-    LevelDataScriptable layout;
-    layout.startPoint = "StartPoint";
-    layout.startPointPosition = data->startPointData.pos;
-    layout.startPointRotation = data->startPointData.rot;
-    layout.startPointScale = data->startPointData.scale;
-    layout.endPoint = "FinishPoint";
-    layout.endPointPosition = data->finishPointData.pos;
-    layout.endPointRotation = data->finishPointData.rot;
-    layout.endPointScale = data->finishPointData.scale;
-    for (const auto& [field, list] : data->Lists()) {
-        if (list->empty()) continue;
-        auto& entry = layout.Entry(LevelsData::TemplateForList(field));
-        for (const auto& t : *list) entry.Add(t.pos, t.rot, t.scale);
-    }
-    if (!layout.Save(args[1])) return Fail("could not write " + args[1]);
-    std::printf("wrote %s: %zu pieces\n", args[1].c_str(), layout.PieceCount());
-    return 0;
-}
-
-int List(const std::vector<std::string>& args) {
-    if (args.size() != 1) return Fail("list needs a layout file");
-    auto text = files::ReadFile(args[0]);
-    if (!text) return Fail("cannot read " + args[0]);
-    std::string error;
-    auto layout = LevelDataScriptable::Parse(*text, &error);
-    if (!layout) return Fail(args[0] + ": " + error);
-    std::printf("start %s, finish %s\n", layout->startPoint.c_str(), layout->endPoint.c_str());
-    for (const auto& e : layout->levelData) std::printf("  %-20s %zu\n", e.levelObject.c_str(), e.Count());
-    return 0;
-}
-
-int Check(const std::vector<std::string>& args) {
-    std::string list = "career";
-    int number = 1;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--list" && i + 1 < args.size()) list = args[++i];
-        else if (args[i] == "--level" && i + 1 < args.size()) number = std::atoi(args[++i].c_str());
-        else if (args[i] == "--data" && i + 1 < args.size()) Resources::SetDataRoot(args[++i]);
-        else return Fail("unknown option " + args[i]);
-    }
-    auto table = LevelTable::Load("levels/" + list + "/levels");
-    if (!table) return Fail("no level list '" + list + "'");
-    const Level_Data* level = table->Level(number);
-    if (!level) return Fail("no level " + std::to_string(number) + " in " + list);
-    auto layout = level->LoadLayout();
-    if (!layout) return Fail("the layout of level " + std::to_string(number) + " could not be read");
-    auto rep = CheckCourse(*level, *layout, PieceCatalogue::Shipped(), list);
-    Report(rep);
-    return rep.ok() ? 0 : 2;
-}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::fprintf(stderr,
-                     "usage: level_author build <design.json> [--level N] [--data DIR] [--dry-run]\n"
-                     "       level_author capture <capture.json> <layout.json>\n"
-                     "       level_author check --list <list> --level N [--data DIR]\n"
-                     "       level_author list <layout.json>\n");
-        return 1;
+bool LevelDesign::Build(const Json& design, const PieceCatalogue& catalogue, LevelDesignResult& result, std::string* error) {
+    if (!design.is_object()) {
+        if (error) *error = "design: expected an object";
+        return false;
     }
-    std::string cmd = args[0];
-    args.erase(args.begin());
-    if (cmd == "build") return Build(args);
-    if (cmd == "capture") return Capture(args);
-    if (cmd == "check") return Check(args);
-    if (cmd == "list") return List(args);
-    return Fail("unknown command " + cmd);
+    Builder b(catalogue, design);
+    if (!b.Build(error)) return false;
+    result.layout = b.layout();
+    result.level = b.level();
+    result.list = b.list();
+    result.file = b.file();
+    // The path length the checks compare with is theirs (jump flights at their middle speed).
+    result.level.pathLength = R3(CheckCourse(result.level, result.layout, catalogue, result.list).pathLength);
+    result.report = CheckCourse(result.level, result.layout, catalogue, result.list);
+    return true;
 }
+
+bool LevelDesign::Save(LevelDesignResult& r, int number, const std::filesystem::path& dataRoot, std::string* error) {
+    auto fail = [&](const std::string& e) {
+        if (error) *error = e;
+        return false;
+    };
+    std::filesystem::path dir = dataRoot / "levels" / r.list;
+    LevelTable table;
+    if (auto text = files::ReadFile(dir / "levels.json")) {
+        std::string why;
+        auto parsed = LevelTable::Parse(*text, &why);
+        if (!parsed) return fail((dir / "levels.json").string() + ": " + why);
+        table = std::move(*parsed);
+    } else {
+        table.mode = r.list == "career" ? "CAREER" : r.list == "gt_stunts" ? "GT_STUNTS"
+                     : r.list == "mountain_climb"                          ? "MOUNTAIN_CLIMB"
+                                                                            : "MULTIPLAYER";
+    }
+    int count = static_cast<int>(table.levels.size());
+    if (number <= 0) number = count + 1;
+    if (number > count + 1) return fail("level " + std::to_string(number) + " would leave a gap after level " + std::to_string(count));
+    std::string stem = r.file;
+    if (stem.empty()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "level_%02d", number);
+        stem = buf;
+    }
+    r.level.LevelObject = "levels/" + r.list + "/" + stem;
+    if (!r.layout.Save(dir / (stem + ".json"))) return fail("could not write " + (dir / (stem + ".json")).string());
+    if (number == count + 1)
+        table.levels.push_back(r.level);
+    else
+        table.levels[static_cast<size_t>(number - 1)] = r.level;
+    if (!table.Save(dir / "levels.json")) return fail("could not write " + (dir / "levels.json").string());
+    return true;
+}
+
+}  // namespace orin

@@ -1,0 +1,107 @@
+// Every level the game ships, checked the way the course check sees it: drivable from spawn to
+// finish, and harder along each list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "platform/engine/resources.h"
+#include "stunt/course_check.h"
+#include "stunt/level_table.h"
+
+namespace orin {
+namespace {
+
+struct List {
+    const char* name;
+    const char* mode;
+    int gameMode;
+    size_t atLeast;
+};
+const List kLists[] = {{"career", "CAREER", 1, 10}, {"gt_stunts", "GT_STUNTS", 2, 6}, {"mountain_climb", "MOUNTAIN_CLIMB", 3, 6},
+                       {"multiplayer", "MULTIPLAYER", 5, 6}};
+
+class ShippedLevels : public ::testing::TestWithParam<List> {};
+
+TEST_P(ShippedLevels, EveryLevelCanBeDrivenToItsFinish) {
+    const List& list = GetParam();
+    auto table = LevelTable::LoadForMode(list.gameMode);
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->mode, list.mode);
+    ASSERT_GE(table->levels.size(), list.atLeast);
+    const PieceCatalogue& cat = PieceCatalogue::Shipped();
+    ASSERT_FALSE(cat.empty());
+    std::set<std::string> titles, layouts;
+    for (size_t i = 0; i < table->levels.size(); ++i) {
+        const Level_Data& L = table->levels[i];
+        SCOPED_TRACE(std::string(list.name) + " level " + std::to_string(i + 1) + " \"" + L.title + "\"");
+        EXPECT_TRUE(titles.insert(L.title).second) << "title used twice";
+        EXPECT_TRUE(layouts.insert(L.LevelObject).second) << "layout used twice";
+        auto layout = L.LoadLayout();
+        ASSERT_TRUE(layout.has_value());
+        auto rep = CheckCourse(L, *layout, cat, list.name);
+        std::string problems;
+        for (auto& p : rep.problems) problems += "\n  " + p;
+        EXPECT_TRUE(rep.ok()) << problems;
+        EXPECT_LE(L.stars, 3);
+        EXPECT_GT(L.coins, 0);
+        EXPECT_TRUE(L.GiveReward);
+        EXPECT_GE(L.Objectives.size(), 1u);
+        if (std::string(list.name) == "multiplayer") {
+            EXPECT_GE(L.opponentSpawnPoints.size(), 2u);
+            EXPECT_LE(L.opponentSpawnPoints.size(), 4u);
+        }
+        if (std::string(list.name) == "mountain_climb") {
+            EXPECT_GE(rep.climb, 100.0f) << "a climb should end far above its start";
+        }
+    }
+}
+
+TEST_P(ShippedLevels, LevelsGetLongerAndPayMoreAlongTheList) {
+    const List& list = GetParam();
+    auto table = LevelTable::LoadForMode(list.gameMode);
+    ASSERT_TRUE(table.has_value());
+    auto& L = table->levels;
+    for (size_t i = 1; i < L.size(); ++i) {
+        SCOPED_TRACE(std::string(list.name) + " level " + std::to_string(i + 1));
+        EXPECT_GE(L[i].pathLength, L[i - 1].pathLength);
+        EXPECT_GE(L[i].TimeLimitSeconds(), L[i - 1].TimeLimitSeconds());
+        EXPECT_GE(L[i].difficulty, L[i - 1].difficulty);
+        EXPECT_GT(L[i].coinsReward, L[i - 1].coinsReward);
+        // Later levels hold at least as many jumps as the first.
+        auto jumps = [](const Level_Data& d) {
+            int n = 0;
+            for (auto& c : d.course) n += c.link == "jump";
+            return n;
+        };
+        EXPECT_GE(jumps(L[i]), jumps(L[0]));
+    }
+    EXPECT_GT(L.back().pathLength, 1.5f * L.front().pathLength);
+    // The road narrows: compare the usual width along the path.
+    auto medianWidth = [](const Level_Data& d) {
+        std::vector<float> w;
+        for (auto& p : d.waypoints) w.push_back(p.width);
+        std::nth_element(w.begin(), w.begin() + w.size() / 2, w.end());
+        return w[w.size() / 2];
+    };
+    EXPECT_LT(medianWidth(L.back()), medianWidth(L.front()));
+}
+
+TEST_P(ShippedLevels, LaterLevelsUseMovingObstacles) {
+    const List& list = GetParam();
+    auto table = LevelTable::LoadForMode(list.gameMode);
+    ASSERT_TRUE(table.has_value());
+    auto moving = [](const Level_Data& d) {
+        int n = 0;
+        for (auto& dev : d.devices) n += dev.component != "AnimationManager";
+        return n;
+    };
+    EXPECT_EQ(moving(table->levels.front()), 0) << "the first level stays simple";
+    EXPECT_GT(moving(table->levels.back()), 0) << "the last level moves things";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ShippedLevels, ::testing::ValuesIn(kLists), [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orin
