@@ -10,6 +10,7 @@
 #include "frontend/orin_player_selection.h"
 #include "frontend/screen_utils.h"
 #include "frontend/showroom_turntable.h"
+#include "frontend/ui_sound.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/tween/tween_animation.h"
@@ -192,6 +193,7 @@ void BuildPlayerSelectionScene() {
     Text* name = BuildTitle(canvas, "CarName", "", 56, {700, 76});
     ui::Place(name->gameObject(), {0.5f, 1}, {120, -54}, {700, 76});
     name->color = Palette::yellow;
+    UiSound::AddTypingSound(name);
     GameObject* starRow = ui::CreateObject(canvas, "Stars", {260, 46});
     ui::Place(starRow, {0.5f, 1}, {120, -118}, {260, 46});
     std::vector<Ref<GameObject>> stars;
