@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "frontend/screen_utils.h"
+#include "frontend/ui_sound.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -23,7 +25,10 @@
 namespace orin::content {
 
 void OnClick(Button* b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
+    if (!b) return;
+    // The click sounds first, so a press that changes the scene is still heard.
+    if (b->onClick.listenerCount() == 0) b->onClick.AddListener([] { UiSound::Click(); });
+    b->onClick.AddListener(std::move(fn));
 }
 
 void OnToggleOn(Toggle* t, std::function<void()> fn) {
@@ -130,6 +135,7 @@ GameObject* BuildMenuCamera(Vec3 position, Vec3 lookAt, float fov) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
     auto* c = cam->AddComponent<Camera>();
+    cam->AddComponent<AudioListener>();
     c->fieldOfView = fov;
     c->farClipPlane = 800;
     cam->transform().SetPosition(position);

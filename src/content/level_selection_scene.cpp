@@ -8,6 +8,9 @@
 #include "frontend/orin_level_selection.h"
 #include "frontend/race_tracks.h"
 #include "frontend/setting_racing_tracks.h"
+#include "frontend/ui_sound.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/render/camera.h"
@@ -219,6 +222,11 @@ void BuildLevelSelectionScene() {
     sel->pecentageText = loading->pecentageText;
     sel->tipTextOnLoading = loading->tipTextOnLoading;
     sel->tips = LoadingScreen::ShippedTips();
+    UiSound::AddTypingSound(loading->tipTextOnLoading.get());
+    auto* click = host->AddComponent<AudioSource>();
+    click->clip = AudioClip::Find("UiClick");
+    click->volume = 0.8f;
+    sel->ButtonClick = click;
     sel->availableCoins = coins;
     sel->titleText = title;
     host->SetActive(true);

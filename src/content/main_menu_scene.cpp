@@ -8,11 +8,13 @@
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
 #include "frontend/garage_vehicles.h"
+#include "frontend/menu_music.h"
 #include "frontend/orin_main_menu.h"
 #include "frontend/player_profile_window.h"
 #include "frontend/settings_window.h"
 #include "frontend/sounds_continuer.h"
 #include "frontend/update_game_check.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/tween/tween_animation.h"
@@ -177,6 +179,8 @@ void BuildMainMenuScene() {
     SettingsWindow* settings = BuildSettingsWindow(canvas, QualitySelector::Toggles);
 
     LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingPanel");
+    // This cover shows a bar only: the screen animates it rather than counting a percentage.
+    if (loading->pecentageText) loading->pecentageText->gameObject()->SetActive(false);
 
     // The menu itself.
     GameObject* host = GameObject::Create("MainMenu");
@@ -210,7 +214,13 @@ void BuildMainMenuScene() {
     // Menu music from here until a gameplay scene.
     GameObject* music = GameObject::Create("MenuMusic");
     music->SetActive(false);
+    auto* musicSource = music->AddComponent<AudioSource>();
+    musicSource->clip = MenuMusic::Clip();
+    musicSource->loop = true;
+    musicSource->volume = 0.45f;
+    musicSource->ignoreListenerPause = true;
     auto* continuer = music->AddComponent<SoundsContinuer>();
+    continuer->thisAudioSource = musicSource;
     continuer->scenesInWhichObjIsToBeDestroyed = {Scenes::GamePlay, Scenes::EndLess, Scenes::MyParkingMode,
                                                   Scenes::DrawLine};
     music->SetActive(true);

@@ -10,6 +10,7 @@
 #include "frontend/orin_player_selection.h"
 #include "frontend/screen_utils.h"
 #include "frontend/showroom_turntable.h"
+#include "frontend/ui_sound.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/tween/tween_animation.h"
@@ -192,6 +193,7 @@ void BuildPlayerSelectionScene() {
     Text* name = BuildTitle(canvas, "CarName", "", 56, {700, 76});
     ui::Place(name->gameObject(), {0.5f, 1}, {120, -54}, {700, 76});
     name->color = Palette::yellow;
+    UiSound::AddTypingSound(name);
     GameObject* starRow = ui::CreateObject(canvas, "Stars", {260, 46});
     ui::Place(starRow, {0.5f, 1}, {120, -118}, {260, 46});
     std::vector<Ref<GameObject>> stars;
@@ -257,6 +259,8 @@ void BuildPlayerSelectionScene() {
     Text* info = BuildMessageLine(canvas, "InfoText", -210);
 
     LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingScreen");
+    // This cover shows a bar only: the screen animates it rather than counting a percentage.
+    if (loading->pecentageText) loading->pecentageText->gameObject()->SetActive(false);
 
     GameObject* host = GameObject::Create("PlayerSelection");
     host->SetActive(false);

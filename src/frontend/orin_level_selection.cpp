@@ -136,12 +136,7 @@ Routine Orin_LevelSelection::Open() {
     if (availableCoins) availableCoins->text = frontend::GroupDigits(SaveData::Instance().Coins);
     StartCoroutine(CacheButtons(), "CacheButtons");
     LevelsInit();
-    // Keys and pads start on the highest open level.
-    for (auto it = LevelButtons.rbegin(); it != LevelButtons.rend(); ++it)
-        if (*it && (*it)->interactable) {
-            (*it)->Select();
-            break;
-        }
+    StartCoroutine(SelectHighestOpenLevel(), "SelectHighestOpenLevel");
     frontend::ApplyStoredMasterVolume();
     FirebaseAnalytics::Event("level_selection_started", "level_selection_started", "started");
     opened_ = true;
@@ -170,6 +165,16 @@ Routine Orin_LevelSelection::CacheButtons() {
         if (order[i]) order[i]->gameObject()->SetActive(true);
         if ((i + 1) % 10 == 0) co_await Wait::RealSeconds(0.2);
     }
+}
+
+Routine Orin_LevelSelection::SelectHighestOpenLevel() {
+    // Once every button is switched on and labelled: keys and pads start on the highest open level.
+    co_await Wait::Until([this] { return !IsRoutineRunning("CacheButtons"); });
+    for (auto it = LevelButtons.rbegin(); it != LevelButtons.rend(); ++it)
+        if (*it && (*it)->interactable) {
+            (*it)->Select();
+            break;
+        }
 }
 
 void Orin_LevelSelection::LevelsInit() {

@@ -71,6 +71,7 @@ public:
 
 private:
     Routine Open();
+    Routine SelectHighestOpenLevel();
     void ChooseGrid();
     void LoadFailed();
     Ref<EventSystem> currentEventSystem_;

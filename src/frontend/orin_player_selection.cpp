@@ -7,6 +7,7 @@
 #include "core/save_data.h"
 #include "frontend/game_links.h"
 #include "frontend/screen_utils.h"
+#include "frontend/ui_sound.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -122,6 +123,7 @@ void Orin_PlayerSelection::UpdateUI() {
         Tweens::Kill(name);
         name->text.clear();
         Tweens::TypeText(name, v.Name, 0.5f);
+        UiSound::PlayWhileTyping(name, 0.5f);
     }
 
     auto bar = [](Image* img, float value) {

@@ -5,31 +5,15 @@
 #include <cstdio>
 
 #include "core/helper.h"
+#include "platform/audio/audio_listener.h"
 #include "core/screen_fader.h"
-#include "platform/engine/engine_core.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
 #include "platform/ui/text.h"
 
 namespace orin::frontend {
 
-namespace {
-struct AudioState {
-    float volume = 1.0f;
-    bool paused = false;
-};
-AudioState& Audio() {
-    static AudioState s;
-    return s;
-}
-const bool kReset = [] {
-    Engine::AddResetHook([] { Audio() = AudioState{}; });
-    return true;
-}();
-}  // namespace
-
 void ShowMessage(Text* label, const std::string& msg, Color color, float stay) {
-    (void)kReset;
     Helper::ShowMessage(label, msg, color, stay);
 }
 
@@ -37,14 +21,14 @@ void FadeOutScreen() {
     if (ScreenFader* fader = ScreenFader::Instance()) fader->FadeOut(1.0f, {}, true);
 }
 
-void SetMasterVolume(float volume) { Audio().volume = std::clamp(volume, 0.0f, 1.0f); }
-float MasterVolume() { return Audio().volume; }
+void SetMasterVolume(float volume) { AudioListener::volume = std::clamp(volume, 0.0f, 1.0f); }
+float MasterVolume() { return AudioListener::volume; }
 
 void ApplyStoredMasterVolume() {
     if (Prefs::HasKey("MASTER_VOLUME")) SetMasterVolume(Prefs::GetFloat("MASTER_VOLUME", 1.0f));
 }
 
-void SetAudioPaused(bool paused) { Audio().paused = paused; }
+void SetAudioPaused(bool paused) { AudioListener::pause = paused; }
 
 void SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);

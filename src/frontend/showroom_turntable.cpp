@@ -12,17 +12,29 @@ namespace orin {
 void ShowroomTurntable::Update() {
     const float dt = Time::unscaledDeltaTime();
     EventSystem* es = EventSystem::current();
-    if (Input::GetMouseButtonDown(0) && !(es && es->IsPointerOverGameObject())) {
+    // One pointer spins it: the mouse, or the first finger on a touch screen.
+    bool down = false, held = false;
+    float x = 0;
+    if (Input::touchCount() > 0) {
+        Touch t = Input::GetTouch(0);
+        down = t.phase == TouchPhase::Began;
+        held = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        x = t.position.x;
+    } else {
+        down = Input::GetMouseButtonDown(0);
+        held = Input::GetMouseButton(0);
+        x = Input::mousePosition().x;
+    }
+    if (down && !(es && es->IsPointerOverGameObject())) {
         dragging_ = true;
-        lastX_ = Input::mousePosition().x;
+        lastX_ = x;
         spin_ = 0;
     }
     if (dragging_) {
-        if (!Input::GetMouseButton(0)) {
+        if (!held) {
             dragging_ = false;
             idle_ = 0;
         } else {
-            float x = Input::mousePosition().x;
             float d = (lastX_ - x) * dragDegreesPerPixel;
             heading_ += d;
             if (dt > 0) spin_ = d / dt;

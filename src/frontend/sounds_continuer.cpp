@@ -1,5 +1,6 @@
 #include "frontend/sounds_continuer.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine_core.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
@@ -25,6 +26,8 @@ void SoundsContinuer::Awake() {
     }
     Instance = this;
     GameObject::DontDestroyOnLoad(gameObject());
+    // Only the object that stays plays, so the music never doubles or restarts.
+    if (thisAudioSource && !thisAudioSource->isPlaying()) thisAudioSource->Play();
 }
 
 void SoundsContinuer::Update() {

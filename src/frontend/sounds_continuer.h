@@ -10,11 +10,13 @@
 
 namespace orin {
 
+class AudioSource;
+
 class SoundsContinuer : public Component {
 public:
     static SoundsContinuer* Instance;
     std::vector<Scenes> scenesInWhichObjIsToBeDestroyed;
-    Ref<Component> thisAudioSource;  // the music source on this object
+    Ref<AudioSource> thisAudioSource;  // the music source on this object
 
     void Awake() override;
     void Update() override;

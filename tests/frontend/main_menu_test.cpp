@@ -5,6 +5,8 @@
 #include "frontend/orin_main_menu.h"
 #include "frontend/settings_window.h"
 #include "frontend/sounds_continuer.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
 #include "frontend_fixture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/prefs.h"
@@ -190,7 +192,7 @@ TEST_F(MainMenuTest, VolumePlaysAtOnceAndIsStoredBySave) {
     OpenSettings();
     ASSERT_TRUE(ui::SetSliderByPath(kSettings + "VolumeSlider", 0.25f));
     Frames(1);
-    EXPECT_NEAR(frontend::MasterVolume(), 0.25f, 0.01f);
+    EXPECT_NEAR(AudioListener::volume, 0.25f, 0.01f);
     EXPECT_FALSE(Prefs::HasKey("MASTER_VOLUME"));
     ASSERT_TRUE(Press(kSettings + "SaveButton"));
     EXPECT_NEAR(Prefs::GetFloat("MASTER_VOLUME", -1), 0.25f, 0.01f);
@@ -199,10 +201,10 @@ TEST_F(MainMenuTest, VolumePlaysAtOnceAndIsStoredBySave) {
     EXPECT_TRUE(Active(kSettings + "MessageText"));
 
     // The next screen applies the stored volume as it opens.
-    frontend::SetMasterVolume(1.0f);
+    AudioListener::volume = 1.0f;
     Open("MainMenu");
     Seconds(0.5);
-    EXPECT_NEAR(frontend::MasterVolume(), 0.25f, 0.01f);
+    EXPECT_NEAR(AudioListener::volume, 0.25f, 0.01f);
 }
 
 TEST_F(MainMenuTest, QualityArrowsStopAtTheirEndsAndStillApply) {
@@ -286,13 +288,18 @@ TEST_F(MainMenuTest, MenuMusicCarriesOnThroughTheMenusAndStopsInAGameplayScene) 
     OpenMenu();
     SoundsContinuer* music = SoundsContinuer::Instance;
     ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->thisAudioSource);
+    EXPECT_TRUE(music->thisAudioSource->isPlaying());
+    EXPECT_TRUE(music->thisAudioSource->loop);
     Open("PlayerSelection");
     Frames(2);
     EXPECT_EQ(SoundsContinuer::Instance, music);
+    float position = music->thisAudioSource->time();
     Open("MainMenu");  // a second music object arrives and steps aside
     Frames(2);
     EXPECT_EQ(SoundsContinuer::Instance, music);
     EXPECT_EQ(GameObject::FindObjectsOfType<SoundsContinuer>().size(), 1u);
+    EXPECT_GT(music->thisAudioSource->time(), position);  // carried on, not restarted
     Open("GamePlay_MusicCheck");
     Frames(2);
     EXPECT_EQ(SoundsContinuer::Instance, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/orin_player_selection.h"
+#include "frontend/showroom_turntable.h"
 #include "frontend_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -283,6 +284,40 @@ TEST_F(GarageListTest, EndlessGoesStraightToItsScene) {
     EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::ENDLESS);
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"endLess_mode_selected", "player_selection_ended"}));
     EXPECT_TRUE(HasEvent("endLess_mode_selected", "endless"));
+}
+
+}  // namespace
+
+namespace {
+
+class TurntableTest : public orin::testing::FrontendTest {};
+
+TEST_F(TurntableTest, TurnsOnItsOwnAndADragAcrossTheShowroomSpinsIt) {
+    GameObject* go = GameObject::Create("Turntable");
+    auto* t = go->AddComponent<ShowroomTurntable>();
+    Frames(1);
+    float before = t->heading();
+    Seconds(1.0);
+    float turned = std::fmod(t->heading() - before + 360.0f, 360.0f);
+    EXPECT_NEAR(turned, t->degreesPerSecond, 2.0f);
+
+    // A finger dragged to the left turns it the other way from its own turning.
+    ui::TouchDown({600, 400});
+    Frames(1);
+    float start = t->heading();
+    for (int i = 1; i <= 10; ++i) {
+        ui::TouchMove({600.0f - 20.0f * i, 400});
+        Frames(1);
+    }
+    float dragged = std::fmod(t->heading() - start + 360.0f, 360.0f);
+    EXPECT_NEAR(dragged, 200 * t->dragDegreesPerPixel, 1.0f);
+    ui::TouchUp({400, 400});
+    Frames(1);
+    // It glides, then goes back to turning on its own.
+    Seconds(3.0);
+    float a = t->heading();
+    Seconds(1.0);
+    EXPECT_NEAR(std::fmod(t->heading() - a + 360.0f, 360.0f), t->degreesPerSecond, 2.0f);
 }
 
 }  // namespace
