@@ -507,6 +507,82 @@ private:
     }
 
     // A straight whose edge lane holds moving hazards; the racing line keeps to the other half.
+    // Career: blocks that shoot out from the road's edge across one lane and snap back, again
+    // and again (DoMove along the world axis nearest the road's sideways direction).
+    bool PusherLane() {
+        float len = rng_.Range(90, 110);
+        float lane = rng_.Chance(0.5) ? 1.0f : -1.0f;  // side the blocks shoot from
+        float lateral = -lane * width_ * 0.25f;
+        if (!Straight(len, Role::Hazard, lateral)) return false;
+        const PlacedPiece& p = s_.line.back().piece;
+        Vec3 right = Right(s_.heading);
+        // The world axis the block slides along, and how far along it one push goes.
+        int axis = std::fabs(right.x) >= std::fabs(right.z) ? 0 : 2;
+        float along = axis == 0 ? right.x : right.z;
+        float travel = width_ * 0.42f;
+        float half = width_ * 0.5f;
+        for (int i = 0; i < 2; ++i) {
+            Vec3 base = p.position + Forward(s_.heading) * (len * (0.3f + 0.4f * static_cast<float>(i)));
+            Vec3 pos = base + right * (lane * (half - 1.6f));
+            int idx = s_.layout.Entry("SlidingBlock").Add(Snap(pos), Heading(s_.heading), {1, 1, 1});
+            float home = axis == 0 ? pos.x : pos.z;
+            DeviceSetup dev;
+            dev.component = "DoMove";
+            dev.piece = {"SlidingBlock", idx};
+            dev.settings = {{"axis", axis},
+                            {"value", Snap(home - lane * travel * (along >= 0 ? 1.0f : -1.0f) * std::fabs(along))},
+                            {"duration", 0.7f},
+                            {"isFrom", false},
+                            {"restartEvery", Snap(Lerp(3.2f, 2.4f, d_))},
+                            {"startDelay", Snap(0.9f * i)}};
+            s_.devices.push_back(dev);
+        }
+        ++s_.features;
+        return true;
+    }
+
+    // Career finale: a scripted stunt jump. The lip's volume takes the car and flies it to the
+    // landing target turning once about its length, while the spectator camera beside the landing
+    // takes over the view and watches it come down and cross the finish.
+    bool StuntFinale() {
+        if (!Straight(rng_.Range(30, 40))) return false;
+        PadAtCursor();
+        if (!Straight(rng_.Range(42, 50), Role::RunUp)) return false;
+        const RoadShape& k = *Info("Ramp2").road;
+        if (!Road("Ramp2", {KickerWidth() / k.width, 1, 1}, Role::Takeoff)) return false;
+        s_.line.back().speedHint = kTakeoffCap;
+        float h = s_.heading;
+        float lo, hi;
+        Band(lo, hi);
+        LandingChoice c;
+        c.name = "Ramp6";
+        c.zScales = {2.0f, 2.5f, 3.0f, 3.5f};
+        c.yScales = {1.0f, 1.5f, 2.0f};
+        c.drops = {-2, -4, -6, -8};
+        c.gapMin = 8;
+        if (!Land(c, lo, hi)) return false;
+        const Jump& j = s_.jumps.back();
+        Vec3 fwd = Forward(h), right = Right(h);
+        int t = s_.layout.Entry("DeviceTrigger")
+                    .Add(Snap(j.lip.position - fwd * 4.0f + Vec3{0, 2.5f, 0}), Heading(h), Snap(Vec3{KickerWidth(), 5, 3}));
+        int mark = s_.layout.Entry("LandingPoint").Add(Snap(j.midFlight.point), Heading(h), Vec3::One());
+        float side = (number_ % 2) ? 1.0f : -1.0f;
+        Vec3 cam = j.midFlight.point + right * (side * (width_ * 0.5f + 16.0f)) - fwd * 12.0f + Vec3{0, 8, 0};
+        Vec3 mid = (j.lip.position + j.midFlight.point) * 0.5f;
+        int camIdx = s_.layout.Entry("SpectatorCamera").Add(Snap(cam), Quat::LookRotation(mid - cam), Vec3::One());
+        DeviceSetup stunt;
+        stunt.component = "StuntTrigger";
+        stunt.piece = {"DeviceTrigger", t};
+        s_.devices.push_back(stunt);
+        DeviceSetup look;
+        look.component = "LookAt";
+        look.piece = {"SpectatorCamera", camIdx};
+        look.settings = {{"landingPoint", {{"levelObject", "LandingPoint"}, {"index", mark}}}};
+        s_.devices.push_back(look);
+        ++s_.features;
+        return true;
+    }
+
     bool HazardLane() {
         float len = rng_.Range(90, 120);
         float lane = (rng_.Chance(0.5) ? 1.0f : -1.0f);  // side of the hazards
@@ -868,7 +944,8 @@ bool LevelBuilder::BuildFeatures(float target) {
         }
     }
     if (!race()) {
-        if (d_ >= 0.15f) feats.push_back({"barrel roll", [this] { return Gain(35) && BarrelRoll(); }});
+        // The career opens on a barrel roll: every career level has at least one.
+        if (d_ >= 0.15f || career()) feats.push_back({"barrel roll", [this] { return Gain(35) && BarrelRoll(); }});
         if (d_ >= 0.35f) feats.push_back({"flip ramp", [this] { return Gain(35) && FlipJump(); }});
         if (d_ >= 0.4f) feats.push_back({"falling blocks", [this] { return FallingBlocks(); }});
         if (d_ >= 0.5f) feats.push_back({"loop", [this] { return Loop(); }});
@@ -879,6 +956,7 @@ bool LevelBuilder::BuildFeatures(float target) {
     if (d_ >= 0.55f) feats.push_back({"narrow bridge", [this] { return NarrowBridge(); }});
     // The gate opens for the player's car only; in a race a rival in front would meet it shut.
     if (d_ >= 0.7f && !race()) feats.push_back({"rising gate", [this] { return RisingGate(); }});
+    if (career() && d_ >= 0.45f) feats.push_back({"pusher lane", [this] { return PusherLane(); }});
     if (d_ >= 0.85f) feats.push_back({"hazard lane", [this] { return HazardLane(); }});
     for (size_t i = feats.size(); i > 1; --i) std::swap(feats[i - 1], feats[rng_.Int(0, static_cast<int>(i) - 1)]);
 
@@ -1395,6 +1473,20 @@ void LevelBuilder::Scenery() {
         s_.devices.push_back(dev);
     };
     flyer("Plane", 0, 45, radius);
+    if (career() && d_ >= 0.25f && s_.line.size() > 3) {
+        // A second plane buzzes the course low; it appears when the car crosses a volume early on.
+        int plane = NextIndex("Plane");
+        flyer("Plane", 0, 26, radius * 0.7f);
+        const PlacedPiece& p = s_.line[3].piece;
+        RoadPort en = road::Entry(p);
+        int t = s_.layout.Entry("DeviceTrigger")
+                    .Add(Snap(en.position + Vec3{0, 3, 0}), Heading(road::HeadingOf(en.direction)), Snap(Vec3{en.width + 4, 6, 4}));
+        DeviceSetup dev;
+        dev.component = "PlaneEnableDisable";
+        dev.piece = {"DeviceTrigger", t};
+        dev.settings = {{"Plane", {{"levelObject", "Plane"}, {"index", plane}}}};
+        s_.devices.push_back(dev);
+    }
     flyer("Birds", 1, 18, radius * 0.6f);
     // Flags at the start.
     const PlacedPiece& start = s_.line.front().piece;
@@ -1470,6 +1562,27 @@ void LevelBuilder::Career() {
     }
     Vec3 e = base + fwd * 30.0f - right * 25.0f + Vec3{0, 14, 0};
     ov.push_back({Snap(e), Quat::LookRotation(base + fwd * 40.0f - e), 3.0f});
+
+    // Over every gap a volume rights a car flying nose-up or nose-down (the career's cars right
+    // themselves only there).
+    for (const Jump& j : s_.jumps) {
+        Vec3 top = FlightPoint(j.lip, j.mid, j.midFlight.time * 0.45f);
+        float h = road::HeadingOf(j.lip.direction);
+        int t = s_.layout.Entry("DeviceTrigger").Add(Snap(top), Heading(h), Snap(Vec3{j.lip.width + 8, 16, 10}));
+        DeviceSetup fix;
+        fix.component = "FixRotationTrigger";
+        fix.piece = {"DeviceTrigger", t};
+        s_.devices.push_back(fix);
+    }
+    // Some levels start with a wheelie launch: the car waits on its handbrake until "GO!", then
+    // the first touch of the throttle lifts its nose.
+    if (number_ % 4 == 2) {
+        DeviceSetup w;
+        w.component = "Wheeliee";
+        w.piece = {"Platform", 0};
+        w.settings = {{"frontForce", 1.2f}, {"multiplierValue", 1}, {"Groundweightfactor", 1}};
+        s_.devices.push_back(w);
+    }
 }
 
 bool LevelBuilder::Build(float minLength, std::string* why) {
@@ -1525,6 +1638,11 @@ bool LevelBuilder::Build(float minLength, std::string* why) {
     else ok = BuildFeatures(target);
     if (!ok) {
         *why = "course";
+        return false;
+    }
+    // Every third career level ends on a scripted stunt jump watched by a spectator camera.
+    if (career() && number_ % 3 == 0 && !Try([this] { return StuntFinale(); })) {
+        *why = "stunt finale";
         return false;
     }
     if (!circuit && !Finish()) {

@@ -440,13 +440,20 @@ CourseReport CheckCourse(const Level_Data& level, const LevelDataScriptable& lay
     for (auto& p : pieces) {
         const std::string& cat = p.info->category;
         const std::string& kind = p.info->kind;
-        bool onRoad = kind == "nitro_pad" || kind == "device_trigger" || ((cat == "obstacle" || cat == "device") && !p.info->IsRoad());
+        // A spectator camera stands beside its jump, and device volumes sit where the car flies
+        // (over a jump's gap, for a barrel roll), so neither is bound to the road.
+        bool onRoad = kind == "nitro_pad" ||
+                      ((cat == "obstacle" || cat == "device") && !p.info->IsRoad() && kind != "spectator_camera");
         if (!onRoad) continue;
+        std::vector<Vec3> samples{p.position};
         bool found = false;
         for (auto& r : pieces) {
             if (!r.info->IsRoad()) continue;
-            auto probe = road::Probe(r, p.position);
-            if (probe.over && probe.heightAbove >= -6.0f && probe.heightAbove <= 30.0f) { found = true; break; }
+            for (const Vec3& at : samples) {
+                auto probe = road::Probe(r, at);
+                if (probe.over && probe.heightAbove >= -6.0f && probe.heightAbove <= 30.0f) { found = true; break; }
+            }
+            if (found) break;
         }
         if (!found && ++stray2 <= 3) P.push_back(Name(p.ref) + " does not stand on the road");
     }

@@ -94,7 +94,10 @@ TEST_P(ShippedLevels, LaterLevelsUseMovingObstacles) {
     ASSERT_TRUE(table.has_value());
     auto moving = [](const Level_Data& d) {
         int n = 0;
-        for (auto& dev : d.devices) n += dev.component != "AnimationManager";
+        // Moving obstacles only: trick triggers (righting, stunt jumps) may come from the start.
+        static const std::set<std::string> kMoving = {"GravityActivator", "DoMove", "DoMoveY", "Moving_Object",
+                                                      "Spin", "PlaneEnableDisable", "RampFlip"};
+        for (auto& dev : d.devices) n += kMoving.count(dev.component) != 0;
         return n;
     };
     EXPECT_EQ(moving(table->levels.front()), 0) << "the first level stays simple";

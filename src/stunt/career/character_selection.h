@@ -5,6 +5,7 @@
 // gets in: the screen fades, the car becomes the player's and the start countdown runs. After a
 // result (or a fall) the next character chooses among the cars left. No character and no car is
 // offered twice in one level.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ private:
     Routine SpawnCars();
     Routine AutoChoose();
     void EnterChosenCar();
+    // The level's tricks for the entered car (righting, a wheelie launch); returns what to do at "GO!".
+    std::function<void()> PrepareLevelTricks(GameObject* car);
     void ShowArrows();
     static void Show(const Ref<GameObject>& obj, bool on);
 

@@ -1,6 +1,6 @@
 #pragma once
 // A volume that brings an object into the scene (a low-flying plane, a flock) when the player's
-// car passes: the collider's own object must carry the "Player" tag.
+// car passes: the collider's own object, or the body it belongs to, carries the "Player" tag.
 #include "platform/engine/component.h"
 
 namespace orin {

@@ -93,17 +93,25 @@ TEST_F(TrackDevicesTest, GravityActivatorDropsItsHangingBlocksForTheTaggedCarOnl
     EXPECT_LT(b->transform().position().y, 3);
 }
 
-TEST_F(TrackDevicesTest, PlaneShowsWhenTheCollidersOwnObjectIsThePlayer) {
+TEST_F(TrackDevicesTest, PlaneShowsForThePlayersCarOnly) {
     auto* plane = GameObject::Create("Plane");
     plane->SetActive(false);
     GameObject* vol = MakeVolume("PlaneTrigger", {0, 1, 0}, {8, 3, 2});
     vol->AddComponent<PlaneEnableDisable>()->Plane = plane;
 
-    // The car's collider sits on its untagged "Body" child: not enough.
-    DriveThrough();
+    // A car that is not the player's passes: nothing.
+    TestCar other = DriveThrough("Enemy");
     Step(60, 0.02);
     EXPECT_FALSE(plane->activeSelf());
+    GameObject::Destroy(other.root);
+    Step(1);
 
+    // The player's car: its collider is on the untagged chassis part, its body on the tagged root.
+    DriveThrough();
+    EXPECT_TRUE(StepUntil([&] { return plane->activeSelf(); }, 100, 0.02));
+
+    // A loose object tagged "Player" with its own collider counts too.
+    plane->SetActive(false);
     auto* ball = GameObject::Create("Ball");
     ball->tag = "Player";
     ball->transform().SetPosition({0, 1, -8});
