@@ -447,7 +447,11 @@ void RenderSystem::Render() {
 
     int outW = 0, outH = 0, sceneW = 0, sceneH = 0;
     if (be) {
-        be->BeginFrame(q.resolutionScale);
+        // On a software rasteriser stretching a smaller picture costs more than the pixels it
+        // saves, so the scene is always drawn at full size there.
+        float scale = be->isSoftware() ? 1.0f : q.resolutionScale;
+        if (resolutionScaleOverride >= 0) scale = std::clamp(resolutionScaleOverride, 0.25f, 1.0f);
+        be->BeginFrame(scale);
         outW = be->outputWidth();
         outH = be->outputHeight();
         be->SceneSize(sceneW, sceneH);
