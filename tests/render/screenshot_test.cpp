@@ -283,6 +283,33 @@ TEST_F(ScreenshotTest, RenderTargetReadBackAndUse) {
     EXPECT_TRUE(Near(at({2, 1, 0}), {0, 0, 255}, 3));
 }
 
+// A scene drawn at a lower resolution is stretched over the whole frame under a sharp UI.
+TEST_F(ScreenshotTest, LowerResolutionSceneFillsTheFrame) {
+    RenderSettings::fog = false;
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = Color::RGB255(0, 0, 255);
+    auto green = Material::Unlit(Color::RGB255(0, 255, 0));
+    CreateMeshObject("Left", MeshShapes::Box({10, 10, 1}), green)->transform().SetPosition({-5.0f, 0, 0});
+    struct Hud : Component {};
+    Ref<Hud> hud(GameObject::Create("Hud")->AddComponent<Hud>());
+    UiBatch::AddPainter(60, [hud](UiBatch& b) {
+        if (hud) b.AddQuad({W - 20.0f, H - 20.0f, 20, 20}, {0, 0, 1, 1}, Color::Red(), nullptr);
+    });
+    auto& rs = Engine::Get().GetSystem<RenderSystem>();
+    rs.resolutionScaleOverride = 0.5f;
+    Step(2);
+    auto shot = Shot("render_half_resolution.png");
+    rs.resolutionScaleOverride = -1;
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(Px(*shot, 5, H / 2), {0, 255, 0}, 2));           // left edge: the box
+    EXPECT_TRUE(Near(Px(*shot, W - 5, 5), {0, 0, 255}, 2));           // top right: clear colour
+    EXPECT_TRUE(Near(Px(*shot, W / 4, H - 3), {0, 255, 0}, 2));       // reaches the bottom row
+    EXPECT_TRUE(Near(Px(*shot, W - 1, H - 1), {255, 0, 0}, 1));       // UI at full size, on top
+    EXPECT_TRUE(Near(Px(*shot, W - 21, H - 1), {0, 0, 255}, 2));      // and only where drawn
+    GameObject::Destroy(hud.get());
+}
+
 // Each sky preset draws its own sky: night dark with stars, day skies bright.
 TEST_F(ScreenshotTest, SkyPresetsSwitch) {
     Light* sun = GameObject::Create("Sun")->AddComponent<Light>();

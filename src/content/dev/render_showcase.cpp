@@ -330,7 +330,7 @@ void BuildRenderShowcase(const std::string& environment, bool orbit) {
     auto quad = Mesh::Create("Screen");
     quad->AddQuad({-4, 2.5f, -0.2f}, {-4, 7.5f, -0.2f}, {4, 7.5f, -0.2f}, {4, 2.5f, -0.2f}, Color::White(), {1, 0}, {0, 1});
     quad->Finish();
-    CreateMeshObject("ScreenQuad", quad, screenMat, tv)->AddComponent<Spinner>(0.0f)->bob = 0;
+    CreateMeshObject("ScreenQuad", quad, screenMat, tv);
     // Keep the texture alive with the scene.
     struct Holder : Component {
         std::shared_ptr<Texture> tex;

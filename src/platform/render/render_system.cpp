@@ -83,12 +83,11 @@ bool SameBatch(const OpaqueItem& a, const OpaqueItem& b) {
            a.receive == b.receive && a.doubleSided == b.doubleSided;
 }
 
-void PushInstance(FrameData& f, MeshRenderer* r, const Mat4& world, const float* normal) {
+void PushInstance(FrameData& f, const Mat4& world, const float* normal) {
     InstanceData d;
     std::copy(world.m, world.m + 16, d.model);
     std::copy(normal, normal + 9, d.normal);
     f.instances.push_back(d);
-    (void)r;
 }
 
 void CountView(const SceneView& v, RenderStats& s) {
@@ -224,7 +223,7 @@ void RenderSystem::SetupShadows(Camera& cam, SceneView& v, float aspect) {
             v.shadowCasters.push_back(b);
         }
         MeshRenderer* r = items[i].renderer;
-        PushInstance(frame_, r, r->world_, r->normal_);
+        PushInstance(frame_, r->world_, r->normal_);
         ++v.shadowCasters.back().instanceCount;
     }
 }
@@ -332,7 +331,7 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
             v.opaque.push_back(b);
             batchFar.push_back(it.farDepth);
         }
-        PushInstance(frame_, it.renderer, it.renderer->world_, it.renderer->normal_);
+        PushInstance(frame_, it.renderer->world_, it.renderer->normal_);
         ++v.opaque.back().instanceCount;
         batchFar.back() = std::min(batchFar.back(), it.farDepth);
     }
@@ -360,7 +359,7 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
         b.receiveShadows = it.receive;
         b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
         b.instanceCount = 1;
-        PushInstance(frame_, it.renderer, it.renderer->world_, it.renderer->normal_);
+        PushInstance(frame_, it.renderer->world_, it.renderer->normal_);
         v.transparent.push_back(b);
     }
     GatherParticles(cam, v);
@@ -447,7 +446,11 @@ void RenderSystem::Render() {
 
     int outW = 0, outH = 0, sceneW = 0, sceneH = 0;
     if (be) {
-        be->BeginFrame(q.resolutionScale);
+        // On a software rasteriser stretching a smaller picture costs more than the pixels it
+        // saves, so the scene is always drawn at full size there.
+        float scale = be->isSoftware() ? 1.0f : q.resolutionScale;
+        if (resolutionScaleOverride >= 0) scale = std::clamp(resolutionScaleOverride, 0.25f, 1.0f);
+        be->BeginFrame(scale);
         outW = be->outputWidth();
         outH = be->outputHeight();
         be->SceneSize(sceneW, sceneH);

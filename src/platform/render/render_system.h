@@ -19,6 +19,11 @@ public:
     void Render() override;
     void OnSceneUnloaded(int sceneHandle) override;
 
+    // Share of the output's pixels the 3D scene is drawn at, replacing the quality level's
+    // choice when set (0..1; below 0: the quality level decides). A frame-rate watcher can
+    // lower it; tools and tests pin it.
+    float resolutionScaleOverride = -1.0f;
+
     // Copies a render target's pixels (what its camera drew last) into the texture so it can be
     // read or saved. False when nothing drew it (no backend, or never rendered).
     bool ReadPixels(Texture& renderTarget);
