@@ -1,0 +1,431 @@
+// The stunt gameplay scenes: "GamePlay" (free mode, career and time trial on the career list),
+// "GamePlay_GT", "GamePlay_MountainClimb", "GamePlay_Multiplayer" and the multiplayer level
+// scenes "MultiplayerLevel " + N it adds. Each builds the level's world (sky, light, sea or land,
+// the course where it is part of the scene, its driving line), the level controller with its
+// sounds, the driving and countdown cameras and the screens.
+//
+// Which level: the game-wide state's mode, level and car, or, the first time a scene opened
+// straight from the command line (--scene, --mode, --level, --car) is built, those values as the
+// controller's stand-alone start.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "content/pieces/level_devices.h"
+#include "content/pieces/piece_templates.h"
+#include "content/scenes/stunt_scenes.h"
+#include "content/ui/stunt_ui.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "core/game_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/launch_options.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_shapes.h"
+#include "platform/render/render_settings.h"
+#include "platform/vehicle/ai_car_controller.h"
+#include "platform/vehicle/car_camera.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/waypoint_path.h"
+#include "stunt/level_fail_trigger.h"
+#include "stunt/my_sound_manager.h"
+#include "stunt/nitro_manager.h"
+#include "stunt/orin_game_controller.h"
+#include "stunt/race_start_count_down.h"
+#include "stunt/revive_offer_wall.h"
+#include "stunt/rank_manager.h"
+#include "stunt/vehicle_list.h"
+#include "stunt/vehicle_roles.h"
+#include "stunt/vehicle_stats.h"
+
+namespace orin {
+
+namespace {
+
+CareerStageBuilder& StageBuilder() {
+    static CareerStageBuilder b;
+    return b;
+}
+
+bool& DirectStartConsumed() {
+    static bool consumed = false;
+    return consumed;
+}
+const bool kReset = [] {
+    Engine::AddResetHook([] { DirectStartConsumed() = false; });
+    return true;
+}();
+
+struct SceneKind {
+    const char* scene;
+    std::vector<GameMode> modes;  // first: the mode of a stand-alone start without --mode
+};
+
+const SceneKind kGamePlay{"GamePlay", {GameMode::FREE, GameMode::TIME_TRIAL, GameMode::CAREER}};
+const SceneKind kGt{"GamePlay_GT", {GameMode::GT_STUNTS}};
+const SceneKind kClimb{"GamePlay_MountainClimb", {GameMode::MOUNTAIN_CLIMB}};
+const SceneKind kMulti{"GamePlay_Multiplayer", {GameMode::MULTIPLAYER}};
+
+bool Hosts(const SceneKind& k, GameMode m) { return std::find(k.modes.begin(), k.modes.end(), m) != k.modes.end(); }
+
+std::optional<GameMode> LaunchMode() {
+    const auto& lo = LaunchOptions::Get();
+    if (lo.mode) return static_cast<GameMode>(*lo.mode);
+    if (!lo.modeName.empty())
+        if (auto m = TryParseEnum<GameMode>(lo.modeName)) return *m;
+    return std::nullopt;
+}
+
+std::vector<Level_Data> LoadList(GameMode mode) {
+    auto table = LevelTable::LoadForMode(static_cast<int>(mode));
+    if (!table) {
+        Log::Error("No level list for " + ToString(mode));
+        return {};
+    }
+    return std::move(table->levels);
+}
+
+// The look of the level: the chosen environment (0: the level's own).
+EnvironmentLook LookFor(const Level_Data* level) {
+    int env = static_cast<int>(GameManager::Instance().currentSelectedEnvironment);
+    if (env >= 1 && env <= 5) return EnvironmentLook::Preset(env);
+    return EnvironmentLook::Preset(level && !level->environment.empty() ? level->environment : std::string("SUNNY"));
+}
+
+void BuildWorld(const Level_Data* level, const EnvironmentLook& look) {
+    GameObject* sunObj = GameObject::Create("Sun");
+    auto* sun = sunObj->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    RenderSettings::ApplyEnvironment(look, sun);
+
+    // Sea or land far below and around the course; only looks (the fall volumes catch cars).
+    float ground = level ? level->groundHeight : 0.0f;
+    Color surface;
+    const std::string& n = look.name;
+    if (n == "MOUNTAINS") surface = Color::RGB255(104, 146, 82);
+    else if (n == "DESSERT") surface = Color::RGB255(226, 196, 140);
+    else if (n == "CITY") surface = Color::RGB255(88, 94, 104);
+    else if (n == "NIGHT") surface = Color::RGB255(18, 40, 70);
+    else surface = Color::RGB255(38, 150, 196);
+    auto mesh = Mesh::Create("Ground");
+    const float half = 2500, cell = 250;
+    for (float x = -half; x < half; x += cell)
+        for (float z = -half; z < half; z += cell) {
+            float k = 0.94f + 0.06f * std::sin(x * 0.013f + z * 0.021f);
+            Color c{surface.r * k, surface.g * k, surface.b * k, 1};
+            mesh->AddQuad({x, 0, z}, {x, 0, z + cell}, {x + cell, 0, z + cell}, {x + cell, 0, z}, c);
+        }
+    mesh->Finish();
+    auto mat = Material::Create(Color::White(), "Ground");
+    mat->specular = n == "MOUNTAINS" || n == "DESSERT" || n == "CITY" ? 0.05f : 0.5f;
+    mat->glossiness = 60;
+    GameObject* g = CreateMeshObject("Ground", mesh, mat);
+    g->transform().SetPosition({0, ground - 0.5f, 0});
+    auto* mr = g->GetComponent<MeshRenderer>();
+    if (mr) mr->castShadows = false;
+
+    // A last fall volume under everything, wherever a car leaves the course.
+    GameObject* fall = GameObject::Create("FallVolume");
+    fall->transform().SetPosition({0, ground - 12.0f, 0});
+    auto* box = fall->AddComponent<BoxCollider>(Vec3{6000, 20, 6000});
+    box->isTrigger = true;
+    fall->layer = LayerMask::IgnoreRaycast;
+    fall->AddComponent<LevelFailTrigger>();
+}
+
+// The level's driving line as the kit's waypoint path, running on a little past the last point
+// so a driver keeps going through the finish gate.
+WaypointPath* BuildPath(const Level_Data& level) {
+    if (level.waypoints.size() < 2) return nullptr;
+    GameObject* go = GameObject::Create("WaypointPath");
+    auto* path = go->AddComponent<WaypointPath>();
+    path->closed = level.closedLoop;
+    std::vector<Vec3> pts;
+    std::vector<float> limits;
+    for (auto& w : level.waypoints) {
+        pts.push_back(w.position);
+        limits.push_back(w.speed > 0 ? w.speed * 3.6f : 0.0f);
+    }
+    if (!level.closedLoop) {
+        Vec3 a = pts[pts.size() - 2], b = pts.back();
+        Vec3 dir = (b - a).Normalized();
+        for (int i = 1; i <= 3; ++i) {
+            pts.push_back(b + dir * (12.0f * static_cast<float>(i)));
+            limits.push_back(limits.back());
+        }
+    }
+    path->SetPoints(pts);
+    path->speedLimits = limits;
+    return path;
+}
+
+GameObject* BuildCourse(const Level_Data& level, int number, GameObject* parent) {
+    auto layout = level.LoadLayout();
+    if (!layout) return nullptr;
+    GameObject* root = PlaceLayoutNow(*layout, "Level" + std::to_string(number), parent);
+    ApplyLevelDevices(level, root);
+    return root;
+}
+
+Camera* AddCountdownCamera(GameObject* container, const std::string& name, const Vec3& at, const Vec3& lookAt) {
+    GameObject* go = GameObject::Create(name, container);
+    go->transform().SetLocalPosition(at);
+    go->transform().SetLocalRotation(Quat::LookRotation((lookAt - at).Normalized(), Vec3::Up()));
+    auto* cam = go->AddComponent<Camera>();
+    cam->depth = 2;
+    cam->fieldOfView = 55;
+    cam->farClipPlane = 1800;
+    go->SetActive(false);
+    return cam;
+}
+
+struct Built {
+    Orin_GameController* controller = nullptr;
+    const Level_Data* level = nullptr;
+};
+
+// The stunt scenes' editor values (data/stunt_scenes.json): controller delays and switches,
+// failure texts, the nitro tank and the revive offer, and each scene's PreviousScene.
+struct SceneValues {
+    nlohmann::json doc;
+    static const SceneValues& Get() {
+        static SceneValues v = [] {
+            SceneValues out;
+            if (auto text = Resources::LoadText("stunt_scenes")) {
+                out.doc = nlohmann::json::parse(*text, nullptr, false);
+                if (out.doc.is_discarded() || !out.doc.is_object()) {
+                    Log::Error("stunt_scenes.json could not be read; using the built-in scene values");
+                    out.doc = nlohmann::json::object();
+                }
+            }
+            return out;
+        }();
+        return v;
+    }
+    const nlohmann::json& Section(const char* name) const {
+        static const nlohmann::json empty = nlohmann::json::object();
+        auto it = doc.find(name);
+        return it != doc.end() && it->is_object() ? *it : empty;
+    }
+    std::string PreviousScene(const std::string& scene) const {
+        auto it = doc.find("scenes");
+        if (it == doc.end() || !it->is_array()) return {};
+        for (auto& s : *it)
+            if (s.is_object() && s.value("scene", std::string()) == scene) return s.value("PreviousScene", std::string());
+        return {};
+    }
+};
+
+template <class T>
+T Value(const nlohmann::json& obj, const char* key, T fallback) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->get<bool>() : fallback;
+    else if constexpr (std::is_arithmetic_v<T>) return it->is_number() ? it->get<T>() : fallback;
+    else return it->is_string() ? it->get<T>() : fallback;
+}
+
+void ApplySceneValues(Orin_GameController& c, NitroManager& nitro, const std::string& scene, GameMode mode) {
+    const SceneValues& v = SceneValues::Get();
+    const auto& ctl = v.Section("controller");
+    c.GameWinDelay = Value(ctl, "GameWinDelay", 2.5f);
+    c.GameLooseDelay = Value(ctl, "GameLooseDelay", 2.0f);
+    c.isTimerEnabled = Value(ctl, "isTimerEnabled", true);
+    c.ReasonBased = Value(ctl, "ReasonBased", true);
+    c.States = {{"Time's up! The clock ran out before the finish."}, {"You fell off the course!"}};
+    if (auto it = ctl.find("States"); it != ctl.end() && it->is_array()) {
+        std::vector<GameOver> states;
+        for (auto& s : *it)
+            if (s.is_object()) states.push_back({s.value("Reason", std::string())});
+        if (!states.empty()) c.States = std::move(states);
+    }
+    const auto& n = v.Section("nitro");
+    nitro.maxNitroAmount = Value(n, "maxNitroAmount", 100.0f);
+    nitro.currentNitroAmount = nitro.maxNitroAmount;
+    nitro.decreaseSpeed = Value(n, "decreaseSpeed", 5.0f);
+    nitro.refillSpeed = Value(n, "refillSpeed", 2.0f);
+    nitro.autoRefill = Value(n, "autoRefill", true);
+    nitro.unlimited = Value(n, "unlimited", false);  // a real tank: pickups and pads fill it
+    nitro.minFov = Value(n, "minFov", 50.0f);
+    nitro.maxFov = Value(n, "maxFov", 70.0f);
+    std::string prev = v.PreviousScene(scene);
+    c.PreviousScene = mode == GameMode::FREE ? Scenes::MainMenu
+                                             : ParseEnum<Scenes>(prev.empty() ? "LevelSelection" : prev, Scenes::LevelSelection);
+}
+
+float ReviveLifetime() { return Value(SceneValues::Get().Section("reviveOfferWall"), "lifetimeOfOfferwall", 5.0f); }
+
+Built BuildStuntScene(const SceneKind& kind) {
+    (void)kReset;
+    EnsurePieceTemplates();
+    EnsureVehicleTemplates();
+    EnsureDeviceInstallers();
+    auto& gm = GameManager::Instance();
+    const auto& lo = LaunchOptions::Get();
+
+    // Mode, level and car of this run.
+    bool direct = !DirectStartConsumed() && lo.scene == kind.scene && gm.sessionStatus == 0;
+    GameMode mode = kind.modes.front();
+    int levelNumber = std::max(1, gm.CurrentLevel);
+    int car = gm.CurrentPlayer;
+    if (direct) {
+        DirectStartConsumed() = true;
+        if (auto m = LaunchMode(); m && Hosts(kind, *m)) mode = *m;
+        levelNumber = std::max(1, lo.level.value_or(1));
+        car = lo.car.value_or(0);
+    } else if (Hosts(kind, gm.currentGameMode)) {
+        mode = gm.currentGameMode;
+    }
+    car = VehicleList::ClampIndex(car);
+
+    GameObject* controllerObj = GameObject::Create("GameController");
+    controllerObj->tag = "GameController";
+    auto* nitro = controllerObj->AddComponent<NitroManager>();
+    auto* c = controllerObj->AddComponent<Orin_GameController>();
+    controllerObj->AddComponent<MySoundManager>()->gameController = c;
+
+    auto& list = c->LevelsForMode(mode);
+    list = LoadList(mode);
+    if (!list.empty()) levelNumber = std::min(levelNumber, static_cast<int>(list.size()));
+    gm.currentGameMode = mode;
+    gm.CurrentLevel = levelNumber;
+    gm.CurrentPlayer = car;
+    // The ranking removes itself outside multiplayer, so it has an object of its own.
+    if (mode == GameMode::MULTIPLAYER) GameObject::Create("RankManager")->AddComponent<RankManager>();
+
+    c->isdebug = direct;
+    c->StartLevel = levelNumber;
+    c->startPlayer = car;
+    c->currentMode = mode;
+    ApplySceneValues(*c, *nitro, kind.scene, mode);
+    c->NextScene = Scenes::LevelSelection;
+    c->allPlayers = VehicleList::TemplateNames();
+    auto& sfx = c->SFX_Elements;
+    sfx.LevelStartVoiceOverSFX = {"vo_lets_go", "vo_ready_set"};
+    sfx.LevelCompleteSFX = "level_complete";
+    sfx.LevelCompleteVoiceOvers = {"vo_awesome", "vo_great_drive"};
+    sfx.LevelFailedSFX = "level_failed";
+    sfx.LevelFailedVoiceOvers = {"vo_try_again"};
+    GameObject* music = GameObject::Create("Music");
+    sfx.BGMusicLoops = {music};
+    GameObject* ticker = GameObject::Create("CountDownTicker");
+    ticker->SetActive(false);
+    sfx.CountDown = ticker;
+    GameObject::Create("SFXController");
+
+    const Level_Data* level = nullptr;
+    if (levelNumber >= 1 && levelNumber <= static_cast<int>(list.size())) level = &list[static_cast<size_t>(levelNumber - 1)];
+    BuildWorld(level, LookFor(level));
+
+    // Cameras: the driving camera and the three countdown cuts around the car.
+    GameObject* drive = GameObject::Create("DrivingCamera");
+    auto* carCam = drive->AddComponent<CarCamera>();
+    if (Camera* cam = carCam->camera()) {
+        cam->farClipPlane = 1800;
+        cam->gameObject()->tag = "MainCamera";
+    }
+    drive->SetActive(false);
+    c->drivingCamera = drive;
+    nitro->drivingCamera = carCam;
+
+    GameObject* countdownObj = GameObject::Create("CountDownCamera");
+    countdownObj->SetActive(false);  // showing it starts the countdown
+    auto* countdown = countdownObj->AddComponent<RaceStartCountDown>();
+    GameObject* cams = GameObject::Create("CountdownCams", countdownObj);
+    countdown->countdownCamsContainer = cams;
+    countdown->cam1 = AddCountdownCamera(cams, "Cam1", {3.2f, 0.9f, 6.5f}, {0, 0.7f, 0});
+    countdown->cam2 = AddCountdownCamera(cams, "Cam2", {-6.5f, 1.8f, -1.0f}, {0, 0.8f, 0.5f});
+    countdown->cam3 = AddCountdownCamera(cams, "Cam3", {0.6f, 3.4f, -8.5f}, {0, 1.0f, 3.0f});
+    countdown->drivingCamera = drive;
+    c->countDownCamera = countdownObj;
+    c->raceStartCountDown = countdown;
+
+    BuildStuntUi(*c, countdown, mode);
+    if (auto* revive = GameObject::FindObjectOfType<ReviveOfferWall>(true)) revive->lifetimeOfOfferwall = ReviveLifetime();
+    if (mode == GameMode::CAREER && level && StageBuilder()) StageBuilder()(*c, *level, levelNumber);
+
+    // The course: part of the scene in free mode, time trial and GT stunts; placed by the
+    // controller in career and mountain climb; in its own level scene in multiplayer.
+    if (level && mode != GameMode::MULTIPLAYER) {
+        Ref<Orin_GameController> ctl(c);
+        const Level_Data* lvl = level;
+        if (mode == GameMode::CAREER || mode == GameMode::MOUNTAIN_CLIMB)
+            c->onLayoutPlaced = [ctl, lvl](GameObject* root) {
+                if (ctl) ApplyLevelDevices(*lvl, root);
+            };
+        else
+            BuildCourse(*level, levelNumber, nullptr);
+        BuildPath(*level);
+    }
+    return {c, level};
+}
+
+// The course of multiplayer level N with its computer drivers, added to "GamePlay_Multiplayer".
+void BuildMultiplayerLevel(int number) {
+    EnsurePieceTemplates();
+    EnsureVehicleTemplates();
+    auto list = LoadList(GameMode::MULTIPLAYER);
+    if (number < 1 || number > static_cast<int>(list.size())) {
+        Log::Error("No multiplayer level " + std::to_string(number));
+        return;
+    }
+    const Level_Data& level = list[static_cast<size_t>(number - 1)];
+    BuildCourse(level, number, nullptr);
+    WaypointPath* path = BuildPath(level);
+    auto avatars = StuntAvatars();
+    int nCars = VehicleList::Count();
+    for (size_t i = 0; i < level.opponentSpawnPoints.size(); ++i) {
+        const Pose& at = level.opponentSpawnPoints[i];
+        int pick = (number + static_cast<int>(i) * 3) % std::max(1, nCars);
+        GameObject* car = Templates::Instantiate(VehicleList::At(pick).templateName, at.position, at.rotation);
+        if (!car) continue;
+        car->name = "Opponent" + std::to_string(i + 1);
+        SetVehicleRole(car, VehicleRole::Opponent);
+        auto* cc = car->GetComponent<CarController>();
+        if (cc) {
+            cc->canControl = false;  // the opponent card's "GO!" starts them
+            if (!cc->engineRunning) cc->StartEngine();
+        }
+        auto* ai = car->AddComponent<AICarController>();
+        ai->waypointsContainer = path;
+        ai->stopAtEnd = false;
+        // Later races bring faster, braver rivals.
+        ai->speedScale = 0.82f + 0.16f * std::clamp(level.difficulty, 0.0f, 1.0f) - 0.04f * static_cast<float>(i);
+        if (auto* stats = car->GetComponent<VehicleStats>()) {
+            stats->randomizeRacerName = true;
+            if (!avatars.empty()) stats->avatar = avatars[(i + 1 + static_cast<size_t>(number)) % avatars.size()];
+        }
+    }
+}
+
+}  // namespace
+
+void SetCareerStageBuilder(CareerStageBuilder builder) { StageBuilder() = std::move(builder); }
+
+int MultiplayerLevelSceneCount() { return kMaxMultiplayerLevelScenes; }
+
+void RegisterStuntScenes() {
+    for (const SceneKind* k : {&kGamePlay, &kGt, &kClimb, &kMulti}) {
+        const SceneKind* kind = k;
+        SceneManager::Register(kind->scene, [kind] { BuildStuntScene(*kind); },
+                               {[] { EnsurePieceTemplates(); }, [] { EnsureVehicleTemplates(); }, [] {}});
+    }
+    for (int n = 1; n <= kMaxMultiplayerLevelScenes; ++n)
+        SceneManager::Register("MultiplayerLevel " + std::to_string(n), [n] { BuildMultiplayerLevel(n); });
+}
+
+namespace {
+const bool kScenes = [] {
+    RegisterStuntScenes();
+    return true;
+}();
+}  // namespace
+
+}  // namespace orin

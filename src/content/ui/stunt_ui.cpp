@@ -1,0 +1,574 @@
+#include "content/ui/stunt_ui.h"
+
+#include <cmath>
+#include <functional>
+
+#include "content/ui/hud_bindings.h"
+#include "core/game_manager.h"
+#include "core/helper.h"
+#include "content/ui/loading_screen_panel.h"
+#include "core/delayed_counter.h"
+#include "platform/engine/engine.h"
+#include "platform/render/texture.h"
+#include "platform/tween/tween_animation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/driving_controls.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/hold_button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "stunt/loading_screen.h"
+#include "stunt/nitro_manager.h"
+#include "stunt/opponent_selection.h"
+#include "stunt/orin_game_controller.h"
+#include "stunt/race_start_count_down.h"
+#include "stunt/revive_offer_wall.h"
+#include "stunt/speed_indicator.h"
+#include "stunt/rank_manager.h"
+#include "stunt/star_effect.h"
+#include "stunt/vehicle_stats.h"
+
+namespace orin {
+
+namespace {
+
+using ui::CreateText;
+using ui::Place;
+
+const Color kGold = Color::RGB255(255, 198, 41);
+const Color kBackdrop = Color::RGB255(8, 12, 28, 170);
+
+void OnClick(Button* b, std::function<void()> fn) {
+    if (b) b->onClick.AddListener(std::move(fn));
+}
+
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color c, Vec2 anchor,
+            Vec2 pos, Vec2 box, TextAnchor align = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Bold) {
+    Text* t = CreateText(parent, name, text, size, c, align, style, box);
+    Place(t->gameObject(), anchor, pos, box);
+    t->raycastTarget = false;
+    return t;
+}
+
+Text* Titled(GameObject* parent, const std::string& name, const std::string& text, int size, Vec2 pos, Vec2 box) {
+    Text* t = Label(parent, name, text, size, Color::White(), {0.5f, 1}, pos, box);
+    auto* o = t->gameObject()->AddComponent<Outline>();
+    o->effectColor = {0.03f, 0.05f, 0.14f, 0.9f};
+    o->effectDistance = {2.5f, -2.5f};
+    return t;
+}
+
+// A full-screen dimmed layer holding a centred rounded card; returns the card.
+GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** layerOut = nullptr) {
+    Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
+    ui::Stretch(back->gameObject());
+    Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
+    Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
+    // A bright band along the top of the card.
+    Image* band = ui::CreateImage(card->gameObject(), "Band", Sprites::RoundedRect(28), Color::RGB255(44, 58, 96), {size.x, 96});
+    Place(band->gameObject(), {0.5f, 1}, {0, -48}, {size.x, 96});
+    band->raycastTarget = false;
+    if (layerOut) *layerOut = back->gameObject();
+    back->gameObject()->SetActive(false);
+    return card->gameObject();
+}
+
+Button* ActionButton(GameObject* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor,
+                     Vec2 pos, Vec2 size = {200, 74}) {
+    Button* b = ui::CreateButton(parent, name, label, c, size);
+    Place(b->gameObject(), anchor, pos, size);
+    b->punchScale = 0.1f;
+    return b;
+}
+
+// One "label ........ value" row; the value is a counting label (DelayedCounter) when `counter`.
+Text* ValueRow(GameObject* card, const std::string& label, const std::string& valueName, float y, bool counter,
+               SpritePtr icon = nullptr, Color iconColor = kGold) {
+    const auto& th = ui::DefaultTheme();
+    Image* row = ui::CreateImage(card, valueName + "Row", Sprites::RoundedRect(16), ui::Shade(th.panel, 0.75f), {520, 54});
+    Place(row->gameObject(), {0.5f, 1}, {0, y}, {520, 54});
+    row->raycastTarget = false;
+    Label(row->gameObject(), "Label", label, 26, th.textMuted, {0, 0.5f}, {150, 0}, {260, 44}, TextAnchor::MiddleLeft);
+    if (icon) {
+        Image* ic = ui::CreateImage(row->gameObject(), "Icon", icon, iconColor, {36, 36});
+        Place(ic->gameObject(), {1, 0.5f}, {-36, 0}, {36, 36});
+        ic->raycastTarget = false;
+    }
+    Text* v = Label(row->gameObject(), valueName, "0", 32, Color::White(), {1, 0.5f}, {-170, 0}, {220, 48},
+                    TextAnchor::MiddleRight);
+    if (counter) {
+        auto* dc = v->gameObject()->AddComponent<DelayedCounter>();
+        dc->textUi = v;
+        dc->countingDelay = 0.04f;
+    }
+    return v;
+}
+
+StarEffect* Stars(GameObject* card, float y) {
+    GameObject* holder = ui::CreateObject(card, "Stars", {360, 110});
+    Place(holder, {0.5f, 1}, {0, y}, {360, 110});
+    auto* fx = holder->AddComponent<StarEffect>();
+    for (int i = 0; i < 3; ++i) {
+        float size = i == 1 ? 104.0f : 84.0f;
+        Image* s = ui::CreateImage(holder, "Star" + std::to_string(i + 1), Sprites::Star(), fx->unlitColor, {size, size});
+        Place(s->gameObject(), {0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 112.0f, i == 1 ? 10.0f : -6.0f}, {size, size});
+        s->raycastTarget = false;
+        fx->stars.emplace_back(s);
+    }
+    return fx;
+}
+
+struct ResultButtons {
+    Button *home = nullptr, *retry = nullptr, *next = nullptr;
+};
+
+ResultButtons ResultButtonsRow(GameObject* card, Orin_GameController& c, bool withNext) {
+    const auto& th = ui::DefaultTheme();
+    Ref<Orin_GameController> ctl(&c);
+    ResultButtons rb;
+    rb.home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {withNext ? -230.0f : -120.0f, 60});
+    rb.retry = ActionButton(card, "RetryBtn", "RETRY", th.danger, {0.5f, 0}, {withNext ? 0.0f : 120.0f, 60});
+    OnClick(rb.home, [ctl] { if (ctl) ctl->MainMenu(); });
+    OnClick(rb.retry, [ctl] { if (ctl) ctl->RetryLevel(); });
+    if (withNext) {
+        rb.next = ActionButton(card, "NextBtn", "NEXT", th.success, {0.5f, 0}, {230, 60});
+        OnClick(rb.next, [ctl] { if (ctl) ctl->NextLevel(); });
+    }
+    return rb;
+}
+
+// The result panel of one mode: title, stars, the three coin counters, a time line where the
+// mode keeps times, and the buttons.
+GameObject* ResultPanel(GameObject* canvas, Orin_GameController& c, const std::string& name, const std::string& title,
+                        bool timeRow) {
+    GameObject* layer = nullptr;
+    GameObject* card = Modal(canvas, name, {640, timeRow ? 600.0f : 560.0f}, &layer);
+    Titled(card, "title", title, 46, {0, -48}, {600, 70});
+    Stars(card, -150);
+    float y = -232;
+    ValueRow(card, "Coins collected", "CollectedCoinsValue", y, true, Sprites::Coin());
+    ValueRow(card, "Level reward", "RewardValue", y - 62, true, Sprites::Coin());
+    ValueRow(card, "Total coins", "TotalCoinsValue", y - 124, true, Sprites::Coin());
+    if (timeRow) ValueRow(card, "Your time", "LevelBestTimeValue", y - 186, false);
+    ResultButtonsRow(card, c, true);
+    return layer;
+}
+
+GameObject* MultiplayerResult(GameObject* canvas, Orin_GameController& c, int rows) {
+    GameObject* layer = nullptr;
+    GameObject* card = Modal(canvas, "MultiplayerLevelComplete", {700, 620}, &layer);
+    Titled(card, "title", "RACE FINISHED", 46, {0, -48}, {640, 70});
+    Stars(card, -140);
+    const auto& th = ui::DefaultTheme();
+    for (int r = 1; r <= rows; ++r) {
+        Image* row = ui::CreateImage(card, "ResultRow_" + std::to_string(r), Sprites::RoundedRect(16),
+                                     r == 1 ? ui::Shade(kGold, 0.55f) : ui::Shade(th.panel, 0.75f), {600, 50});
+        Place(row->gameObject(), {0.5f, 1}, {0, -214.0f - 56.0f * static_cast<float>(r - 1)}, {600, 50});
+        row->raycastTarget = false;
+        Label(row->gameObject(), "PositionText", std::to_string(r), 30, kGold, {0, 0.5f}, {40, 0}, {60, 44});
+        Label(row->gameObject(), "NameText", "-", 28, Color::White(), {0, 0.5f}, {240, 0}, {300, 44}, TextAnchor::MiddleLeft);
+        Label(row->gameObject(), "TimeText", "00 : 00", 28, Color::White(), {1, 0.5f}, {-90, 0}, {160, 44},
+              TextAnchor::MiddleRight);
+    }
+    float y = -214.0f - 56.0f * static_cast<float>(rows) - 8;
+    ValueRow(card, "Race reward", "RewardValue", y, true, Sprites::Coin());
+    ValueRow(card, "Total coins", "TotalCoinsValue", y - 60, true, Sprites::Coin());
+    ResultButtonsRow(card, c, true);
+    return layer;
+}
+
+GameObject* FailurePanel(GameObject* canvas, Orin_GameController& c) {
+    GameObject* layer = nullptr;
+    GameObject* card = Modal(canvas, "LevelFailed", {640, 520}, &layer);
+    Titled(card, "title", "LEVEL FAILED", 46, {0, -48}, {600, 70});
+    GameObject* reason = ui::CreateObject(card, "ReasonObject", {560, 60});
+    Place(reason, {0.5f, 1}, {0, -132}, {560, 60});
+    Text* why = Label(reason, "GameOverText", "", 30, Color::RGB255(255, 120, 110), {0.5f, 0.5f}, {0, 0}, {560, 60});
+    reason->SetActive(false);
+    c.Game_Elements.ReasonObject = reason;
+    c.Game_Elements.GameOverText = why;
+    ValueRow(card, "Coins collected", "CollectedCoinsValue", -222, true, Sprites::Coin());
+    ValueRow(card, "Total coins", "TotalCoinsValue", -284, true, Sprites::Coin());
+    ResultButtonsRow(card, c, false);
+    return layer;
+}
+
+GameObject* PauseMenu(GameObject* canvas, Orin_GameController& c) {
+    GameObject* layer = nullptr;
+    GameObject* card = Modal(canvas, "PauseMenu", {520, 480}, &layer);
+    Titled(card, "title", "PAUSED", 48, {0, -48}, {480, 70});
+    const auto& th = ui::DefaultTheme();
+    Ref<Orin_GameController> ctl(&c);
+    Ref<GameObject> menu(layer);
+    Button* resume = ActionButton(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 80});
+    Button* retry = ActionButton(card, "RetryBtn", "RESTART", th.primary, {0.5f, 1}, {0, -268}, {320, 80});
+    Button* home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 1}, {0, -366}, {320, 80});
+    OnClick(resume, [ctl, menu] {
+        if (menu) menu->SetActive(false);
+        if (ctl) ctl->ResumeGame();
+    });
+    OnClick(retry, [ctl] { if (ctl) { ctl->ResumeGame(); ctl->RetryLevel(); } });
+    OnClick(home, [ctl] { if (ctl) { ctl->ResumeGame(); ctl->MainMenu(); } });
+    return layer;
+}
+
+// The double-reward offer: "Ad Starting In 03" counting down, with a way to skip; and the
+// popup after the reward came in.
+void RewardPanels(GameObject* canvas, Orin_GameController& c) {
+    const auto& th = ui::DefaultTheme();
+    Ref<Orin_GameController> ctl(&c);
+    GameObject* layer = nullptr;
+    GameObject* card = Modal(canvas, "CountdownForRewardedInterAd", {620, 380}, &layer);
+    Titled(card, "title", "DOUBLE YOUR REWARD!", 40, {0, -48}, {580, 60});
+    Text* t = Label(card, "CountdownText", "Ad Starting In 03", 36, kGold, {0.5f, 0.5f}, {0, 10}, {560, 60});
+    Button* skip = ActionButton(card, "SkipBtn", "NO THANKS", ui::Shade(th.panelLight, 1.2f), {0.5f, 0}, {0, 60}, {280, 70});
+    OnClick(skip, [ctl] { if (ctl) ctl->SkipCountdownTimer(); });
+    c.CountdownForRewardedInterAd = layer;
+    c.CountdownText = t;
+
+    GameObject* popLayer = nullptr;
+    GameObject* pop = Modal(canvas, "RewardedInterSuccessPopUp", {560, 360}, &popLayer);
+    Titled(pop, "title", "REWARD DOUBLED!", 42, {0, -48}, {520, 60});
+    Image* coin = ui::CreateImage(pop, "Coin", Sprites::Coin(), kGold, {96, 96});
+    Place(coin->gameObject(), {0.5f, 0.5f}, {0, 10}, {96, 96});
+    Label(pop, "Text", "Your level reward is now x2", 28, th.text, {0.5f, 0.5f}, {0, -64}, {500, 44}, TextAnchor::MiddleCenter,
+          FontStyle::Normal);
+    Button* close = ActionButton(pop, "CloseBtn", "COLLECT", th.success, {0.5f, 0}, {0, 56}, {260, 72});
+    OnClick(close, [ctl] { if (ctl) ctl->CloseSuccessPanel(); });
+    c.rewardedInterSuccessPopUp = popLayer;
+}
+
+void RevivePanel(GameObject* canvas, Orin_GameController& c) {
+    const auto& th = ui::DefaultTheme();
+    GameObject* holder = ui::CreateObject(canvas, "ReviveOffer", {1280, 720});
+    ui::Stretch(holder);
+    GameObject* layer = nullptr;
+    GameObject* card = Modal(holder, "OfferWall", {560, 460}, &layer);
+    Titled(card, "title", "REVIVE?", 46, {0, -48}, {520, 64});
+    Image* ring = ui::CreateRadialFill(card, "TimerRing", kGold, 1, 150);
+    Place(ring->gameObject()->parentObject(), {0.5f, 0.5f}, {0, 20}, {150, 150});
+    Text* count = Label(card, "TimerCountDown", "5", 64, Color::White(), {0.5f, 0.5f}, {0, 20}, {150, 100});
+    Label(card, "Hint", "Watch a video to go on from the last checkpoint", 22, th.textMuted, {0.5f, 0.5f}, {0, -90},
+          {500, 40}, TextAnchor::MiddleCenter, FontStyle::Normal);
+    auto* offer = holder->AddComponent<ReviveOfferWall>();
+    offer->gameController = &c;
+    offer->timerProgressBar = ring;
+    offer->timerCountDown = count;
+    offer->OfferWall = layer;
+    Button* watch = ActionButton(card, "WatchBtn", "WATCH & REVIVE", th.success, {0.5f, 0}, {0, 56}, {340, 76});
+    Ref<ReviveOfferWall> wall(offer);
+    OnClick(watch, [wall] { if (wall) wall->ShowRewardedVideo(); });
+}
+
+}  // namespace
+
+// Procedural avatars: a round badge with a helmet and visor in one of six colour pairs.
+std::vector<SpritePtr> StuntAvatars() {
+    static std::vector<SpritePtr> cache;
+    if (!cache.empty()) return cache;
+    const Color bg[6] = {Color::RGB255(255, 112, 67), Color::RGB255(66, 165, 245), Color::RGB255(102, 187, 106),
+                         Color::RGB255(171, 71, 188), Color::RGB255(255, 202, 40), Color::RGB255(38, 198, 218)};
+    for (int k = 0; k < 6; ++k) {
+        const int n = 96;
+        auto tex = Texture::Create(n, n, Color::Clear());
+        Color helmet = Color::RGB255(245, 245, 245), visor = Color::RGB255(30, 40, 70);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float u = (static_cast<float>(x) + 0.5f) / n - 0.5f, v = (static_cast<float>(y) + 0.5f) / n - 0.5f;
+                float r = std::sqrt(u * u + v * v);
+                if (r > 0.5f) continue;
+                Color c = r > 0.46f ? Color::White() : bg[k];
+                float hu = u, hv = v - 0.04f;
+                if (hu * hu / 0.09f + hv * hv / 0.1f < 1.0f && hv > -0.3f) c = helmet;
+                if (std::fabs(hu) < 0.22f && hv > -0.08f && hv < 0.06f) c = visor;
+                if (std::fabs(hu) < 0.03f && hv < -0.12f && hv > -0.33f) c = bg[(k + 3) % 6];
+                tex->SetPixel(x, y, c);
+            }
+        tex->Apply();
+        cache.push_back(Sprite::FromTexture(tex));
+    }
+    return cache;
+}
+
+namespace {
+
+GameObject* OpponentCard(GameObject* canvas, Orin_GameController& c, RaceStartCountDown* countdown) {
+    const auto& th = ui::DefaultTheme();
+    GameObject* layer = nullptr;
+    GameObject* card = Modal(canvas, "MultiplayerOpponentScreen", {900, 520}, &layer);
+    Titled(card, "title", "MULTIPLAYER RACE", 44, {0, -48}, {840, 64});
+    Image* pa = ui::CreateImage(card, "PlayerAvatar", nullptr, Color::White(), {170, 170});
+    Place(pa->gameObject(), {0.5f, 0.5f}, {-250, 30}, {170, 170});
+    Image* oa = ui::CreateImage(card, "OpponentAvatar", nullptr, Color::White(), {170, 170});
+    Place(oa->gameObject(), {0.5f, 0.5f}, {250, 30}, {170, 170});
+    Text* pn = Label(card, "PlayerName", "", 28, Color::White(), {0.5f, 0.5f}, {-250, -90}, {360, 44});
+    Text* on = Label(card, "OpponentName", "", 28, Color::White(), {0.5f, 0.5f}, {250, -90}, {360, 44});
+    Text* vs = Label(card, "VS", "VS", 80, kGold, {0.5f, 0.5f}, {0, 30}, {200, 110});
+    vs->gameObject()->AddComponent<Outline>()->effectColor = {0.05f, 0.05f, 0.1f, 0.9f};
+    Button* next = ActionButton(card, "NextBtn", "RACE!", th.success, {0.5f, 0}, {130, 60}, {240, 76});
+    Button* back = ActionButton(card, "BackBtn", "BACK", th.secondary, {0.5f, 0}, {-130, 60}, {200, 76});
+    auto* os = layer->AddComponent<OpponentSelection>();
+    os->raceStartCountDown = countdown;
+    os->playerAvaters = StuntAvatars();
+    os->playerAvatarUi = pa;
+    os->opponentAvatarUi = oa;
+    os->playerNameUi = pn;
+    os->opponentNameUi = on;
+    os->nextBtn = next;
+    next->interactable = false;
+    Ref<OpponentSelection> card2(os);
+    OnClick(next, [card2] { if (card2) card2->Next(); });
+    OnClick(back, [card2] { if (card2) card2->Back(); });
+    c.Game_Elements.multiplayerOpponentScreen = layer;
+    return layer;
+}
+
+// A traffic-light tile: a dark rounded square with the unlit lamp in it.
+SpritePtr LightTile(Color dim) {
+    const int n = 104;
+    auto tex = Texture::Create(n, n, Color::Clear());
+    const Color housing = Color::RGB255(20, 22, 30, 240);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            float cx = std::clamp(fx, 22.0f, 82.0f), cy = std::clamp(fy, 22.0f, 82.0f);
+            float dCorner = std::sqrt((fx - cx) * (fx - cx) + (fy - cy) * (fy - cy));
+            if (dCorner > 22.0f) continue;
+            float a = std::clamp(22.0f - dCorner, 0.0f, 1.0f);
+            float dc = std::sqrt((fx - 52) * (fx - 52) + (fy - 52) * (fy - 52));
+            Color c = housing;
+            if (dc < 40.0f) c = Color::Lerp(dim, housing, std::clamp(dc - 39.0f, 0.0f, 1.0f));
+            c.a *= a;
+            tex->SetPixel(x, y, c);
+        }
+    tex->Apply();
+    return Sprite::FromTexture(tex);
+}
+
+// Traffic lights over the track and the big number under them. Each light is its own tile (so
+// switching the lights off leaves nothing behind); the number is the countdown text drawn over
+// the step's coloured badge.
+GameObject* CountdownUi(GameObject* canvas, RaceStartCountDown* rs) {
+    GameObject* root = ui::CreateObject(canvas, "CountdownUI", {1280, 720});
+    ui::Stretch(root);
+    const Color lampOn[3] = {Color::RGB255(255, 50, 50), Color::RGB255(255, 200, 30), Color::RGB255(40, 230, 90)};
+    GameObject* lights[3] = {};
+    const char* names[3] = {"RedLight", "YellowLight", "GreenLight"};
+    for (int i = 0; i < 3; ++i) {
+        Image* tile = ui::CreateImage(root, names[i], LightTile(ui::Shade(lampOn[i], 0.3f)), Color::White(), {104, 104});
+        Place(tile->gameObject(), {0.5f, 1}, {(static_cast<float>(i) - 1.0f) * 108.0f, -72}, {104, 104});
+        // The lit lamp is the light's first child, over the dim one painted in the tile.
+        Image* on = ui::CreateImage(tile->gameObject(), "Lamp", Sprites::Circle(), lampOn[i], {80, 80});
+        Place(on->gameObject(), {0.5f, 0.5f}, {0, 0}, {80, 80});
+        Image* glint = ui::CreateImage(on->gameObject(), "Glint", Sprites::Circle(), {1, 1, 1, 0.35f}, {28, 28});
+        Place(glint->gameObject(), {0.5f, 0.5f}, {-13, 15}, {28, 28});
+        on->gameObject()->SetActive(false);
+        lights[i] = tile->gameObject();
+    }
+    const char* imgNames[4] = {"ThreeImage", "TwoImage", "OneImage", "GoImage"};
+    GameObject* images[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        Color c = i == 3 ? Color::RGB255(40, 200, 90) : lampOn[i];
+        Image* badge = ui::CreateImage(root, imgNames[i], Sprites::Circle(), ui::Shade(c, 0.92f), {150, 150});
+        Place(badge->gameObject(), {0.5f, 1}, {0, -212}, {150, 150});
+        badge->raycastTarget = false;
+        Image* ring = ui::CreateImage(badge->gameObject(), "Ring", Sprites::Ring(0.1f), {1, 1, 1, 0.8f}, {150, 150});
+        ui::Stretch(ring->gameObject());
+        ring->raycastTarget = false;
+        auto* pop = badge->gameObject()->AddComponent<TweenAnimation>();
+        pop->animationType = TweenAnimation::Kind::Scale;
+        pop->endValueV3 = {0.4f, 0.4f, 1};
+        pop->isFrom = true;
+        pop->duration = 0.35f;
+        pop->ease = Ease::OutBack;
+        badge->gameObject()->SetActive(false);
+        images[i] = badge->gameObject();
+    }
+    Text* text = Label(root, "CountDownText", "", 84, Color::White(), {0.5f, 1}, {0, -212}, {300, 110});
+    auto* o = text->gameObject()->AddComponent<Outline>();
+    o->effectColor = {0, 0, 0, 0.55f};
+    o->effectDistance = {3, -3};
+    text->resizeTextForBestFit = true;
+    text->resizeTextMaxSize = 84;
+    if (rs) {
+        rs->redLight = lights[0];
+        rs->yellowLight = lights[1];
+        rs->greenLight = lights[2];
+        rs->countDownText = text;
+        rs->threeImage = images[0];
+        rs->twoImage = images[1];
+        rs->oneImage = images[2];
+        rs->goImage = images[3];
+    }
+    for (GameObject* l : lights) l->SetActive(false);
+    text->gameObject()->SetActive(false);
+    return root;
+}
+
+GameObject* Pill(GameObject* parent, const std::string& name, SpritePtr icon, Vec2 anchor, Vec2 pos, Text** valueOut) {
+    const auto& th = ui::DefaultTheme();
+    Image* pill = ui::CreatePanel(parent, name, ui::Shade(th.panel, 0.9f), {190, 58}, 29, true);
+    Place(pill->gameObject(), anchor, pos, {190, 58});
+    pill->raycastTarget = false;
+    Image* ic = ui::CreateImage(pill->gameObject(), "Icon", std::move(icon), kGold, {44, 44});
+    Place(ic->gameObject(), {0, 0.5f}, {32, 0}, {44, 44});
+    ic->raycastTarget = false;
+    Text* t = Label(pill->gameObject(), "Value", "0", 30, Color::White(), {0.5f, 0.5f}, {22, 0}, {130, 50},
+                    TextAnchor::MiddleCenter);
+    if (valueOut) *valueOut = t;
+    return pill->gameObject();
+}
+
+GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
+    const auto& th = ui::DefaultTheme();
+    GameObject* hud = ui::CreateObject(canvas, "HUD", {1280, 720});
+    ui::Stretch(hud);
+    Ref<Orin_GameController> ctl(&c);
+
+    // Driving controls first so the HUD's buttons sit above them.
+    DrivingControls* controls = DrivingControls::Create(hud);
+
+    Button* pause = ui::CreateIconButton(hud, "PauseBtn", Sprites::Pause(), th.secondary, 78);
+    Place(pause->gameObject(), {0, 1}, {62, -58}, {78, 78});
+    Button* reset = ui::CreateIconButton(hud, "ResetBtn", Sprites::Restart(), th.primary, 78);
+    Place(reset->gameObject(), {0, 1}, {152, -58}, {78, 78});
+    OnClick(reset, [ctl] { if (ctl) ctl->ResetPlayerCar(); });
+
+    // Level timer: the box with the time left; beside it the badge the controller may show.
+    Image* timerBox = ui::CreatePanel(hud, "TimerBox", ui::Shade(th.panel, 0.9f), {200, 70}, 35);
+    Place(timerBox->gameObject(), {0.5f, 1}, {0, -52}, {200, 70});
+    timerBox->raycastTarget = false;
+    Text* timer = Label(timerBox->gameObject(), "Timer_txt", "00:00", 42, Color::White(), {0.5f, 0.5f}, {0, 0}, {190, 64});
+    Image* clock = ui::CreateImage(hud, "Timer", Sprites::Circle(), th.primary, {46, 46});
+    Place(clock->gameObject(), {0.5f, 1}, {-118, -52}, {46, 46});
+    clock->raycastTarget = false;
+    c.Game_Elements.Timer = clock->gameObject();
+    c.Game_Elements.Timer_txt = timer;
+    if (mode == GameMode::TIME_TRIAL) {
+        // The time trial's clock runs up under the level time.
+        Image* trialBox = ui::CreatePanel(hud, "TrialClock", ui::Shade(th.primary, 0.75f), {170, 50}, 25);
+        Place(trialBox->gameObject(), {0.5f, 1}, {0, -118}, {170, 50});
+        trialBox->raycastTarget = false;
+        Text* trial = Label(trialBox->gameObject(), "Elapsed", "00 : 00", 28, Color::White(), {0.5f, 0.5f}, {0, 0}, {160, 44});
+        BindLabel(trial, [ctl] { return ctl ? Orin_GameController::ResultTimeText(ctl->ElapsedTime()) : std::string(); });
+    }
+    Text* instruction = Label(hud, "InstructionText", "", 24, Color::White(), {0.5f, 1}, {0, mode == GameMode::TIME_TRIAL ? -160.0f : -108.0f}, {700, 36});
+    c.Game_Elements.InstructionText = instruction;
+
+    // Coins and stars.
+    Text* coins = nullptr;
+    Pill(hud, "Coins", Sprites::Coin(), {1, 1}, {-110, -52}, &coins);
+    auto* counter = coins->gameObject()->AddComponent<DelayedCounter>();
+    counter->textUi = coins;
+    counter->countingDelay = 0.03f;
+    c.Game_Elements.coinsText = counter;
+    c.Game_Elements.pickedCoins = coins->gameObject()->parentObject();
+    if (mode != GameMode::MULTIPLAYER) {
+        Text* stars = nullptr;
+        Pill(hud, "Stars", Sprites::Star(), {1, 1}, {-110, -120}, &stars);
+        BindLabel(stars, [ctl] { return ctl ? std::to_string(ctl->starsCatched) : std::string("0"); });
+    } else {
+        Text* place = nullptr;
+        GameObject* p = Pill(hud, "Place", Sprites::Star(), {1, 1}, {-110, -120}, &place);
+        (void)p;
+        BindLabel(place, [ctl] {
+            if (!ctl || !ctl->player) return std::string("-");
+            auto* stats = ctl->player->GetComponent<VehicleStats>();
+            return stats ? std::to_string(stats->rank) + "/" + std::to_string(std::max(1, RankManager::Instance() ? RankManager::Instance()->TotalRacers() : 1)) : std::string("-");
+        });
+    }
+
+    // Speed read-out over the pedals' side.
+    Image* speedBox = ui::CreatePanel(hud, "Speedometer", ui::Shade(th.panel, 0.8f), {190, 64}, 32);
+    Place(speedBox->gameObject(), {0.5f, 0}, {0, 52}, {190, 64});
+    speedBox->raycastTarget = false;
+    // The label is laid out large (the unit is a size-80 tag) and drawn at a third of that.
+    Text* speed = Label(speedBox->gameObject(), "KMH Label", "0 <size=80>kmph</size>", 130, Color::White(), {0.5f, 0.5f},
+                        {0, 0}, {540, 168});
+    speed->transform().SetLocalScale({0.34f, 0.34f, 1});
+    speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
+
+    // Nitro bar above the NOS button, with a flare riding on its end while burning.
+    Image* nitroFill = ui::CreateFillBar(hud, "NitroBar", Color::RGB255(40, 190, 255), 1, {200, 26});
+    GameObject* barBg = nitroFill->gameObject()->parentObject();
+    Place(barBg, {1, 0}, {-150, 420}, {200, 26});
+    Label(barBg, "Label", "NITRO", 18, Color::White(), {0.5f, 1}, {0, 14}, {200, 24});
+    Image* flare = ui::CreateImage(barBg, "Flare", Sprites::Circle(), Color::RGB255(200, 240, 255, 220), {34, 34});
+    Place(flare->gameObject(), {0, 0.5f}, {0, 0}, {34, 34});
+    flare->raycastTarget = false;
+    flare->gameObject()->SetActive(false);
+    if (auto* nm = NitroManager::Instance()) {
+        nm->nitroFillBar = nitroFill;
+        nm->nitroFillBarFlare = flare->rectTransform();
+        nm->nitroTriggerBtn = controls->nosButton.get();
+    }
+    return hud;
+}
+
+}  // namespace
+
+StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, GameMode mode) {
+    StuntUi out;
+    GameObject* canvas = ui::CreateCanvas("Canvas", 0);
+    out.canvas = canvas;
+    if (auto* es = EventSystem::current()) es->keyboardNavigation = false;  // the arrows steer
+    Ref<Orin_GameController> ctl(&c);
+
+    out.hud = Hud(canvas, c, mode);
+    c.HUD = out.hud;
+    c.Game_Elements.hud = out.hud;
+    out.countdownUi = CountdownUi(canvas, countdown);
+    if (countdown) countdown->hud = out.hud;
+
+    GameObject* pause = PauseMenu(canvas, c);
+    c.Game_Elements.PauseMenu = pause;
+    GameObject* pauseBtn = Helper::FindChildByName(out.hud, "PauseBtn");
+    if (Button* pb = pauseBtn ? pauseBtn->GetComponent<Button>() : nullptr) {
+        Ref<GameObject> menu(pause);
+        OnClick(pb, [ctl, menu] {
+            if (!ctl || !GameManager::Instance().GameStatus.empty()) return;
+            if (menu) menu->SetActive(true);
+            ctl->PauseGame();
+        });
+    }
+    AddPauseKey(canvas, c, pause);
+
+    c.Game_Elements.freeMode_LevelComplete = ResultPanel(canvas, c, "FreeModeLevelComplete", "LEVEL COMPLETE!", false);
+    c.Game_Elements.careerMode_LevelComplete = ResultPanel(canvas, c, "CareerModeLevelComplete", "LEVEL COMPLETE!", false);
+    c.Game_Elements.gtStuntsMode_LevelComplete = ResultPanel(canvas, c, "GtStuntsLevelComplete", "STUNT COMPLETE!", false);
+    c.Game_Elements.mountainClimbMode_LevelComplete =
+        ResultPanel(canvas, c, "MountainClimbLevelComplete", "SUMMIT REACHED!", false);
+    c.Game_Elements.timeTrialMode_LevelComplete = ResultPanel(canvas, c, "TimeTrialLevelComplete", "TIME TRIAL DONE!", true);
+    if (GameObject* card = Helper::FindChildByName(c.Game_Elements.careerMode_LevelComplete.get(), "Card")) {
+        const auto& th = ui::DefaultTheme();
+        Button* nextChar = ActionButton(card, "NextCharacterBtn", "NEXT DRIVER", th.primary, {0.5f, 1}, {0, -118}, {260, 56});
+        OnClick(nextChar, [ctl] { if (ctl) ctl->ChooseNextCharacter(); });
+        c.Game_Elements.careerMode_NextCharacterBtn = nextChar->gameObject();
+    }
+    if (mode == GameMode::MULTIPLAYER) {
+        c.Game_Elements.multiplayerLevelComplete = MultiplayerResult(canvas, c, 4);
+        OpponentCard(canvas, c, countdown);
+    }
+    c.Game_Elements.LevelFailed = FailurePanel(canvas, c);
+    RewardPanels(canvas, c);
+    RevivePanel(canvas, c);
+
+    // The covers: the plain one while the level is prepared, the loading screen for leaving.
+    LoadingScreen* prep = BuildLoadingScreen(canvas, "DummyLoading");
+    prep->gameObject()->SetActive(true);
+    prep->ShowProgress(1.0f);
+    c.Game_Elements.dummyLoading = prep->gameObject();
+    LoadingScreen* loading = BuildLoadingScreen(canvas, "LoadingScreen");
+    c.Game_Elements.LoadingScreen = loading->gameObject();
+    c.Game_Elements.FillBar = loading->FillBar;
+    c.Game_Elements.pecentageText = loading->pecentageText;
+    c.Game_Elements.tipTextOnLoading = loading->tipTextOnLoading;
+    c.Game_Elements.tips = LoadingScreen::ShippedTips();
+    return out;
+}
+
+}  // namespace orin

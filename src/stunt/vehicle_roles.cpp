@@ -1,0 +1,33 @@
+#include "stunt/vehicle_roles.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/physics/layer_mask.h"
+
+namespace orin {
+
+namespace {
+void SetLayerRecursively(GameObject* g, int layer) {
+    g->layer = layer;
+    for (Transform* c : g->transform().children()) SetLayerRecursively(c->gameObject(), layer);
+}
+}  // namespace
+
+void SetVehicleRole(GameObject* car, VehicleRole role) {
+    if (!car) return;
+    switch (role) {
+        case VehicleRole::Player:
+            car->tag = "Player";
+            SetLayerRecursively(car, LayerMask::Player);
+            break;
+        case VehicleRole::Opponent:
+            car->tag = "Enemy";
+            SetLayerRecursively(car, LayerMask::Enemy);
+            break;
+        case VehicleRole::Parked:
+            car->tag = "Untagged";
+            SetLayerRecursively(car, LayerMask::Default);
+            break;
+    }
+}
+
+}  // namespace orin
