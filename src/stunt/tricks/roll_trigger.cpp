@@ -1,5 +1,6 @@
 #include "stunt/tricks/roll_trigger.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -14,6 +15,7 @@ int RollTrigger::RollCountFromSpeed(float speed) {
 }
 
 void RollTrigger::Start() {
+    audioSource = GetComponent<AudioSource>();
     rollDirection = Random::Range(0, 2) == 0 ? RollDirection::Right : RollDirection::Left;
     rollRotationAxies = RollAxies::Z;
 }

@@ -6,6 +6,8 @@
 
 namespace orin {
 
+class AudioSource;
+
 class RollTrigger : public Component {
 public:
     RollDirection rollDirection = RollDirection::Left;  // picked at random when the scene starts
@@ -13,8 +15,8 @@ public:
     float minVelocity = 40;  // m/s
     int rollCount = 1;
     bool automaticRollCount = true;
-    // Ramp's own sound source; the ramp takes it but does not play it.
-    Ref<Component> audioSource;
+    // The ramp's own sound source, taken when the level starts (the ramp does not play it).
+    Ref<AudioSource> audioSource;
 
     // 1 roll between 40 and 60 m/s, 2 between 60 and 70, 3 otherwise (40, 60 and 70+ give 3).
     static int RollCountFromSpeed(float speed);

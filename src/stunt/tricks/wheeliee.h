@@ -30,6 +30,10 @@ public:
 
 private:
     Routine WheelieRoutine();
+    void Hold();
+    void Release();
+    bool holding_ = false;
+    bool wasExternal_ = false;
 };
 
 }  // namespace orin

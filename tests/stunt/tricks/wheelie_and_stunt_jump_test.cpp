@@ -102,6 +102,23 @@ TEST_F(WheelieTest, NoseLiftsNoFasterThanTheCapInTwoSpellsAndOnlyUnderThrottle) 
     EXPECT_FALSE(wheelie->inProcess);
 }
 
+TEST_F(WheelieTest, PlayersCarWaitsOnTheHandbrakeUnderThrottleThenLaunches) {
+    TestCar mine = MakeTestCar({10, 0.05f, 0}, Quat::Identity(), "Mine");
+    mine.controller->externalController = false;  // the player drives: the car reads the controls
+    auto* w = mine.root->AddComponent<Wheeliee>();
+    Input::SetVirtualAxis("Vertical", 1);
+    Step(50, 0.02);
+    EXPECT_LT(mine.body->velocity().Length(), 0.5f);  // full throttle, held
+    EXPECT_FLOAT_EQ(mine.controller->handbrakeInput, 1.0f);
+    w->StartWheeliee();
+    Step(2, 0.02);
+    EXPECT_TRUE(w->inProcess);
+    EXPECT_FALSE(mine.controller->externalController);  // the controls are the player's again
+    Step(60, 0.02);
+    EXPECT_GT(mine.controller->forwardSpeed(), 3.0f);
+    Input::SetVirtualAxis("Vertical", 0);
+}
+
 TEST_F(WheelieTest, LiftingPausesWhileThrottleDropsDuringASpell) {
     wheelie->StartWheeliee();
     car.controller->throttleInput = 1;
