@@ -1,3 +1,7 @@
+// GCC 12 reports a false -Wrestrict on short string assignments inlined into coroutine frames.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include "stunt/race_start_count_down.h"
 
 #include "core/game_manager.h"
