@@ -1500,7 +1500,7 @@ void LevelBuilder::Scenery() {
 
 void LevelBuilder::Decorate() {
     // Chevron boards on the outside of curves; early levels also get guard rails there.
-    bool rails = (career() || race()) && d_ < 0.35f;
+    bool rails = career() || (race() && d_ < 0.35f);  // the career keeps its drivers on every curve
     float lastTurn = 0;
     for (auto& lp : s_.line) {
         const PlacedPiece& p = lp.piece;

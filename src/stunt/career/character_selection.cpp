@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_manager.h"
 #include "platform/character/character_motor.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
@@ -180,7 +181,7 @@ void CharacterSelection::SelectCharacter() {
 void CharacterSelection::SelectCar() {
     // One press gets in once: the button sleeps a second, and nothing is taken while a fade to
     // the car is under way (the dark moment comes two seconds after the press).
-    if (!canSelectCar || entering_ || !activeCharacter) return;
+    if (!canSelectCar || entering_ || !activeCharacter || !activeCharacter->activeSelf()) return;  // on foot only
     if (selectedCar < 0 || selectedCar >= static_cast<int>(cars.size()) || !cars[static_cast<size_t>(selectedCar)])
         return;
     canSelectCar = false;
@@ -204,10 +205,12 @@ void CharacterSelection::EnterChosenCar() {
     for (auto& p : carSpawnPoints) Show(p, false);
     for (auto& c : cars)
         if (c.get() != car) Show(c, false);
+    GameObject* previous = activeCar.get();
     activeCar = car;
     if (gameController) gameController->OnCareerCarChosen(car, point);
     Show(characterControl, false);
 
+    if (previous && previous != car) SetVehicleRole(previous, VehicleRole::Parked);
     SetVehicleRole(car, VehicleRole::Player);
     if (auto* cc = car->GetComponent<CarController>()) {
         if (!cc->engineRunning) cc->StartEngine();
@@ -218,8 +221,17 @@ void CharacterSelection::EnterChosenCar() {
     if (NitroManager* nitro = NitroManager::Instance()) nitro->SetPlayer();
     std::function<void()> onGo = PrepareLevelTricks(car);
     Show(drivingCamera, false);
+    // One countdown for this car: showing the countdown object starts one, which is replaced by
+    // ours so that "GO!" also arms the car's launch; after an earlier car it is shown afresh.
+    Show(countDownCamera, false);
     Show(countDownCamera, true);
-    if (raceStartCountDown) raceStartCountDown->StartCountDown(std::move(onGo));
+    if (raceStartCountDown) {
+        raceStartCountDown->StopCoroutine("CountDown");
+        raceStartCountDown->StartCountDown([onGo] {
+            VehicleKit::SetControl(VehicleKit::activePlayerVehicle(), true);
+            if (onGo) onGo();
+        });
+    }
     carsUsed.push_back(car->name);
     EraseAt(cars, i);
     EraseAt(carSpawnPoints, i);
@@ -275,6 +287,9 @@ void CharacterSelection::ChooseNextCharacter() {
     SetCameraPos();
     Show(hud, false);
     Orin_AdsManager::ShowBanner();
+    // The autopilot plays on like a player after a fall: the next driver takes the next car.
+    if (Autopilot::Requested() && GameManager::Instance().GameStatus.empty() && HasCharactersLeft())
+        StartCoroutine(AutoChoose(), "AutoChoose");
 }
 
 void CharacterSelection::Update() {

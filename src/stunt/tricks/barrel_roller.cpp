@@ -51,7 +51,7 @@ Routine BarrelRoller::RollRoutine(RollAxies axies, RollDirection direction) {
         goal[axis] = turned;
         Quat q = Quat::Euler(goal);
         if (Rigidbody* body = Body())
-            body->SetRotation(q);
+            vehicle_kit::TurnAboutCentre(*body, q);
         else
             transform().SetRotation(q);
         if (elapsed >= duration) break;

@@ -95,7 +95,7 @@ Routine EnforcedAntiRoll::FixRotationRoutine() {
                                 mathf::LerpAngle(euler.z, targetRoll, t));
         Quat turned = Quat::RotateTowards(tr.rotation(), goal, t);
         if (body)
-            body->SetRotation(turned);
+            vehicle_kit::TurnAboutCentre(*body, turned);
         else
             tr.SetRotation(turned);
 

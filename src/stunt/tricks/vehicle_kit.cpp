@@ -24,4 +24,11 @@ void SetActivePlayerVehicle(GameObject* car) {
 
 Rigidbody* BodyOf(GameObject* car) { return car ? car->GetComponent<Rigidbody>() : nullptr; }
 
+void TurnAboutCentre(Rigidbody& body, const Quat& rotation) {
+    Vec3 centre = body.worldCenterOfMass();
+    Vec3 local = body.centerOfMass();
+    body.SetRotation(rotation);
+    body.SetPosition(centre - rotation * local);
+}
+
 }  // namespace orin::vehicle_kit

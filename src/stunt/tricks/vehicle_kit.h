@@ -18,5 +18,8 @@ GameObject* ActivePlayerVehicle();
 void SetActivePlayerVehicle(GameObject* car);
 // The car's body: the rigid body on the car's root.
 Rigidbody* BodyOf(GameObject* car);
+// Turns a body to a rotation about its centre of mass (not its object's origin, which for a car
+// lies on the ground between the axles), so its flight carries on undisturbed.
+void TurnAboutCentre(Rigidbody& body, const Quat& rotation);
 
 }  // namespace orin::vehicle_kit

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "core/game_manager.h"
+#include "platform/character/character_motor.h"
+#include "platform/engine/launch_options.h"
+#include "platform/ui/text.h"
+#include "stunt/career/car_entrance.h"
+#include "stunt/career/character_selection.h"
+#include "stunt/level_fail_trigger.h"
+#include "stunt/orin_game_controller.h"
+#include "stunt/tricks/enforced_anti_roll.h"
+#include "stunt/tricks/stunt_animation.h"
+#include "test_support.h"
+
+using namespace orin;
+
+namespace {
+
+// Career level N opened as a player would reach it from the level selection.
+class CareerChoiceTest : public orin::testing::SceneTest {
+protected:
+    void Open(int level) {
+        auto& gm = GameManager::Instance();
+        gm.sessionStatus = 1;
+        gm.currentGameMode = GameMode::CAREER;
+        gm.CurrentLevel = level;
+        gm.CurrentPlayer = 0;
+        SceneManager::LoadScene("GamePlay");
+        Step(2);
+        c = GameObject::FindObjectOfType<Orin_GameController>(true);
+        ASSERT_TRUE(c);
+    }
+    // Opens the level, watches the overview start and ends it with "Play".
+    void OpenToChoice(int level = 1) {
+        Open(level);
+        ASSERT_TRUE(StepUntil([&] { return c->rampOverviewCamera && c->rampOverviewCamera->activeSelf(); }, 300));
+        ASSERT_TRUE(c->Game_Elements.overViewEndBtn && c->Game_Elements.overViewEndBtn->activeSelf());
+        c->EndOverViewCutscene();
+        sel = dynamic_cast<CharacterSelection*>(c->characterSelection.get());
+        ASSERT_TRUE(sel);
+        ASSERT_TRUE(StepUntil([&] { return sel->carsSpawned; }, 300));
+        EXPECT_FALSE(c->rampOverviewCamera->activeSelf());
+    }
+    CharacterMotor* Walker() { return sel->activeCharacter ? sel->activeCharacter->GetComponent<CharacterMotor>() : nullptr; }
+    // Puts the walking driver in the door volume of the car at position i of the offered cars.
+    void StepInto(size_t i) {
+        ASSERT_LT(i, sel->carSpawnPoints.size());
+        auto* door = sel->carSpawnPoints[i]->GetComponentInChildren<CarEntrance>(true);
+        ASSERT_TRUE(door);
+        ASSERT_TRUE(Walker());
+        Vec3 p = door->transform().position();
+        Walker()->Teleport({p.x, sel->carSpawnPoints[i]->transform().position().y, p.z}, Quat::Identity());
+        ASSERT_TRUE(StepUntil([&] { return sel->carEnterBtn->activeSelf(); }, 60));
+        EXPECT_EQ(sel->selectedCar, static_cast<int>(i));
+    }
+    // From pressing "get in" to sitting in the car (the fade's dark moment).
+    void WaitUntilSeated() { ASSERT_TRUE(StepUntil([&] { return !sel->entering(); }, 400)); }
+
+    Orin_GameController* c = nullptr;
+    CharacterSelection* sel = nullptr;
+};
+
+TEST_F(CareerChoiceTest, EnterPressedTwiceWithinASecondEntersOnce) {
+    OpenToChoice();
+    sel->SelectCharacter();
+    StepInto(0);
+    const size_t offered = sel->cars.size();
+    GameObject* first = sel->cars[0].get();
+    GameObject* second = sel->cars[1].get();
+    sel->SelectCar();
+    Step(30);         // half a second
+    sel->SelectCar();  // within the second: ignored
+    Step(42);         // 1.2 s: the button is awake again, but the car is being entered
+    sel->SelectCar();
+    WaitUntilSeated();
+    Step(120);
+    sel->SelectCar();  // sitting in the car now: nothing left to enter from here
+    Step(200);
+    EXPECT_EQ(sel->carsUsed.size(), 1u);
+    EXPECT_EQ(sel->cars.size(), offered - 1);
+    EXPECT_EQ(c->player.get(), first);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_FALSE(second->activeSelf());  // the other cars are put away
+    EXPECT_EQ(first->tag, "Player");
+    EXPECT_FALSE(sel->activeCharacter->activeSelf());
+    EXPECT_FALSE(sel->carEnterBtn->activeSelf());
+    EXPECT_FALSE(sel->characterControl->activeSelf());
+    EXPECT_EQ(c->StarsCatched(), 0);
+    // The car is ready for the level's tricks: bound to the spectator camera, righted over gaps.
+    EXPECT_TRUE(first->GetComponent<StuntAnimation>()->isInitialised);
+    EXPECT_FALSE(first->GetComponent<EnforcedAntiRoll>()->fixAutomatically);
+}
+
+TEST_F(CareerChoiceTest, NoDriverOrCarIsOfferedTwiceInOneLevel) {
+    OpenToChoice();
+    const size_t drivers = sel->characters.size();
+    const size_t parked = sel->cars.size();
+    ASSERT_GE(drivers, 2u);
+    ASSERT_GE(parked, 2u);
+    std::set<std::string> usedDrivers;
+    std::set<GameObject*> usedCars;
+    size_t rounds = std::min(drivers, parked);
+    for (size_t round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // What is offered now leaves out everything used before.
+        for (const auto& t : sel->characters) EXPECT_FALSE(usedDrivers.count(t)) << t;
+        for (auto& car : sel->cars) {
+            EXPECT_FALSE(usedCars.count(car.get()));
+            EXPECT_TRUE(car->activeSelf());
+        }
+        EXPECT_EQ(sel->characters.size(), drivers - round);
+        EXPECT_EQ(sel->cars.size(), parked - round);
+        for (GameObject* used : usedCars) EXPECT_FALSE(used->activeSelf());
+
+        // Look along the line-up, then take the driver shown and the last car.
+        sel->NextCharacter();
+        Step(70);
+        const std::string driver = sel->characters[static_cast<size_t>(sel->currentCharacter())];
+        sel->SelectCharacter();
+        ASSERT_TRUE(sel->activeCharacter);
+        EXPECT_EQ(sel->activeCharacter->tag, "Character");
+        usedDrivers.insert(driver);
+        size_t pick = sel->cars.size() - 1;
+        GameObject* car = sel->cars[pick].get();
+        StepInto(pick);
+        sel->SelectCar();
+        WaitUntilSeated();
+        EXPECT_EQ(c->player.get(), car);
+        usedCars.insert(car);
+        Step(30);
+        if (!sel->HasCharactersLeft()) break;
+        // After the result the next driver chooses.
+        c->ChooseNextCharacter();
+        ASSERT_TRUE(StepUntil([&] { return sel->selectionPanel->activeSelf(); }, 400));
+        EXPECT_EQ(sel->currentCharacter(), 0);
+        EXPECT_FALSE(car->activeSelf());
+    }
+    std::set<std::string> distinct(sel->charactersUsed.begin(), sel->charactersUsed.end());
+    EXPECT_EQ(distinct.size(), sel->charactersUsed.size());
+    std::set<std::string> distinctCars(sel->carsUsed.begin(), sel->carsUsed.end());
+    EXPECT_EQ(distinctCars.size(), sel->carsUsed.size());
+}
+
+TEST_F(CareerChoiceTest, ArrowsFollowTheLineUpAndTheCameraSlidesToEachDriver) {
+    OpenToChoice();
+    ASSERT_TRUE(StepUntil([&] { return sel->selectionPanel->activeSelf(); }, 120));
+    EXPECT_FALSE(sel->backBtn->activeSelf());
+    EXPECT_TRUE(sel->nextBtn->activeSelf());
+    const int last = static_cast<int>(sel->cameraPos.size()) - 1;
+    for (int i = 1; i <= last; ++i) {
+        sel->NextCharacter();
+        EXPECT_FALSE(sel->selectionPanel->activeSelf());  // hidden while the camera moves
+        Step(70);
+        EXPECT_TRUE(sel->selectionPanel->activeSelf());
+        EXPECT_NEAR(Vec3::Distance(sel->charSelectionCamera->transform().position(),
+                                   sel->cameraPos[static_cast<size_t>(i)]->transform().position()),
+                    0, 0.01f);
+        EXPECT_EQ(sel->nameText->text, sel->characterNames[static_cast<size_t>(i)]);
+    }
+    EXPECT_FALSE(sel->nextBtn->activeSelf());
+    EXPECT_TRUE(sel->backBtn->activeSelf());
+    sel->SetCurrentCharacter(last + 1);  // past the end: back to the first
+    EXPECT_EQ(sel->currentCharacter(), 0);
+    sel->SetCurrentCharacter(-1);
+    EXPECT_EQ(sel->currentCharacter(), 0);
+}
+
+TEST_F(CareerChoiceTest, AFallOnFootPutsTheDriverBackAndAFallInTheCarBringsTheNextDriver) {
+    OpenToChoice();
+    sel->SelectCharacter();
+    Step(5);
+    const Vec3 start = sel->cachePos.position;
+    auto* fall = GameObject::FindObjectOfType<LevelFailTrigger>();
+    ASSERT_TRUE(fall);
+    // Walk off the deck into the sea's fall volume.
+    Walker()->Teleport(fall->transform().position(), Quat::Identity());
+    ASSERT_TRUE(StepUntil([&] { return Vec3::Distance(sel->activeCharacter->transform().position(), start) < 0.5f; }, 400));
+    EXPECT_TRUE(GameManager::Instance().GameStatus.empty());
+
+    StepInto(0);
+    sel->SelectCar();
+    WaitUntilSeated();
+    GameObject* car = c->player.get();
+    ASSERT_TRUE(car);
+    Step(60);
+    car->GetComponent<Rigidbody>()->SetPosition(fall->transform().position());
+    ASSERT_TRUE(StepUntil([&] { return sel->selectionPanel->activeSelf(); }, 600));
+    EXPECT_NE(GameManager::Instance().GameStatus, "Loose");
+    EXPECT_FALSE(car->activeSelf());
+    EXPECT_EQ(sel->charactersUsed.size(), 1u);
+    EXPECT_EQ(sel->cars.size() + 1, sel->carSpawnPoints.size() + 1);
+}
+
+}  // namespace
