@@ -15,6 +15,7 @@
 #include "platform/character/character_motor.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/host.h"
+#include "platform/engine/launch_options.h"
 #include "stunt/autopilot.h"
 #include "stunt/career/character_camera.h"
 #include "stunt/career/character_selection.h"
@@ -165,6 +166,9 @@ int main(int argc, char** argv) {
     // 5. Driving: the autopilot takes the car once the countdown hands it over.
     GameObject* car = c->player.get();
     if (car) Autopilot::Attach(car);
+    // From here on the autopilot plays like a player: after a fall the next driver takes the
+    // next car.
+    LaunchOptions::Get().autoplay = true;
     BarrelRoller* roller = car ? car->GetComponent<BarrelRoller>() : nullptr;
     if (roller && t.RunUntil([&] { return roller->isDoingBarrelRoll; }, 120)) {
         t.Run(0.55);

@@ -73,7 +73,7 @@ GameObject* BuildOverview(Orin_GameController& c, const Level_Data& level, int n
     cam->SetActive(false);
     auto* camera = cam->AddComponent<Camera>();
     camera->depth = kViewDepth;
-    camera->fieldOfView = 58;
+    camera->fieldOfView = 68;
     camera->farClipPlane = 2200;
     std::vector<PoseKey> keys;
     float t = 0;

@@ -63,6 +63,7 @@ void CharacterSelection::Start() {
     Show(charSelectionCamera, true);
     SetCurrentCharacter(0);
     Show(drivingCamera, false);
+    choosing_ = true;
     Show(selectionPanel, true);
     Show(characterControl, false);
     Show(carEnterBtn, false);
@@ -147,7 +148,8 @@ void CharacterSelection::SetCameraPos() {
     Ref<CharacterSelection> self(this);
     Tweens::Kill(charSelectionCamera.get());
     Tweens::Move(charSelectionCamera->transform(), cameraPos[i]->transform().position(), 1.0f)->OnComplete([self] {
-        if (self) Show(self->selectionPanel, true);
+        // Only while a driver is still to be picked (not once one walks or the level is over).
+        if (self && self->choosing_ && !self->closed_) Show(self->selectionPanel, true);
     });
 }
 
@@ -164,6 +166,7 @@ void CharacterSelection::SelectCharacter() {
         stand = {charactersSpawnPoints[i]->transform().position(), charactersSpawnPoints[i]->transform().rotation()};
     }
     cachePos = stand;
+    choosing_ = false;
     Show(charSelectionCamera, false);
     Show(selectionPanel, false);
     Show(characterControl, true);
@@ -181,7 +184,7 @@ void CharacterSelection::SelectCharacter() {
 void CharacterSelection::SelectCar() {
     // One press gets in once: the button sleeps a second, and nothing is taken while a fade to
     // the car is under way (the dark moment comes two seconds after the press).
-    if (!canSelectCar || entering_ || !activeCharacter || !activeCharacter->activeSelf()) return;  // on foot only
+    if (closed_ || !canSelectCar || entering_ || !activeCharacter || !activeCharacter->activeSelf()) return;  // on foot only
     if (selectedCar < 0 || selectedCar >= static_cast<int>(cars.size()) || !cars[static_cast<size_t>(selectedCar)])
         return;
     canSelectCar = false;
@@ -195,6 +198,7 @@ void CharacterSelection::SelectCar() {
 
 void CharacterSelection::EnterChosenCar() {
     entering_ = false;
+    if (closed_) return;
     size_t i = static_cast<size_t>(selectedCar);
     if (i >= cars.size() || !cars[i]) return;
     GameObject* car = cars[i].get();
@@ -283,6 +287,7 @@ void CharacterSelection::ChooseNextCharacter() {
     Show(activeCar, false);
     Show(drivingCamera, false);
     Show(charSelectionCamera, true);
+    choosing_ = true;
     SetCurrentCharacter(0);
     SetCameraPos();
     Show(hud, false);
@@ -293,6 +298,21 @@ void CharacterSelection::ChooseNextCharacter() {
 }
 
 void CharacterSelection::Update() {
+    // A level lost while a driver is being chosen (the clock ran out) ends the choice: its screens
+    // make way for the failure panel.
+    if (GameManager::Instance().GameStatus == "Loose" && !closed_) {
+        closed_ = true;
+        StopCoroutine("AutoChoose");
+        Show(selectionPanel, false);
+        Show(characterControl, false);
+        Show(carEnterBtn, false);
+        Show(nextBtn, false);
+        Show(backBtn, false);
+        if (activeCharacter)
+            if (auto* motor = activeCharacter->GetComponent<CharacterMotor>()) motor->Stop();
+        return;
+    }
+    if (closed_) return;
     // Keys for the same buttons: E or Enter gets in while the button shows.
     if (carEnterBtn && carEnterBtn->activeInHierarchy() && (Input::GetKeyDown(Key::E) || Input::GetKeyDown(Key::Enter)))
         SelectCar();

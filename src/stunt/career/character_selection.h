@@ -78,6 +78,8 @@ private:
     static void Show(const Ref<GameObject>& obj, bool on);
 
     bool entering_ = false;
+    bool closed_ = false;    // the level was lost: the choice is over
+    bool choosing_ = false;  // the line-up is shown and no driver picked yet
 };
 
 }  // namespace orin

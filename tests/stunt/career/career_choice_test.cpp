@@ -194,4 +194,19 @@ TEST_F(CareerChoiceTest, AFallOnFootPutsTheDriverBackAndAFallInTheCarBringsTheNe
     EXPECT_EQ(sel->cars.size() + 1, sel->carSpawnPoints.size() + 1);
 }
 
+TEST_F(CareerChoiceTest, ALevelLostWhileChoosingPutsTheChoiceAway) {
+    OpenToChoice();
+    ASSERT_TRUE(StepUntil([&] { return sel->selectionPanel->activeSelf(); }, 120));
+    sel->SelectCharacter();
+    StepInto(0);
+    GameManager::Instance().GameLoose(0);  // the clock ran out on foot
+    Step(2);
+    EXPECT_FALSE(sel->carEnterBtn->activeSelf());
+    EXPECT_FALSE(sel->characterControl->activeSelf());
+    EXPECT_FALSE(sel->selectionPanel->activeSelf());
+    sel->SelectCar();
+    Step(200);
+    EXPECT_EQ(c->player.get(), nullptr);  // too late to get in
+}
+
 }  // namespace
