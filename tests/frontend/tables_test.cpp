@@ -7,6 +7,8 @@
 #include "frontend/garage_vehicles.h"
 #include "frontend/race_tracks.h"
 #include "frontend/screen_utils.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "stunt/vehicle_list.h"
 #include "test_support.h"
 
@@ -80,9 +82,15 @@ TEST_F(TablesTest, GarageEntriesCarryTheVehicleListsValues) {
         EXPECT_EQ(entries[i].Locked, v.Locked);
         EXPECT_EQ(frontend::HtmlRGBA(entries[i].defaultBodyColor), frontend::HtmlRGBA(v.looks.bodyColor));
     }
-    // Every showroom model stands on its wheels.
-    GameObject* car = GarageVehicles::BuildModel(VehicleList::At(0), nullptr);
-    for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) EXPECT_NE(car->transform().Find(w), nullptr) << w;
+    // Every showroom model stands on its four wheels and has no physics of its own.
+    for (int i = 0; i < VehicleList::Count(); ++i) {
+        GameObject* car = GarageVehicles::BuildModel(i, nullptr);
+        int wheels = 0;
+        for (Transform* t : car->transform().children()) wheels += t->gameObject()->name == "Wheel";
+        EXPECT_EQ(wheels, 4) << i;
+        EXPECT_FALSE(car->GetComponentInChildren<Rigidbody>(true)) << i;
+        EXPECT_FALSE(car->GetComponentsInChildren<MeshRenderer>(true).empty()) << i;
+    }
 }
 
 TEST_F(TablesTest, LinksComeFromTheirSettingsWithTheBuiltInValuesBehind) {
