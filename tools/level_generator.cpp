@@ -1540,11 +1540,13 @@ void LevelBuilder::Career() {
     for (int i = 0; i < n; ++i) {
         float lat = (i - 0.5f * (n - 1)) * 6.5f;
         level.carSpawnPoints.push_back({Snap(base + fwd * 40.0f + right * lat), Heading(h)});
-        float clat = (i - 0.5f * (n - 1)) * 3.0f;
+        // The drivers face the cars; seen from their cameras the first stands on the left, so
+        // the choice's "next" arrow moves to the right.
+        float clat = (0.5f * (n - 1) - i) * 3.0f;
         Vec3 c = start.position + fwd * 18.0f + right * clat;
         level.charactersSpawnPoints.push_back({Snap(c), Heading(h)});
-        Vec3 cam = c + fwd * 5.0f + Vec3{0, 1.7f, 0};
-        level.cameraPos.push_back({Snap(cam), Quat::LookRotation((c + Vec3{0, 1.0f, 0}) - cam)});
+        Vec3 cam = c + fwd * 6.2f + Vec3{0, 1.6f, 0};
+        level.cameraPos.push_back({Snap(cam), Quat::LookRotation((c + Vec3{0, 0.3f, 0}) - cam)});
     }
     level.playerSpawnPoint = level.carSpawnPoints.front();
     // Overview: behind the start, then along the course, then back over the cars.

@@ -545,7 +545,7 @@ StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, Game
     c.Game_Elements.timeTrialMode_LevelComplete = ResultPanel(canvas, c, "TimeTrialLevelComplete", "TIME TRIAL DONE!", true);
     if (GameObject* card = Helper::FindChildByName(c.Game_Elements.careerMode_LevelComplete.get(), "Card")) {
         const auto& th = ui::DefaultTheme();
-        Button* nextChar = ActionButton(card, "NextCharacterBtn", "NEXT DRIVER", th.primary, {0.5f, 1}, {0, -118}, {260, 56});
+        Button* nextChar = ActionButton(card, "NextCharacterBtn", "NEXT DRIVER", th.primary, {0.5f, 1}, {0, -414}, {260, 50});
         OnClick(nextChar, [ctl] { if (ctl) ctl->ChooseNextCharacter(); });
         c.Game_Elements.careerMode_NextCharacterBtn = nextChar->gameObject();
     }

@@ -314,10 +314,10 @@ private:
             for (int i = 0; i < n; ++i) {
                 float lat = (i - 0.5f * (n - 1)) * 6.5f;
                 level_.carSpawnPoints.push_back({R3(base + fwd * 40.0f + right * lat + Vec3{0, kSpawnHeight, 0}), Heading(h0)});
-                Vec3 c = base + fwd * 18.0f + right * ((i - 0.5f * (n - 1)) * 3.0f);
+                Vec3 c = base + fwd * 18.0f + right * ((0.5f * (n - 1) - i) * 3.0f);
                 level_.charactersSpawnPoints.push_back({R3(c), Heading(h0)});
-                Vec3 cam = c + fwd * 5.0f + Vec3{0, 1.7f, 0};
-                level_.cameraPos.push_back({R3(cam), Quat::LookRotation((c + Vec3{0, 1.0f, 0}) - cam)});
+                Vec3 cam = c + fwd * 6.2f + Vec3{0, 1.6f, 0};
+                level_.cameraPos.push_back({R3(cam), Quat::LookRotation((c + Vec3{0, 0.3f, 0}) - cam)});
             }
             level_.playerSpawnPoint = level_.carSpawnPoints.front();
             Vec3 s0 = base - fwd * 40.0f + Vec3{0, 35, 0};

@@ -38,13 +38,20 @@ void CharacterControl::Update() {
     auto held = [](const Ref<HoldButton>& b) { return b && b->isDown() ? 1.0f : 0.0f; };
     float x = held(rightButton) - held(leftButton);
     float y = held(upButton) - held(downButton);
+    // Written only when the pad changes, so other sources of the same axes are not held at zero.
+    if (x == lastX_ && y == lastY_) return;
+    lastX_ = x;
+    lastY_ = y;
     Input::SetVirtualAxis("Horizontal", x);
     Input::SetVirtualAxis("Vertical", y);
 }
 
 void CharacterControl::OnDisable() {
-    Input::SetVirtualAxis("Horizontal", 0);
-    Input::SetVirtualAxis("Vertical", 0);
+    if (lastX_ != 0 || lastY_ != 0) {
+        Input::SetVirtualAxis("Horizontal", 0);
+        Input::SetVirtualAxis("Vertical", 0);
+    }
+    lastX_ = lastY_ = 0;
 }
 
 }  // namespace orin

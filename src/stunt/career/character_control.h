@@ -16,6 +16,9 @@ public:
 
     void Update() override;
     void OnDisable() override;
+
+private:
+    float lastX_ = 0, lastY_ = 0;
 };
 
 }  // namespace orin

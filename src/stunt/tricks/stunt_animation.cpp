@@ -2,6 +2,7 @@
 
 #include "stunt/tricks/enforced_anti_roll.h"
 #include "stunt/tricks/look_at.h"
+#include "stunt/vehicle_nitro.h"
 
 namespace orin {
 
@@ -25,6 +26,8 @@ void StuntAnimation::PlayAnime() {
         return;
     }
     isAnimating = true;
+    // Nitro stays off once a scripted jump has taken the car.
+    if (auto* nitro = GetComponent<VehicleNitro>()) nitro->isAnimeTrigger = true;
     if (vehicleController) vehicleController->SetEnabled(false);
     rb = GetComponent<Rigidbody>();
     StartCoroutine(FlyRoutine(), "FlyRoutine");

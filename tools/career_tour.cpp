@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "content/service_objects.h"
 #include "core/game_manager.h"
 #include "platform/character/character_motor.h"
 #include "platform/engine/engine.h"
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
     t.clock = std::make_shared<ManualClock>();
     Engine::Get().SetClock(t.clock);
 
+    // As after the splash: the fader and the other service objects are alive (they settle in on
+    // their first frame, before the level's scene replaces the empty one).
+    BuildServiceObjects();
+    t.Run(0.1);
     auto& gm = GameManager::Instance();
     gm.sessionStatus = 1;
     gm.currentGameMode = GameMode::CAREER;
@@ -152,9 +157,9 @@ int main(int argc, char** argv) {
 
     // 4. Getting in: the screen fades and the countdown starts.
     sel->SelectCar();
-    t.Run(1.1);
+    t.Run(0.6);
     t.Shoot("getting_in");
-    t.Run(3.0);
+    t.Run(3.5);
     t.Shoot("countdown");
 
     // 5. Driving: the autopilot takes the car once the countdown hands it over.

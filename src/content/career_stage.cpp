@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "content/career_characters.h"
-#include "content/pieces/piece_templates.h"
+#include "content/scenes/stunt_scenes.h"
 #include "platform/animation/animation_player.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/outline.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "services/ad_safe_area.h"
 #include "stunt/career/car_entrance.h"
 #include "stunt/career/character_body.h"
 #include "stunt/career/character_control.h"
@@ -123,10 +124,9 @@ void Bay(GameObject* spot) {
     CreateMeshObject("Bay", mesh, Material::Create(Color::White(), "BayPaint"), spot)->transform().SetLocalPosition({0, -0.48f, 0});
 }
 
-// The level's wheelie launch names the start deck; the career choice sets it up on the car that
-// is entered, so the deck itself gets nothing.
-const bool kWheelieLaunch = [] {
-    RegisterPieceComponent("Wheeliee", [](GameObject*, const nlohmann::ordered_json&) {});
+// The stunt scenes call the career's stage for CAREER levels.
+const bool kPluggedIn = [] {
+    SetCareerStageBuilder(&BuildCareerStage);
     return true;
 }();
 
@@ -134,7 +134,10 @@ const bool kWheelieLaunch = [] {
 
 void BuildCareerStage(Orin_GameController& c, const Level_Data& level, int number) {
     EnsureCharacterTemplates();
-    GameObject* canvas = ui::CreateCanvas("CareerCanvas", 5);
+    // The career's screens keep clear of the banner strip, as the menus do.
+    GameObject* canvas = ui::CreateObject(ui::CreateCanvas("CareerCanvas", 5), "CareerScreen", {1280, 720});
+    ui::Stretch(canvas);
+    canvas->AddComponent<AdSafeArea>();
     BuildOverview(c, level, number, canvas);
 
     GameObject* root = GameObject::Create("CharacterSelection");
@@ -195,12 +198,12 @@ void BuildCareerStage(Orin_GameController& c, const Level_Data& level, int numbe
     panel->SetActive(false);
     Label(panel, "Title", "CHOOSE YOUR DRIVER", 44, Color::White(), {0.5f, 1}, {0, -56}, {900, 60});
     Label(panel, "LevelTitle", level.title, 26, th.accent, {0.5f, 1}, {0, -100}, {900, 36}, false);
-    Image* card = ui::CreatePanel(panel, "NameCard", th.panel, {560, 132}, 26);
-    Place(card->gameObject(), {0.5f, 0}, {0, 176}, {560, 132});
-    sel->nameText = Label(card->gameObject(), "DriverName", "", 48, Color::White(), {0.5f, 1}, {0, -44}, {520, 60});
-    sel->taglineText = Label(card->gameObject(), "DriverLine", "", 24, th.textMuted, {0.5f, 0}, {0, 34}, {520, 34}, false);
+    Image* card = ui::CreatePanel(panel, "NameCard", th.panel, {520, 108}, 24);
+    Place(card->gameObject(), {0.5f, 0}, {0, 148}, {520, 108});
+    sel->nameText = Label(card->gameObject(), "DriverName", "", 42, Color::White(), {0.5f, 1}, {0, -36}, {480, 52});
+    sel->taglineText = Label(card->gameObject(), "DriverLine", "", 22, th.textMuted, {0.5f, 0}, {0, 28}, {480, 30}, false);
     Ref<CharacterSelection> s(sel);
-    ActionButton(panel, "SelectButton", "DRIVE", th.primary, {0.5f, 0}, {0, 62}, {260, 80}, [s] {
+    ActionButton(panel, "SelectButton", "DRIVE", th.primary, {0.5f, 0}, {0, 50}, {250, 72}, [s] {
         if (s) s->SelectCharacter();
     });
     sel->backBtn = ArrowButton(panel, "BackBtn", false, {0, 0.5f}, {110, 0}, [s] {

@@ -1,0 +1,32 @@
+// Piece components of the tricks that the level flow's installers leave to the career: the stunt
+// jump's spectator camera (with its landing target) and the wheelie launch, which the career
+// choice sets up on the car a driver gets into.
+#include "content/pieces/level_devices.h"
+#include "content/pieces/piece_templates.h"
+#include "platform/engine/engine.h"
+#include "stunt/tricks/look_at.h"
+
+namespace orin {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const bool kRegistered = [] {
+    RegisterPieceComponent("LookAt", [](GameObject* piece, const Json& s) {
+        auto* look = piece->GetComponent<LookAt>();
+        if (!look) look = piece->AddComponent<LookAt>();
+        if (auto v = s.find("value"); v != s.end() && v->is_number()) look->value = v->get<float>();
+        auto ref = s.find("landingPoint");
+        if (ref == s.end() || !ref->is_object()) return;
+        if (LevelPieces* placed = LevelPieces::Current())
+            look->landingPoint = placed->Find(ref->value("levelObject", std::string()), ref->value("index", -1));
+    });
+    // The level's wheelie launch names its start deck; the deck itself gets nothing.
+    RegisterPieceComponent("Wheeliee", [](GameObject*, const Json&) {});
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace orin
