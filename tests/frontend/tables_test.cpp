@@ -43,18 +43,18 @@ TEST_F(TablesTest, TheShippedTrackTableHoldsThirtyPlayableTracks) {
 }
 
 TEST_F(TablesTest, ATrackCardTakesTheTablesValuesAndAPictureAlways) {
-    TrackEntry spec;
-    spec.name = "Test Ring";
-    spec.trackLength = "2.2 KM";
-    spec.image = "no_such_picture";
-    spec.raceType = static_cast<int>(RaceType::Elimination);
-    spec.aiDifficulty = static_cast<int>(AiDifficulty::Hard);
-    spec.laps = 5;
-    spec.aiCount = 6;
-    spec.price = 900;
-    spec.coinsRewardAfterCompletion = 1200;
-    spec.isLocked = true;
-    MenuTrack t = RaceTracks::FromSpec(spec, 7);
+    TrackEntry entry;
+    entry.name = "Test Ring";
+    entry.trackLength = "2.2 KM";
+    entry.image = "no_such_picture";
+    entry.raceType = static_cast<int>(RaceType::Elimination);
+    entry.aiDifficulty = static_cast<int>(AiDifficulty::Hard);
+    entry.laps = 5;
+    entry.aiCount = 6;
+    entry.price = 900;
+    entry.coinsRewardAfterCompletion = 1200;
+    entry.isLocked = true;
+    MenuTrack t = RaceTracks::FromEntry(entry, 7);
     EXPECT_EQ(t.name, "Test Ring");
     EXPECT_EQ(t.trackLength, "2.2 KM");
     EXPECT_EQ(t.raceType, RaceType::Elimination);
