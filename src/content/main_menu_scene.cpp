@@ -60,7 +60,7 @@ Button* MenuButton(GameObject* parent, const std::string& name, const std::strin
 void BuildStage() {
     BuildStuntParkStage();
     if (VehicleList::Count() > 0) {
-        GameObject* car = GarageVehicles::BuildModel(VehicleList::At(GameManager::Instance().CurrentPlayer), nullptr);
+        GameObject* car = GarageVehicles::BuildModel(VehicleList::ClampIndex(GameManager::Instance().CurrentPlayer), nullptr);
         car->name = "MenuCar";
         car->transform().SetPosition({1.5f, 0.02f, 6});
         car->transform().SetEulerAngles({0, 210, 0});

@@ -267,9 +267,9 @@ void BuildPlayerSelectionScene() {
     auto* garage = host->AddComponent<Orin_PlayerSelection>();
     garage->PreviousScene = Scenes::MainMenu;
     garage->NextScene = Scenes::LevelSelection;
-    for (const VehicleInfo& v : VehicleList::All()) {
-        PlayerAttributes a = GarageVehicles::Entry(v);
-        GameObject* model = GarageVehicles::BuildModel(v, turntable);
+    for (int i = 0; i < VehicleList::Count(); ++i) {
+        PlayerAttributes a = GarageVehicles::Entry(VehicleList::At(i));
+        GameObject* model = GarageVehicles::BuildModel(i, turntable);
         model->transform().SetLocalPosition({0, 0.3f, 0});
         model->SetActive(false);
         a.PlayerObject = model;

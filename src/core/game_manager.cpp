@@ -65,6 +65,8 @@ void GameManager::GameLoose(int reasonIndex) {
         Log::Warning("Game loose being called multiple times !");
         return;
     }
+    // A level already won stays won: a fall after the finish gate must not take the win away.
+    if (GameStatus == "Complete") return;
     GameStatus = "Loose";
     if (auto* controller = ControllerOnGameControllerObject()) controller->OnLevelCheck(reasonIndex);
 }

@@ -36,7 +36,7 @@ public:
     int selectedPlayer = 0;
     std::string menuState;
     // One shared wait of 0.1 s of real time for the screens' routines: co_await gm.delay0_1;
-    WaitSpec delay0_1 = Wait::RealSeconds(0.1);
+    WaitRequest delay0_1 = Wait::RealSeconds(0.1);
 
     // Level totals per mode; level selection overwrites a mode's total with its playable count.
     static int totalCareerLevelsCount;

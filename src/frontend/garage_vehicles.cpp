@@ -1,7 +1,6 @@
 #include "frontend/garage_vehicles.h"
 
-#include "platform/engine/game_object.h"
-#include "platform/render/mesh_shapes.h"
+#include "content/vehicles/vehicle_templates.h"
 #include "stunt/vehicle_list.h"
 
 namespace orin {
@@ -28,26 +27,6 @@ std::vector<PlayerAttributes> GarageVehicles::Entries() {
     return out;
 }
 
-GameObject* GarageVehicles::BuildModel(const VehicleInfo& v, GameObject* parent) {
-    const VehicleLooks& l = v.looks;
-    CarStyle st;
-    st.length = l.length;
-    st.width = l.width;
-    st.height = l.height;
-    st.wheelBase = l.wheelbase;
-    st.wheelRadius = l.wheelRadius;
-    st.rideHeight = l.groundClearance;
-    // The body style shapes the cabin: long and low for sports cars, upright for trucks.
-    const std::string& s = l.bodyStyle;
-    if (s == "hatch") { st.cabinLength = 0.55f; st.cabinOffset = -0.12f; }
-    else if (s == "coupe") { st.cabinLength = 0.42f; st.cabinOffset = -0.06f; }
-    else if (s == "muscle") { st.cabinLength = 0.38f; st.cabinOffset = -0.1f; st.spoiler = 0.12f; }
-    else if (s == "pickup") { st.cabinLength = 0.32f; st.cabinOffset = 0.08f; }
-    else if (s == "buggy") { st.cabinLength = 0.5f; st.cabinOffset = -0.05f; }
-    else if (s == "rally") { st.cabinLength = 0.48f; st.cabinOffset = -0.08f; st.spoiler = 0.22f; }
-    else if (s == "truck") { st.cabinLength = 0.36f; st.cabinOffset = 0.16f; }
-    else if (s == "supercar") { st.cabinLength = 0.34f; st.cabinOffset = 0.0f; st.spoiler = 0.26f; }
-    return CreateCarObject(v.Name, MeshShapes::Car(st), l.bodyColor, parent);
-}
+GameObject* GarageVehicles::BuildModel(int index, GameObject* parent) { return BuildVehicleModel(index, parent); }
 
 }  // namespace orin

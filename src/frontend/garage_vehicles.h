@@ -15,9 +15,9 @@ public:
     // One entry per vehicle of the list, in order, without showroom models.
     static std::vector<PlayerAttributes> Entries();
     static PlayerAttributes Entry(const VehicleInfo& v);
-    // The showroom model of a vehicle: its low-poly body and wheels in its own colours, origin on
-    // the ground between the axles, +Z forward.
-    static GameObject* BuildModel(const VehicleInfo& v, GameObject* parent);
+    // The showroom model of vehicle `index`: the same body and wheels the levels drive, without
+    // physics, standing on its origin, +Z forward.
+    static GameObject* BuildModel(int index, GameObject* parent);
 };
 
 }  // namespace orin

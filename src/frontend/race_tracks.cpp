@@ -76,19 +76,19 @@ SpritePtr RaceTracks::MapPicture(int index, RaceType type) {
     return sprite;
 }
 
-MenuTrack RaceTracks::FromSpec(const TrackEntry& spec, int index) {
+MenuTrack RaceTracks::FromEntry(const TrackEntry& entry, int index) {
     MenuTrack t;
-    t.name = spec.name;
-    t.trackLength = spec.trackLength;
-    t.raceType = static_cast<RaceType>(spec.raceType);
-    t.aiDifficulty = static_cast<AiDifficulty>(spec.aiDifficulty);
-    t.laps = spec.laps;
-    t.aiCount = spec.aiCount;
-    t.price = spec.price;
-    t.coinsRewardAfterCompletion = spec.coinsRewardAfterCompletion;
-    t.isLocked = spec.isLocked;  // until the save record's lock is copied in
-    if (!spec.image.empty()) {
-        auto path = Resources::Resolve("images/tracks/" + spec.image + ".png");
+    t.name = entry.name;
+    t.trackLength = entry.trackLength;
+    t.raceType = static_cast<RaceType>(entry.raceType);
+    t.aiDifficulty = static_cast<AiDifficulty>(entry.aiDifficulty);
+    t.laps = entry.laps;
+    t.aiCount = entry.aiCount;
+    t.price = entry.price;
+    t.coinsRewardAfterCompletion = entry.coinsRewardAfterCompletion;
+    t.isLocked = entry.isLocked;  // until the save record's lock is copied in
+    if (!entry.image.empty()) {
+        auto path = Resources::Resolve("images/tracks/" + entry.image + ".png");
         std::error_code ec;
         if (!path.empty() && std::filesystem::is_regular_file(path, ec))
             if (auto tex = Texture::LoadPNG(path)) t.image = Sprite::FromTexture(tex);
@@ -100,7 +100,7 @@ MenuTrack RaceTracks::FromSpec(const TrackEntry& spec, int index) {
 std::vector<MenuTrack> RaceTracks::Load() {
     std::vector<MenuTrack> out;
     const TrackTable table = TrackTable::LoadShipped();
-    for (size_t i = 0; i < table.tracks.size(); ++i) out.push_back(FromSpec(table.tracks[i], static_cast<int>(i)));
+    for (size_t i = 0; i < table.tracks.size(); ++i) out.push_back(FromEntry(table.tracks[i], static_cast<int>(i)));
     return out;
 }
 

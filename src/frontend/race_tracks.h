@@ -14,7 +14,7 @@ struct TrackEntry;
 class RaceTracks {
 public:
     static std::vector<MenuTrack> Load();
-    static MenuTrack FromSpec(const TrackEntry& spec, int index);
+    static MenuTrack FromEntry(const TrackEntry& entry, int index);
     // A top-down map picture of track `index` (cached).
     static SpritePtr MapPicture(int index, RaceType type);
 };

@@ -105,6 +105,17 @@ TEST_F(GameManagerTest, GameLooseAsksTheTaggedControllerOnce) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(GameManagerTest, ALossAfterTheWinLeavesTheLevelWon) {
+    auto* go = GameObject::Create("GameController");
+    go->tag = "GameController";
+    auto* ctrl = go->AddComponent<RecordingController>();
+    auto& gm = GameManager::Instance();
+    gm.GameStatus = "Complete";
+    gm.GameLoose(1);  // the car falls off after crossing the finish
+    EXPECT_EQ(gm.GameStatus, "Complete");
+    EXPECT_TRUE(ctrl->checks.empty());
+}
+
 TEST_F(GameManagerTest, WithoutAControllerTheCallsStopAfterTheirOwnSteps) {
     // An untagged controller is not the one GameLoose and the timer calls reach.
     auto* ctrl = GameObject::Create("Other")->AddComponent<RecordingController>();

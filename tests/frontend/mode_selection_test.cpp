@@ -19,19 +19,19 @@ namespace {
 // A mode panel of our own: each entry a button with "Lock" and "Description" children.
 class ModePanelTest : public FrontendTest {
 protected:
-    struct Spec {
+    struct ModeCase {
         GameMode mode;
         bool locked;
         std::vector<ModeUnlockMechanism> rules;
         bool video = false;
     };
-    ModeSelection* Make(const std::vector<Spec>& specs) {
+    ModeSelection* Make(const std::vector<ModeCase>& cases) {
         GameObject* root = GameObject::Create("Modes");
         root->SetActive(false);
         auto* m = root->AddComponent<ModeSelection>();
         m->InfoText = GameObject::Create("Info", root)->AddComponent<Text>();
         m->modesCoinsText = GameObject::Create("Coins", root)->AddComponent<Text>();
-        for (auto& s : specs) {
+        for (auto& s : cases) {
             GameObject* b = GameObject::Create(ToString(s.mode), root);
             GameModeEntry e;
             e.mode = s.mode;
@@ -171,9 +171,9 @@ TEST_F(ModePanelTest, CoinsUnlockOnlyWithEnoughCoins) {
 
 TEST_F(ModePanelTest, UnlockingEverythingOpensTheCoinModesAtPositionsOneAndSevenFree) {
     SaveData::Instance().Coins = 10;
-    std::vector<Spec> specs;
-    for (int i = 0; i < 8; ++i) specs.push_back({GameMode::CAREER, i > 0, {{T::Coins, L::CareerModeLevels, 1000}}});
-    auto* m = Make(specs);
+    std::vector<ModeCase> cases;
+    for (int i = 0; i < 8; ++i) cases.push_back({GameMode::CAREER, i > 0, {{T::Coins, L::CareerModeLevels, 1000}}});
+    auto* m = Make(cases);
     m->gameObject()->SetActive(false);
     Prefs::SetInt("UnlockedAllModes", 1);
     m->gameObject()->SetActive(true);  // shown again

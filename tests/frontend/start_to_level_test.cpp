@@ -6,9 +6,11 @@
 
 #include "app/runner.h"
 #include "frontend_fixture.h"
+#include "platform/engine/launch_options.h"
 #include "platform/engine/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/sdk/sdk_threads.h"
 #include "stunt/vehicle_list.h"
 
 using namespace orin;
@@ -31,6 +33,13 @@ protected:
         std::ifstream in(Orin_SaveLoad::GetSavePath());
         return nlohmann::json::parse(in);
     }
+    static GameObject* FindActive(const std::string& name) { return GameObject::Find(name); }
+    // The object's path from its root, as ui::PressByPath takes it.
+    static std::string PathOf(GameObject* go) {
+        std::string path = go->name;
+        for (GameObject* p = go->parentObject(); p; p = p->parentObject()) path = p->name + "/" + path;
+        return path;
+    }
     // Index of the first event named `name` in the file, or -1.
     static int IndexOf(const std::vector<nlohmann::json>& events, const std::string& name, int from = 0) {
         for (size_t i = static_cast<size_t>(from); i < events.size(); ++i)
@@ -39,14 +48,17 @@ protected:
     }
 };
 
-TEST_F(StartToLevelTest, LaunchConsentMenuGarageBuyACarAndOpenTheGtGrid) {
-    // A player with 1,500 coins saved who has not given consent on this install yet.
-    const int car = 1;
+TEST_F(StartToLevelTest, LaunchBuyACarWinGtLevelOneByAutopilotAndFindLevelTwoOpen) {
+    // A player with coins saved from earlier play, on an install that has not given consent yet.
+    const int car = 2;
     const VehicleInfo bought = VehicleList::At(car);
     ASSERT_TRUE(bought.Locked);
+    ASSERT_LE(bought.LevelRequired, 0);
     SaveData::Instance().Coins = bought.cashPrice;
     Orin_SaveLoad::SaveProgress();
     Relaunch();
+    StartAnalytics();  // stands for the analytics object of the splash, ready from the first screen
+    LaunchOptions::Get().autoplay = true;
 
     Open(app::kStartScene);
     ASSERT_TRUE(Press("Canvas/ConsentDialog/Panel/YesButton"));
@@ -72,25 +84,52 @@ TEST_F(StartToLevelTest, LaunchConsentMenuGarageBuyACarAndOpenTheGtGrid) {
     ASSERT_TRUE(Press(grid + "1"));
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);
     EXPECT_EQ(GameManager::Instance().CurrentPlayer, car);
-    EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::GT_STUNTS);
 
-    // The save file: the bought car, the coins spent, a lock entry per racing track, the modes.
+    // The level, driven by the autopilot to its finish.
+    ASSERT_TRUE(WaitForScene("GamePlay_GT"));
+    ASSERT_TRUE(StepUntil([&] {
+        sdk::Worker::DrainAll();
+        return GameManager::Instance().GameStatus == "Complete" || GameManager::Instance().GameStatus == "Loose";
+    }, 60 * 240));
+    ASSERT_EQ(GameManager::Instance().GameStatus, "Complete");
+    // The result panel's home button leads back to the level grid.
+    GameObject* home = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        sdk::Worker::DrainAll();
+        home = FindActive("HomeBtn");
+        return home && ui::WhyNotPressable(PathOf(home)).empty();
+    }, 60 * 30));
+    Seconds(2.0);  // the player watches the reward count up
+    ASSERT_TRUE(Press(PathOf(home)));
+    ASSERT_TRUE(WaitForScene("LevelSelection"));
+    Seconds(1.4);
+    EXPECT_TRUE(ui::FindByPath(grid + "1")->GetComponent<Button>()->interactable);
+    EXPECT_TRUE(ui::FindByPath(grid + "2")->GetComponent<Button>()->interactable);
+    EXPECT_FALSE(ui::FindByPath(grid + "3")->GetComponent<Button>()->interactable);
+    LaunchOptions::Get().autoplay = false;
+
+    // The save file: level 2 of GT opened, the bought car, the level's coins, track and mode locks.
     nlohmann::json save = SaveFile();
-    EXPECT_EQ(save["Coins"], 0);
+    EXPECT_EQ(save["GtStuntsModeLevel"], 2);
+    EXPECT_GT(save["Coins"].get<int>(), 0);  // the level paid
+    EXPECT_EQ(save["Coins"], SaveData::Instance().Coins);
     EXPECT_EQ(save["players"].size(), static_cast<size_t>(VehicleList::Count()));
     EXPECT_EQ(save["players"][car]["Locked"], false);
     EXPECT_EQ(save["players"][car]["Name"], bought.Name);
     EXPECT_EQ(save["careerTracksInfo"].size(), 30u);
     EXPECT_EQ(save["gameModes"][2]["modeName"], "GT_STUNTS");
     EXPECT_EQ(save["gameModes"][2]["isLocked"], false);
+    EXPECT_EQ(save["hashOfSaveData"], Orin_SaveLoad::ComputeHash(SaveData::Instance()));
     EXPECT_EQ(Prefs::GetInt("IsFirsttime1"), 1);
 
-    // The analytics file: the screens' events in the order the player went through them.
+    // The analytics file: every screen's events in the order the player went through them.
     auto events = AnalyticsFile();
-    int at = 0;
     const std::vector<std::string> order = {"main_menu_started", "main_menu_ended", "player_selection_started",
                                             "new_player_purchased_" + std::to_string(car), "gt_stunts_mode_selected",
-                                            "player_selection_ended", "level_selection_started", "level_selection_ended"};
+                                            "player_selection_ended", "level_selection_started", "level_selection_ended",
+                                            "gt_stunt_mode_level_started", "gt_stunts_level_complete_1",
+                                            "level_selection_started"};
+    int at = 0;
     for (const std::string& name : order) {
         int i = IndexOf(events, name, at);
         ASSERT_GE(i, 0) << name << " missing or out of order";
@@ -99,6 +138,8 @@ TEST_F(StartToLevelTest, LaunchConsentMenuGarageBuyACarAndOpenTheGtGrid) {
     }
     EXPECT_EQ(events[IndexOf(events, "gt_stunts_mode_selected")]["value"], "GT_Stunts");
     EXPECT_EQ(events[IndexOf(events, "new_player_purchased_" + std::to_string(car))]["value"], std::to_string(car));
+    EXPECT_EQ(events[IndexOf(events, "gt_stunt_mode_level_started")]["value"], "1");
+    EXPECT_EQ(events[IndexOf(events, "gt_stunts_level_complete_1")]["value"], "completed");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "frontend/garage_vehicles.h"
 #include "frontend/race_tracks.h"
 #include "frontend/screen_utils.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "stunt/vehicle_list.h"
 #include "test_support.h"
 
@@ -41,18 +43,18 @@ TEST_F(TablesTest, TheShippedTrackTableHoldsThirtyPlayableTracks) {
 }
 
 TEST_F(TablesTest, ATrackCardTakesTheTablesValuesAndAPictureAlways) {
-    TrackEntry spec;
-    spec.name = "Test Ring";
-    spec.trackLength = "2.2 KM";
-    spec.image = "no_such_picture";
-    spec.raceType = static_cast<int>(RaceType::Elimination);
-    spec.aiDifficulty = static_cast<int>(AiDifficulty::Hard);
-    spec.laps = 5;
-    spec.aiCount = 6;
-    spec.price = 900;
-    spec.coinsRewardAfterCompletion = 1200;
-    spec.isLocked = true;
-    MenuTrack t = RaceTracks::FromSpec(spec, 7);
+    TrackEntry entry;
+    entry.name = "Test Ring";
+    entry.trackLength = "2.2 KM";
+    entry.image = "no_such_picture";
+    entry.raceType = static_cast<int>(RaceType::Elimination);
+    entry.aiDifficulty = static_cast<int>(AiDifficulty::Hard);
+    entry.laps = 5;
+    entry.aiCount = 6;
+    entry.price = 900;
+    entry.coinsRewardAfterCompletion = 1200;
+    entry.isLocked = true;
+    MenuTrack t = RaceTracks::FromEntry(entry, 7);
     EXPECT_EQ(t.name, "Test Ring");
     EXPECT_EQ(t.trackLength, "2.2 KM");
     EXPECT_EQ(t.raceType, RaceType::Elimination);
@@ -80,9 +82,15 @@ TEST_F(TablesTest, GarageEntriesCarryTheVehicleListsValues) {
         EXPECT_EQ(entries[i].Locked, v.Locked);
         EXPECT_EQ(frontend::HtmlRGBA(entries[i].defaultBodyColor), frontend::HtmlRGBA(v.looks.bodyColor));
     }
-    // Every showroom model stands on its wheels.
-    GameObject* car = GarageVehicles::BuildModel(VehicleList::At(0), nullptr);
-    for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) EXPECT_NE(car->transform().Find(w), nullptr) << w;
+    // Every showroom model stands on its four wheels and has no physics of its own.
+    for (int i = 0; i < VehicleList::Count(); ++i) {
+        GameObject* car = GarageVehicles::BuildModel(i, nullptr);
+        int wheels = 0;
+        for (Transform* t : car->transform().children()) wheels += t->gameObject()->name == "Wheel";
+        EXPECT_EQ(wheels, 4) << i;
+        EXPECT_FALSE(car->GetComponentInChildren<Rigidbody>(true)) << i;
+        EXPECT_FALSE(car->GetComponentsInChildren<MeshRenderer>(true).empty()) << i;
+    }
 }
 
 TEST_F(TablesTest, LinksComeFromTheirSettingsWithTheBuiltInValuesBehind) {

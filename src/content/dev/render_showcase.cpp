@@ -115,9 +115,9 @@ public:
     }
 };
 
-std::shared_ptr<Material> Mat(Color c, float spec = 0.15f) {
+std::shared_ptr<Material> Mat(Color c, float shine = 0.15f) {
     auto m = Material::Create(c);
-    m->specular = spec;
+    m->specular = shine;
     return m;
 }
 

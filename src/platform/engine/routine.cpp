@@ -22,12 +22,12 @@ void RoutinePromise::unhandled_exception() {
 void RoutinePromise::WaitAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
     RoutineRunner* r = self->runner;
     if (!r) return;
-    r->kind = spec.kind;
-    r->predicate = std::move(spec.predicate);
-    if (spec.kind == WaitKind::GameSeconds)
-        r->resumeAt = Time::time() + spec.seconds;
-    else if (spec.kind == WaitKind::RealSeconds)
-        r->resumeAt = Time::unscaledTime() + spec.seconds;
+    r->kind = request.kind;
+    r->predicate = std::move(request.predicate);
+    if (request.kind == WaitKind::GameSeconds)
+        r->resumeAt = Time::time() + request.seconds;
+    else if (request.kind == WaitKind::RealSeconds)
+        r->resumeAt = Time::unscaledTime() + request.seconds;
 }
 
 RoutinePromise::ChildAwaiter RoutinePromise::await_transform(Routine&& child) {

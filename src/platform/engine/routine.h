@@ -21,7 +21,7 @@ namespace orin {
 
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, FixedStep, Until, Child };
 
-struct WaitSpec {
+struct WaitRequest {
     WaitKind kind = WaitKind::NextFrame;
     double seconds = 0;
     std::function<bool()> predicate;
@@ -55,13 +55,13 @@ struct RoutinePromise {
     void return_void() {}
     void unhandled_exception();
     struct WaitAwaiter {
-        WaitSpec spec;
+        WaitRequest request;
         RoutinePromise* self;
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<>) noexcept;
         void await_resume() const noexcept {}
     };
-    WaitAwaiter await_transform(WaitSpec s) { return WaitAwaiter{std::move(s), this}; }
+    WaitAwaiter await_transform(WaitRequest s) { return WaitAwaiter{std::move(s), this}; }
     struct ChildAwaiter {
         RoutineHandle child;
         RoutinePromise* self;
@@ -93,13 +93,13 @@ private:
 
 // Wait objects to co_await inside a routine.
 namespace Wait {
-inline WaitSpec NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitSpec Seconds(double s) { return {WaitKind::GameSeconds, s, {}}; }
-inline WaitSpec RealSeconds(double s) { return {WaitKind::RealSeconds, s, {}}; }
-inline WaitSpec EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline WaitSpec FixedStep() { return {WaitKind::FixedStep, 0, {}}; }
-inline WaitSpec Until(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
-inline WaitSpec While(std::function<bool()> p) {
+inline WaitRequest NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitRequest Seconds(double s) { return {WaitKind::GameSeconds, s, {}}; }
+inline WaitRequest RealSeconds(double s) { return {WaitKind::RealSeconds, s, {}}; }
+inline WaitRequest EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitRequest FixedStep() { return {WaitKind::FixedStep, 0, {}}; }
+inline WaitRequest Until(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
+inline WaitRequest While(std::function<bool()> p) {
     return {WaitKind::Until, 0, [p = std::move(p)] { return !p(); }};
 }
 }  // namespace Wait
