@@ -565,7 +565,10 @@ private:
         Vec3 fwd = Forward(h), right = Right(h);
         int t = s_.layout.Entry("DeviceTrigger")
                     .Add(Snap(j.lip.position - fwd * 4.0f + Vec3{0, 2.5f, 0}), Heading(h), Snap(Vec3{KickerWidth(), 5, 3}));
-        int mark = s_.layout.Entry("LandingPoint").Add(Snap(j.midFlight.point), Heading(h), Vec3::One());
+        // The flight puts the car's origin on the target: it stands as high above the road as a
+        // spawned car, so the car comes down on its wheels instead of inside the landing ramp.
+        int mark = s_.layout.Entry("LandingPoint")
+                       .Add(Snap(j.midFlight.point + Vec3{0, kSpawnHeight, 0}), Heading(h), Vec3::One());
         float side = (number_ % 2) ? 1.0f : -1.0f;
         Vec3 cam = j.midFlight.point + right * (side * (width_ * 0.5f + 16.0f)) - fwd * 12.0f + Vec3{0, 8, 0};
         Vec3 mid = (j.lip.position + j.midFlight.point) * 0.5f;

@@ -1,62 +1,194 @@
 #include "stunt/autopilot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/launch_options.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
 #include "platform/vehicle/ai_car_controller.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/waypoint_path.h"
 #include "stunt/nitro_manager.h"
 #include "stunt/opponent_selection.h"
-#include "platform/ui/button.h"
+#include "stunt/vehicle_nitro.h"
+#include "stunt/kinematic_motion.h"
+#include "stunt/tricks/do_move.h"
+#include "stunt/tricks/do_move_y.h"
 
 namespace orin {
 
 bool Autopilot::Requested() { return LaunchOptions::Get().autoplay; }
 
-Autopilot* Autopilot::AttachIfRequested(GameObject* car) { return Requested() ? Attach(car) : nullptr; }
+Autopilot* Autopilot::AttachIfRequested(GameObject* car, const Level_Data* level) {
+    return Requested() ? Attach(car, level) : nullptr;
+}
 
-Autopilot* Autopilot::Attach(GameObject* go, WaypointPath* path) {
+float Autopilot::TakeoffSpeed(float minSpeed, float maxSpeed) {
+    if (maxSpeed <= minSpeed) return minSpeed;
+    float v = minSpeed + 0.45f * (maxSpeed - minSpeed);
+    return std::clamp(v, std::min(minSpeed + 2.0f, maxSpeed), std::max(maxSpeed - 2.0f, minSpeed));
+}
+
+Autopilot* Autopilot::Attach(GameObject* go, const Level_Data* level, WaypointPath* path) {
     if (!go) return nullptr;
     auto* ai = go->GetComponent<AICarController>();
     if (!ai) ai = go->AddComponent<AICarController>();
     ai->waypointsContainer = path ? path : GameObject::FindObjectOfType<WaypointPath>(true);
-    // The course's advised speeds (take-off speeds included) are the driver's limits; it drives
-    // them as written, with no difficulty scaling.
     ai->speedScale = 1.0f;
     ai->targetSpeed = 400;
     ai->stopAtEnd = false;
     ai->laneOffset = 0;
+    // High courses have no room to back up: when stuck, go straight back onto the line.
+    ai->retriesBeforeRespawn = 0;
     // Added after the driver, so it sees the driver's inputs of each step before the car does.
     auto* pilot = go->GetComponent<Autopilot>();
     if (!pilot) pilot = go->AddComponent<Autopilot>();
     pilot->driver = ai;
     pilot->car = go->GetComponent<CarController>();
+    pilot->course.clear();
+    pilot->jumpBands.clear();
+    if (level) {
+        pilot->course = level->waypoints;
+        for (const CourseStep& step : level->course)
+            if (step.link == "jump") pilot->jumpBands.emplace_back(step.minSpeed, step.maxSpeed);
+    }
     return pilot;
+}
+
+void Autopilot::Start() {
+    // Blocks that slide across the road: the line keeps to the free half, the autopilot a little
+    // further still.
+    if (driver && driver->waypointsContainer) {
+        WaypointPath* path = driver->waypointsContainer.get();
+        auto add = [&](GameObject* g) {
+            // Gates across the whole road sink away; only hazards on one side need room.
+            if (g && g->name != "RisingGate") hazards_.push_back({g, path->NearestDistance(g->transform().position())});
+        };
+        for (auto* m : GameObject::FindObjectsOfType<DoMove>(true)) add(m->gameObject());
+        for (auto* m : GameObject::FindObjectsOfType<DoMoveY>(true)) add(m->gameObject());
+        for (auto* m : GameObject::FindObjectsOfType<KinematicMotion>(true)) add(m->transform().root()->gameObject());
+    }
+    dist_.assign(course.size(), 0.0f);
+    limit_.assign(course.size(), 1e9f);
+    size_t jump = 0;
+    for (size_t i = 0; i < course.size(); ++i) {
+        if (i > 0) dist_[i] = dist_[i - 1] + Vec3::Distance(course[i - 1].position, course[i].position);
+        float limit = course[i].speed > 0 ? course[i].speed : 1e9f;
+        if (course[i].kind == "takeoff" && jump < jumpBands.size()) {
+            limit = std::min(limit, TakeoffSpeed(jumpBands[jump].first, jumpBands[jump].second));
+            ++jump;
+        }
+        limit_[i] = limit;
+    }
+}
+
+size_t Autopilot::Nearest(const Vec3& p) {
+    // Searched near the last point, so a course that crosses itself is not confused.
+    size_t lo = index_ > 6 ? index_ - 6 : 0, hi = std::min(course.size(), index_ + 12);
+    size_t best = index_;
+    float bd = 1e18f;
+    for (size_t i = lo; i < hi; ++i) {
+        float d = (course[i].position - p).SqrLength();
+        if (d < bd) {
+            bd = d;
+            best = i;
+        }
+    }
+    index_ = best;
+    return best;
+}
+
+float Autopilot::TargetSpeed(size_t index, float v, bool& loopAhead) const {
+    loopAhead = false;
+    if (course.empty()) return 1e9f;
+    float reach = v * v / (2 * plannedDecel) + 40.0f;
+    float target = 1e9f;
+    for (size_t i = index; i < course.size(); ++i) {
+        float s = dist_[i] - dist_[index];
+        if (s > reach) break;
+        const PathPoint& w = course[i];
+        if (w.kind == "loop" && s < 60.0f) loopAhead = true;
+        float limit = i < limit_.size() ? limit_[i] : (w.speed > 0 ? w.speed : 1e9f);
+        // A crest: the road bends down faster than the car would fall at this speed.
+        if (w.kind == "road" && i > 0 && i + 1 < course.size()) {
+            Vec3 a = course[i - 1].position, b = w.position, c = course[i + 1].position;
+            float l1 = std::max(0.5f, Vec3::Distance(a, b)), l2 = std::max(0.5f, Vec3::Distance(b, c));
+            float g1 = (b.y - a.y) / l1, g2 = (c.y - b.y) / l2;
+            float kappa = (g1 - g2) / (0.5f * (l1 + l2));  // > 0 over a crest
+            if (kappa > 1e-4f) limit = std::min(limit, std::sqrt(crestGrip / kappa));
+            float dip = getenv("T_DIP") ? static_cast<float>(atof(getenv("T_DIP"))) : dipGrip;
+            if (kappa < -1e-4f && dip > 0) limit = std::min(limit, std::sqrt(dip / -kappa));
+        }
+        target = std::min(target, std::sqrt(limit * limit + 2 * plannedDecel * s));
+    }
+    return target;
+}
+
+void Autopilot::KeepClearOfHazards(AICarController& ai, WaypointPath& path, float dt) {
+    float target = 0;
+    for (const Hazard& h : hazards_) {
+        if (!h.object) continue;
+        float ahead = h.pathDistance - ai.pathDistance;
+        if (ahead < -10.0f || ahead > 60.0f) continue;
+        Vec3 at = path.PointAtDistance(h.pathDistance);
+        Vec3 dir = path.DirectionAtDistance(h.pathDistance);
+        Vec3 right = Vec3::Cross(Vec3::Up(), Vec3{dir.x, 0, dir.z}.Normalized());
+        float side = Vec3::Dot(h.object->transform().position() - at, right) >= 0 ? 1.0f : -1.0f;
+        target = -side * (getenv("T_HAZ") ? static_cast<float>(atof(getenv("T_HAZ"))) : hazardMargin);
+    }
+    float step = 2.0f * dt;
+    ai.laneOffset += std::clamp(target - ai.laneOffset, -step, step);
 }
 
 void Autopilot::FixedUpdate() {
     CarController* c = car.get();
     AICarController* ai = driver.get();
     if (!c || !ai || !ai->isActiveAndEnabled() || !c->canControl) return;
+    Rigidbody* rb = c->rigid();
+    if (!rb) return;
+    if (ai->waypointsContainer) KeepClearOfHazards(*ai, *ai->waypointsContainer, Time::deltaTime());
     bool grounded = c->groundedWheelCount() > 0;
     sinceGround_ = grounded ? sinceGround_ + Time::deltaTime() : 0;
+    float v = c->forwardSpeed();
+    bool loopAhead = false;
+    float target = 1e9f;
+    if (!course.empty() && ai->state == AICarController::State::Driving) {
+        target = TargetSpeed(Nearest(rb->position()), v, loopAhead);
+        // The course's speeds, not the driver's own guesses (it cannot read loops or crests).
+        float err = target - v;
+        if (loopAhead) {
+            c->throttleInput = 1;
+            c->brakeInput = 0;
+        } else if (err > 0.5f) {
+            c->throttleInput = std::clamp(0.4f + err * 0.2f, 0.0f, 1.0f);
+            c->brakeInput = 0;
+        } else if (err < -1.5f) {
+            c->throttleInput = 0;
+            c->brakeInput = std::clamp(-err * 0.12f, 0.1f, 1.0f);
+        } else {
+            c->throttleInput = 0.3f;
+            c->brakeInput = 0;
+        }
+        c->handbrakeInput = 0;
+    }
     if (!grounded) {
-        // In the air nothing the wheels do helps; keep them turning for the landing.
+        // In the air the wheels do nothing for the car; keep them rolling for the landing.
         c->brakeInput = 0;
         c->handbrakeInput = 0;
         c->steerInput = 0;
-        c->throttleInput = 1;
-    } else if (sinceGround_ < landingGrace) {
-        c->brakeInput = 0;
-        c->handbrakeInput = 0;
+    } else if (sinceGround_ < 0.3f) {
+        c->brakeInput = std::min(c->brakeInput, 0.3f);  // no locked wheels at touch-down
     }
     // Nitro where the course wants more speed than the engine gives.
     NitroManager* nitro = NitroManager::Instance();
     if (!nitro) return;
-    float v = c->forwardSpeed();
-    bool want = grounded && ai->state == AICarController::State::Driving && c->throttleInput > 0.9f &&
-                ai->desiredSpeed / 3.6f > v + 2.0f && v > 12.0f && nitro->currentNitroAmount > 0;
+    bool want = grounded && ai->state == AICarController::State::Driving && c->brakeInput <= 0 &&
+                target < 1e8f && target > v + 2.0f && v > 12.0f && nitro->currentNitroAmount > 0;
+    // A boost pad's push where the course asks for less speed: let go of it, as a player
+    // tapping the nitro button would.
+    if (nitro->playerNitro && nitro->playerNitro->NOS && !want && target < v - 1.0f) nitro->DisableNitro();
     if (want && !nitro->usingNitro) {
         nitro->UseNitro();
         usingNitro_ = true;

@@ -25,12 +25,16 @@ std::function<void()>& LevelFailTrigger::LobbyFailedReceiver() {
     return receiver;
 }
 
-void LevelFailTrigger::OnEnable() {
-    gameController = GameObject::FindObjectOfType<Orin_GameController>(true);
-    reviveOfferWall = GameObject::FindObjectOfType<ReviveOfferWall>(true);
+void LevelFailTrigger::OnEnable() { FindSceneParts(); }
+
+void LevelFailTrigger::FindSceneParts() {
+    if (!gameController) gameController = GameObject::FindObjectOfType<Orin_GameController>(true);
+    if (!reviveOfferWall) reviveOfferWall = GameObject::FindObjectOfType<ReviveOfferWall>(true);
 }
 
 void LevelFailTrigger::OnTriggerEnter(Collider& other) {
+    // A volume made before the screens finds them on its first catch.
+    FindSceneParts();
     Rigidbody* rb = other.attachedRigidbody();
     if (rb && rb->CompareTag("Character") && gameController && gameController->characterSelection)
         gameController->characterSelection->ResetPlayerPostion();
@@ -38,6 +42,9 @@ void LevelFailTrigger::OnTriggerEnter(Collider& other) {
     GameObject* root = other.rootObject();
     if (!root || !root->CompareTag("Player") || playerTriggered) return;
     auto& gm = GameManager::Instance();
+    Vec3 at = root->transform().position();
+    Log::Info("Fell into " + gameObject()->name + " at (" + std::to_string(static_cast<int>(at.x)) + ", " +
+              std::to_string(static_cast<int>(at.y)) + ", " + std::to_string(static_cast<int>(at.z)) + ")");
     switch (gm.currentGameMode) {
         case GameMode::FREE:
             if (gameController) gameController->ResetPlayerCar();

@@ -28,6 +28,9 @@ public:
 
     void OnEnable() override;
     void OnTriggerEnter(Collider& other) override;
+
+private:
+    void FindSceneParts();
 };
 
 }  // namespace orin

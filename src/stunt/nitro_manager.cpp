@@ -84,7 +84,9 @@ void NitroManager::UpdateBar() {
         GameObject* flare = nitroFillBarFlare->gameObject();
         if (usingNitro) {
             flare->SetActive(true);
-            nitroFillBarFlare->anchoredPosition.x = fill * 632.0f;
+            // The flare rides on the end of the fill, across the bar it sits in.
+            auto* bar = flare->parentObject() ? flare->parentObject()->GetComponent<RectTransform>() : nullptr;
+            nitroFillBarFlare->anchoredPosition.x = fill * (bar ? bar->rect().width : 632.0f);
         } else {
             flare->SetActive(false);
         }

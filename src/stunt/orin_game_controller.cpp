@@ -241,11 +241,10 @@ Routine Orin_GameController::LevelActivation() {
             EndOverViewCutscene();
         }
     }
-    std::shared_ptr<AsyncOperation> levelScene;
+    levelSceneLoad_.reset();
     if (mode == GameMode::MULTIPLAYER) {
         std::string name = "MultiplayerLevel " + std::to_string(currentLevel);
-        levelScene = SceneManager::LoadSceneAsync(name, true);
-        if (!SceneManager::Exists(name)) levelScene.reset();
+        if (SceneManager::Exists(name)) levelSceneLoad_ = SceneManager::LoadSceneAsync(name, true);
     } else if ((mode == GameMode::MOUNTAIN_CLIMB || mode == GameMode::CAREER) && level) {
         if (auto layout = level->LoadLayout()) StartCoroutine(SpwanLevel(std::move(*layout)), "SpwanLevel");
     }
@@ -261,7 +260,7 @@ Routine Orin_GameController::LevelActivation() {
         SetActive(Game_Elements.dummyLoading, false);
     }
     co_await Wait::Seconds(0.2);
-    if (levelScene) co_await Wait::Until([levelScene] { return levelScene->isDone; });
+    co_await Wait::Until([this] { return !levelSceneLoad_ || levelSceneLoad_->isDone; });
     // The car is not put down before the road under it stands.
     co_await Wait::While([this] { return IsRoutineRunning("SpwanLevel"); });
 
@@ -350,7 +349,7 @@ void Orin_GameController::SpawnPlayer() {
             VehicleKit::RegisterPlayerCamera(cam);
             cam->SetTarget(car->GetComponent<CarController>());
         }
-    Autopilot::AttachIfRequested(car);
+    Autopilot::AttachIfRequested(car, CurrentLevelData());
     if (Mode() == GameMode::MULTIPLAYER)
         if (auto* card = GameObject::FindObjectOfType<OpponentSelection>(true)) card->Init(car);
 }
@@ -360,7 +359,7 @@ void Orin_GameController::OnCareerCarChosen(GameObject* car, GameObject* spawnPo
     if (spawnPoint) lastSpawnPoint = spawnPoint;
     starsCatched = 0;
     collectedCoins = 0;
-    if (car) Autopilot::AttachIfRequested(car);
+    if (car) Autopilot::AttachIfRequested(car, CurrentLevelData());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -552,11 +551,14 @@ Routine Orin_GameController::RewardCountdown() {
         Orin_AdsManager::ShowRewardedVideo(AD_Placeholders::CanShowRewarded, "DoubleRereward", [self] {
             if (self) self->RewardedInterCompleted();
         });
+        // Followed in a routine of its own: a co_await on a call whose arguments hold
+        // references to this object would release them twice (a GCC 12 coroutine fault).
         if (!rewardArrived_)
-            co_await WatchRewardedAd([self] { return !self || self->rewardArrived_; },
-                                     [self] {
-                                         if (self) self->RewardedInterSkipped();
-                                     });
+            StartCoroutine(WatchRewardedAd([self] { return !self || self->rewardArrived_; },
+                                           [self] {
+                                               if (self) self->RewardedInterSkipped();
+                                           }),
+                           "WatchRewardedAd");
     } else {
         SkipCountdownTimer();
     }

@@ -227,7 +227,8 @@ private:
 
     bool rewardArrived_ = false;
     bool completionStarted_ = false;
-    bool multiplayerLevelLoaded_ = false;
+    // The multiplayer level scene being added (kept here, not in the routine's frame).
+    std::shared_ptr<AsyncOperation> levelSceneLoad_;
 };
 
 }  // namespace orin

@@ -34,7 +34,10 @@ bool ReviveOfferWall::IsRewardedVideoAvailable() {
 }
 
 bool ReviveOfferWall::ShowOfferWall() {
+    // Two fall volumes can catch the car in one step: the offer already open stays as it is.
+    if (open_) return true;
     if (!IsRewardedVideoAvailable()) return false;
+    open_ = true;
     gameObject()->SetActive(true);
     rewarded_ = false;
     Time::SetTimeScale(0.0001f);
@@ -66,6 +69,7 @@ void ReviveOfferWall::StartLifetimeCountdown() {
 }
 
 void ReviveOfferWall::TimeOut() {
+    open_ = false;
     Time::SetTimeScale(1);
     if (gameController) gameController->GameLooseDelay = 0.1f;
     GameManager::Instance().GameLoose(1);
@@ -93,6 +97,7 @@ void ReviveOfferWall::ShowRewardedVideo() {
 
 void ReviveOfferWall::RewardedVideoCompleted() {
     rewarded_ = true;
+    open_ = false;
     StopCoroutine("WatchRewardedAd");
     Time::SetTimeScale(1);
     if (gameController) gameController->RepositionPlayer();

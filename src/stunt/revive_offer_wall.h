@@ -41,6 +41,7 @@ private:
     void TimeOut();
     TweenPtr countdown_;
     bool rewarded_ = false;
+    bool open_ = false;
 };
 
 }  // namespace orin

@@ -107,6 +107,27 @@ TEST_F(QueriesTest, MeshHitReportsTextureCoordinate) {
     EXPECT_FALSE(Physics::Raycast({11, 5, 0}, {0, -1, 0}, 10, hit));  // beyond the scaled quad
 }
 
+TEST_F(QueriesTest, ScaledMeshSlopeReportsTheNormalOfTheScaledSurface) {
+    // A 45-degree slope (rise 10 over 10), stretched to three times its length: 1 in 3 in the world.
+    auto* ramp = GameObject::Create("Ramp");
+    ramp->transform().SetLocalScale({1, 1, 3});
+    auto* mc = ramp->AddComponent<MeshCollider>();
+    mc->SetMesh({{-5, 0, 0}, {5, 0, 0}, {5, 10, 10}, {-5, 10, 10}}, {0, 2, 1, 0, 3, 2});
+    Vec3 expected = Vec3{0, 3, -1}.Normalized();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, 15}, {0, -1, 0}, 30, hit));
+    EXPECT_NEAR(hit.point.y, 5.0f, 1e-3f);
+    EXPECT_NEAR(Vec3::Dot(hit.normal, expected), 1.0f, 1e-4f);
+    RaycastHit own;
+    ASSERT_TRUE(mc->Raycast({0, 20, 15}, {0, -1, 0}, own, 30));
+    EXPECT_NEAR(Vec3::Dot(own.normal, expected), 1.0f, 1e-4f);
+    // Turned half round, the slope falls the other way.
+    ramp->transform().SetRotation(Quat::Euler(0, 180, 0));
+    Step(3);
+    ASSERT_TRUE(Physics::Raycast({0, 20, -15}, {0, -1, 0}, 30, hit));
+    EXPECT_NEAR(Vec3::Dot(hit.normal, Vec3{0, 3, 1}.Normalized()), 1.0f, 1e-4f);
+}
+
 TEST_F(QueriesTest, SphereCastAndOverlap) {
     Wall("Post", 10, 0);
     RaycastHit hit;

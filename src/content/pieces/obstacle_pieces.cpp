@@ -147,7 +147,8 @@ GameObject* BuildObstaclePiece(const PieceInfo& info) {
         if (auto mo = info.raw.find("motion"); mo != info.raw.end() && mo->is_object())
             motion->degreesPerSecond = mo->value("degreesPerSecond", 60.0f);
     } else if (shape == "pendulum") {
-        float span = Num(info, "frameSpan", 4), fh = Num(info, "frameHeight", 11), arm = Num(info, "armLength", 8.6f),
+        // frameSpan is the frame's whole width (post to post).
+        float span = Num(info, "frameSpan", 4) * 0.5f, fh = Num(info, "frameHeight", 11), arm = Num(info, "armLength", 8.6f),
               ballR = Num(info, "ballRadius", 1.3f);
         Color frame = Col(info, "frame", Color::RGB255(69, 90, 100)), chain = Col(info, "chain", Color::RGB255(158, 158, 158)),
               ball = Col(info, "ball", Color::RGB255(33, 33, 33));

@@ -186,7 +186,7 @@ void Tune(CarController& car, const VehicleInfo& v) {
     float firstGearAccel = 2.2f * (100.0f / 3.6f) / std::max(1.0f, p.zeroTo100Seconds);
     car.maxspeed = p.topSpeedKmh;
     car.engineTorque = p.massKg * r * firstGearAccel;
-    car.brakeTorque = p.massKg * 9.81f * r * 0.55f;
+    car.brakeTorque = p.massKg * 9.81f * r * 0.4f;  // about 0.8 g with both axles
     car.handbrakeTorque = car.brakeTorque * 1.8f;
     car.driveType = p.drive == "FWD" ? DriveType::FWD : p.drive == "AWD" ? DriveType::AWD : DriveType::RWD;
     car.totalGears = p.gears;

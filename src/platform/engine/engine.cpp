@@ -80,7 +80,12 @@ void Engine::DoReset() {
     frame_ = FrameRecord{};
     quit_ = false;
     Input::Reset();
-    for (auto& h : ResetHooks()) h();
+    // By index and by copy: a hook may register another one (state made on first use while
+    // being cleared), which must not invalidate the walk.
+    for (size_t i = 0; i < ResetHooks().size(); ++i) {
+        auto hook = ResetHooks()[i];
+        hook();
+    }
 }
 
 void Engine::SetClock(std::shared_ptr<Clock> clock) {

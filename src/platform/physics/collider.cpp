@@ -1,5 +1,7 @@
 #include "platform/physics/collider.h"
 
+#include <cmath>
+
 #include "platform/engine/game_object.h"
 #include "platform/physics/physics_internal.h"
 
@@ -76,7 +78,17 @@ bool Collider::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hi
     btCollisionObjectWrapper wrap(nullptr, s->shape.get(), obj, wt, -1, -1);
     btCollisionWorld::rayTestSingleInternal(from, to, &wrap, cb);
     if (!cb.hasHit()) return false;
-    w->FillHit(hit, s, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * len, cb.triangle);
+    btVector3 n = cb.m_hitNormalWorld;
+    if (s->shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        // Bullet gives the normal of a scaled mesh in its unscaled space; scale it as normals go.
+        btVector3 sc = s->shape->getLocalScaling();
+        if (std::fabs(sc.x()) > 1e-6f && std::fabs(sc.y()) > 1e-6f && std::fabs(sc.z()) > 1e-6f) {
+            btVector3 local = wt.getBasis().transpose() * n;
+            local = btVector3(local.x() / sc.x(), local.y() / sc.y(), local.z() / sc.z());
+            if (local.length2() > 0) n = wt.getBasis() * local.normalized();
+        }
+    }
+    w->FillHit(hit, s, cb.m_hitPointWorld, n, cb.m_closestHitFraction * len, cb.triangle);
     return true;
 }
 

@@ -107,6 +107,20 @@ void PhysicsWorld::Impl::FillHit(RaycastHit& hit, ColliderState* c, const btVect
 
 namespace {
 
+// Bullet reports ray normals on a scaled triangle mesh in the mesh's unscaled space: a ramp
+// stretched along its length would tell the wheels it is steeper than it is. Bring the normal
+// into the scaled shape (inverse scale, as normals transform).
+btVector3 ScaledMeshNormal(const ColliderState* c, const btCollisionObject* obj, const btVector3& n) {
+    if (!c || !c->shape || c->shape->getShapeType() != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) return n;
+    if (obj->getCollisionShape() != c->shape.get()) return n;
+    btVector3 s = c->shape->getLocalScaling();
+    if (std::fabs(s.x()) < 1e-6f || std::fabs(s.y()) < 1e-6f || std::fabs(s.z()) < 1e-6f) return n;
+    const btMatrix3x3& b = obj->getWorldTransform().getBasis();
+    btVector3 local = b.transpose() * n;
+    local = btVector3(local.x() / s.x(), local.y() / s.y(), local.z() / s.z());
+    return local.length2() > 0 ? b * local.normalized() : n;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const PhysicsWorld::Impl& w, const PhysicsWorld::Impl::QueryFilter& f, bool all)
         : impl(w), filter(f), collectAll(all) {
@@ -122,6 +136,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         if (!impl.PassesQuery(c, filter)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        n = ScaledMeshNormal(c, r.m_collisionObject, n);
         if (collectAll) {
             hits.push_back({c, r.m_hitFraction, n, tri});
             return m_closestHitFraction;

@@ -1,0 +1,105 @@
+// Every shipped stunt level is played to the end by the autopilot, headless, as a player would
+// start it from the level selection: the level must be finished before its time runs out (in
+// multiplayer the player's car must reach the finish, in any place).
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/game_manager.h"
+#include "core/save_data.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/launch_options.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicle/ai_car_controller.h"
+#include "stunt/level_table.h"
+#include "stunt/orin_game_controller.h"
+#include "stunt/vehicle_stats.h"
+#include "test_support.h"
+
+namespace orin {
+namespace {
+
+struct LevelCase {
+    GameMode mode;
+    std::string scene;
+    int level;
+    int seconds;  // the level's time
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.scene << " level " << c.level; }
+
+std::vector<LevelCase> ShippedLevels() {
+    std::vector<LevelCase> out;
+    const std::pair<GameMode, const char*> lists[] = {{GameMode::TIME_TRIAL, "GamePlay"},
+                                                      {GameMode::GT_STUNTS, "GamePlay_GT"},
+                                                      {GameMode::MOUNTAIN_CLIMB, "GamePlay_MountainClimb"},
+                                                      {GameMode::MULTIPLAYER, "GamePlay_Multiplayer"}};
+    for (auto& [mode, scene] : lists) {
+        auto table = LevelTable::LoadForMode(static_cast<int>(mode));
+        if (!table) continue;
+        for (size_t i = 0; i < table->levels.size(); ++i)
+            out.push_back({mode, scene, static_cast<int>(i) + 1, table->levels[i].TimeLimitSeconds()});
+    }
+    return out;
+}
+
+std::string Name(const ::testing::TestParamInfo<LevelCase>& info) {
+    return ToString(info.param.mode) + "_" + std::to_string(info.param.level);
+}
+
+class AutopilotLevels : public testing::SceneTest, public ::testing::WithParamInterface<LevelCase> {
+protected:
+    void TearDown() override {
+        LaunchOptions::Get() = LaunchOptions{};
+        SceneTest::TearDown();
+    }
+};
+
+TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
+    const LevelCase& c = GetParam();
+    LaunchOptions::Get().autoplay = true;
+    Random::InitState(7000 + static_cast<uint32_t>(c.level) + 100 * static_cast<uint32_t>(c.mode));
+    auto& gm = GameManager::Instance();
+    gm.sessionStatus = 1;  // as if chosen in the level selection
+    gm.currentGameMode = c.mode;
+    gm.CurrentLevel = c.level;
+    gm.CurrentPlayer = 0;
+    SceneManager::LoadScene(c.scene);
+    Step(2);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), c.scene);
+
+    // The countdown (about 12 s with the preparation) plus the level's own time.
+    int maxFrames = (c.seconds + 16) * 60;
+    auto finished = [&] {
+        if (c.mode == GameMode::MULTIPLAYER) {
+            GameObject* car = GameObject::FindWithTag("Player");
+            auto* stats = car ? car->GetComponent<VehicleStats>() : nullptr;
+            if (stats && stats->isRaceCompleted) return true;
+        }
+        return !gm.GameStatus.empty();
+    };
+    bool ended = StepUntil(finished, maxFrames);
+
+    std::ostringstream why;
+    if (GameObject* car = GameObject::FindWithTag("Player")) {
+        Vec3 p = car->transform().position();
+        why << "car at (" << p.x << ", " << p.y << ", " << p.z << ")";
+        if (auto* rb = car->GetComponent<Rigidbody>()) why << " speed " << rb->velocity().Length() << " m/s";
+        if (auto* ai = car->GetComponent<AICarController>())
+            why << ", path " << ai->pathDistance << " m, respawns " << ai->respawns;
+    }
+    why << ", status '" << gm.GameStatus << "'";
+    ASSERT_TRUE(ended) << "the level did not end: " << why.str();
+    if (c.mode == GameMode::MULTIPLAYER) {
+        GameObject* car = GameObject::FindWithTag("Player");
+        auto* stats = car ? car->GetComponent<VehicleStats>() : nullptr;
+        ASSERT_TRUE(stats && stats->isRaceCompleted) << why.str();
+    } else {
+        EXPECT_EQ(gm.GameStatus, "Complete") << why.str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels, ::testing::ValuesIn(ShippedLevels()), Name);
+
+}  // namespace
+}  // namespace orin
