@@ -64,11 +64,20 @@ void Autopilot::Start() {
         WaypointPath* path = driver->waypointsContainer.get();
         auto add = [&](GameObject* g) {
             // Gates across the whole road sink away; only hazards on one side need room.
-            if (g && g->name != "RisingGate") hazards_.push_back({g, path->NearestDistance(g->transform().position())});
+            if (!g || g->name == "RisingGate") return;
+            Vec3 at = g->transform().position();
+            float d = path->NearestDistance(at);
+            // Moving scenery (windmills) stands well off the road and asks for no room.
+            if (Vec3::Distance(path->PointAtDistance(d), at) > 15.0f) return;
+            hazards_.push_back({g, d});
         };
         for (auto* m : GameObject::FindObjectsOfType<DoMove>(true)) add(m->gameObject());
         for (auto* m : GameObject::FindObjectsOfType<DoMoveY>(true)) add(m->gameObject());
-        for (auto* m : GameObject::FindObjectsOfType<KinematicMotion>(true)) add(m->transform().root()->gameObject());
+        // The swinging or spinning part sits inside its piece; the piece stands where the hazard is.
+        for (auto* m : GameObject::FindObjectsOfType<KinematicMotion>(true)) {
+            Transform* piece = m->transform().parent();
+            add(piece ? piece->gameObject() : m->gameObject());
+        }
     }
     dist_.assign(course.size(), 0.0f);
     limit_.assign(course.size(), 1e9f);
@@ -100,8 +109,8 @@ size_t Autopilot::Nearest(const Vec3& p) {
     return best;
 }
 
-float Autopilot::TargetSpeed(size_t index, float v, bool& loopAhead) const {
-    loopAhead = false;
+float Autopilot::TargetSpeed(size_t index, float v, float& loopSpeed) const {
+    loopSpeed = 0;
     if (course.empty()) return 1e9f;
     float reach = v * v / (2 * plannedDecel) + 40.0f;
     float target = 1e9f;
@@ -109,8 +118,8 @@ float Autopilot::TargetSpeed(size_t index, float v, bool& loopAhead) const {
         float s = dist_[i] - dist_[index];
         if (s > reach) break;
         const PathPoint& w = course[i];
-        if (w.kind == "loop" && s < 60.0f) loopAhead = true;
         float limit = i < limit_.size() ? limit_[i] : (w.speed > 0 ? w.speed : 1e9f);
+        if (w.kind == "loop" && s < 60.0f && loopSpeed == 0) loopSpeed = std::min(limit, 1e8f);
         // A crest: the road bends down faster than the car would fall at this speed.
         if (w.kind == "road" && i > 0 && i + 1 < course.size()) {
             Vec3 a = course[i - 1].position, b = w.position, c = course[i + 1].position;
@@ -118,8 +127,7 @@ float Autopilot::TargetSpeed(size_t index, float v, bool& loopAhead) const {
             float g1 = (b.y - a.y) / l1, g2 = (c.y - b.y) / l2;
             float kappa = (g1 - g2) / (0.5f * (l1 + l2));  // > 0 over a crest
             if (kappa > 1e-4f) limit = std::min(limit, std::sqrt(crestGrip / kappa));
-            float dip = getenv("T_DIP") ? static_cast<float>(atof(getenv("T_DIP"))) : dipGrip;
-            if (kappa < -1e-4f && dip > 0) limit = std::min(limit, std::sqrt(dip / -kappa));
+            if (kappa < -1e-4f && dipGrip > 0) limit = std::min(limit, std::sqrt(dipGrip / -kappa));
         }
         target = std::min(target, std::sqrt(limit * limit + 2 * plannedDecel * s));
     }
@@ -136,7 +144,7 @@ void Autopilot::KeepClearOfHazards(AICarController& ai, WaypointPath& path, floa
         Vec3 dir = path.DirectionAtDistance(h.pathDistance);
         Vec3 right = Vec3::Cross(Vec3::Up(), Vec3{dir.x, 0, dir.z}.Normalized());
         float side = Vec3::Dot(h.object->transform().position() - at, right) >= 0 ? 1.0f : -1.0f;
-        target = -side * (getenv("T_HAZ") ? static_cast<float>(atof(getenv("T_HAZ"))) : hazardMargin);
+        target = -side * hazardMargin;
     }
     float step = 2.0f * dt;
     ai.laneOffset += std::clamp(target - ai.laneOffset, -step, step);
@@ -152,21 +160,26 @@ void Autopilot::FixedUpdate() {
     bool grounded = c->groundedWheelCount() > 0;
     sinceGround_ = grounded ? sinceGround_ + Time::deltaTime() : 0;
     float v = c->forwardSpeed();
-    bool loopAhead = false;
+    float loopSpeed = 0;
     float target = 1e9f;
     if (!course.empty() && ai->state == AICarController::State::Driving) {
-        target = TargetSpeed(Nearest(rb->position()), v, loopAhead);
+        size_t at = Nearest(rb->position());
+        target = TargetSpeed(at, v, loopSpeed);
+        // A loop is run at its own speed: slowed down to it on the run-in (the slower road after
+        // it is braked for on the run-out), and never braked in, where speed holds the car up.
+        bool inLoop = course[at].kind == "loop";
+        if (loopSpeed > 0) target = std::max(target, loopSpeed);
         // The course's speeds, not the driver's own guesses (it cannot read loops or crests).
         float err = target - v;
-        if (loopAhead) {
-            c->throttleInput = 1;
+        if (inLoop) {
+            c->throttleInput = err > 0 ? 1.0f : 0.3f;
             c->brakeInput = 0;
         } else if (err > 0.5f) {
             c->throttleInput = std::clamp(0.4f + err * 0.2f, 0.0f, 1.0f);
             c->brakeInput = 0;
         } else if (err < -1.5f) {
             c->throttleInput = 0;
-            c->brakeInput = std::clamp(-err * 0.12f, 0.1f, 1.0f);
+            c->brakeInput = std::clamp(-err * 0.3f, 0.1f, 1.0f);
         } else {
             c->throttleInput = 0.3f;
             c->brakeInput = 0;

@@ -26,7 +26,7 @@ public:
     std::vector<PathPoint> course;  // the level's waypoints with their advised speeds and kinds
     // Take-off speed bands of the course's jumps, in driving order (one per "takeoff" point).
     std::vector<std::pair<float, float>> jumpBands;
-    float plannedDecel = 6.0f;      // m/s² the autopilot brakes with when it plans ahead
+    float plannedDecel = 4.5f;      // m/s² the autopilot brakes with when it plans ahead (the car can do about 6)
     float crestGrip = 7.0f;         // m/s² of downward pull a crest may ask before the car flies
     float dipGrip = 0.0f;           // m/s² of extra load a dip may put on the springs (0: no limit)
     float hazardMargin = 1.4f;      // m the car keeps further from sliding hazards than the line does
@@ -41,8 +41,8 @@ public:
     static bool Requested();
 
     // The speed to hold now, from the advised speeds within reach ahead of course point `index`
-    // at speed `v` (m/s); also says whether a loop is near (no braking there).
-    float TargetSpeed(size_t index, float v, bool& loopAhead) const;
+    // at speed `v` (m/s); `loopSpeed` is the speed of a loop within 60 m (0 when none).
+    float TargetSpeed(size_t index, float v, float& loopSpeed) const;
 
     void Start() override;
     void FixedUpdate() override;

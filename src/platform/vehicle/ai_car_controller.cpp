@@ -132,6 +132,13 @@ void AICarController::FixedUpdate() {
     if (car->FrontLeftWheelCollider() && car->RearLeftWheelCollider())
         wheelBase = std::max(1.0f, car->FrontLeftWheelCollider()->localPosition().z - car->RearLeftWheelCollider()->localPosition().z);
     float steerDeg = std::atan(2.0f * wheelBase * std::sin(alpha) / look) * kRad2Deg;
+    // Steer against a yaw the line does not ask for (a landing, a bump, the tail stepping out),
+    // as a driver catches a slide, rather than only once the nose already points off the line.
+    if (yawDamping > 0 && car->groundedWheelCount() > 0 && v > 5.0f) {
+        float wantedYaw = v * 2.0f * std::sin(alpha) / look;
+        float yaw = rb->angularVelocity().y;
+        steerDeg += yawDamping * (wantedYaw - yaw) * wheelBase / v * kRad2Deg;
+    }
     float maxSteer = mathf::Lerp(car->maxSteerAngle, car->highSpeedSteerAngle,
                                  car->speed / std::max(1.0f, car->highSpeedSteerAngleAtSpeed));
     float steer = std::clamp(steerDeg / std::max(1.0f, maxSteer), -1.0f, 1.0f);

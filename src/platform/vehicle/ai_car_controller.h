@@ -24,6 +24,7 @@ public:
     float brakingDecel = 8.0f;    // m/s² the driver plans to brake with
     float lookAheadMin = 7.0f;    // m
     float lookAheadTime = 0.45f;  // s of speed added to the look-ahead
+    float yawDamping = 0.6f;      // share of a yaw-rate error steered against (catching a slide)
     float laneOffset = 0;         // m to the right of the path
     bool stopAtEnd = true;        // open paths: brake to a stop at the last node
     // Getting unstuck.
