@@ -275,9 +275,9 @@ private:
         s_.length += len;
     }
 
-    static float CurveCap(float radius, float bank) {
-        return std::sqrt(0.9f * kGravity * radius) * (bank > 1 ? 1.2f : 1.0f);
-    }
+    // Banked curves lie flat where they join the road before and after them (and one banked
+    // piece to the next), so they are driven no faster than flat ones: the lean is margin.
+    static float CurveCap(float radius) { return std::sqrt(0.9f * kGravity * radius); }
 
     bool Road(const std::string& name, const Vec3& scale, Role role = Role::Connector, float lateral = 0) {
         PlacedPiece p = Make(name, scale, s_.pos, s_.heading);
@@ -287,7 +287,7 @@ private:
         s_.line[i].checkpointOk = role == Role::Connector || role == Role::Hazard;
         const RoadShape& sh = p.shape();
         float cap = 60;
-        if (sh.profile == "arc") cap = CurveCap(sh.radius * std::sqrt(std::fabs(p.scale.x * p.scale.z)), sh.bank);
+        if (sh.profile == "arc") cap = CurveCap(sh.radius * std::sqrt(std::fabs(p.scale.x * p.scale.z)));
         s_.line[i].speedHint = cap;
         RoadPort en = road::Entry(p), ex = road::Exit(p);
         Advance(road::Length(p), ex.position.y - en.position.y, cap);
@@ -882,8 +882,11 @@ bool LevelBuilder::StartTower() {
     PlacedPiece p = Make("Platform", {(width_ + 8) / sh.width, 1, 30.0f / sh.length}, s_.pos, 0);
     Commit(p, Role::Start, "start");
     Advance(30, 0, 60);
+    // A deeper drop is a longer ramp of the same steepness: stretching only its height would
+    // tighten the dip at its foot until the car's nose digs into the road there.
     const RoadShape& dr = *Info("Ramp8").road;
-    if (!Road("Ramp8", {width_ / dr.width, Lerp(1.0f, 1.4f, d_), 1}, Role::Connector)) return false;
+    float drop = Lerp(1.0f, 1.4f, d_);
+    if (!Road("Ramp8", {width_ / dr.width, drop, drop}, Role::Connector)) return false;
     return true;
 }
 

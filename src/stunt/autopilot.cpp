@@ -13,7 +13,6 @@
 #include "stunt/nitro_manager.h"
 #include "stunt/opponent_selection.h"
 #include "stunt/vehicle_nitro.h"
-#include "stunt/kinematic_motion.h"
 #include "stunt/tricks/do_move.h"
 #include "stunt/tricks/do_move_y.h"
 
@@ -67,17 +66,15 @@ void Autopilot::Start() {
             if (!g || g->name == "RisingGate") return;
             Vec3 at = g->transform().position();
             float d = path->NearestDistance(at);
-            // Moving scenery (windmills) stands well off the road and asks for no room.
+            // Moving scenery stands well off the road and asks for no room.
             if (Vec3::Distance(path->PointAtDistance(d), at) > 15.0f) return;
             hazards_.push_back({g, d});
         };
         for (auto* m : GameObject::FindObjectsOfType<DoMove>(true)) add(m->gameObject());
         for (auto* m : GameObject::FindObjectsOfType<DoMoveY>(true)) add(m->gameObject());
-        // The swinging or spinning part sits inside its piece; the piece stands where the hazard is.
-        for (auto* m : GameObject::FindObjectsOfType<KinematicMotion>(true)) {
-            Transform* piece = m->transform().parent();
-            add(piece ? piece->gameObject() : m->gameObject());
-        }
+        // Pendulums and rotating arms keep to their edge lane and are built to stop clear of the
+        // line: the line alone passes them, and more room would put the car off the far edge of
+        // the narrow roads they stand on.
     }
     dist_.assign(course.size(), 0.0f);
     limit_.assign(course.size(), 1e9f);

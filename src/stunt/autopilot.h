@@ -29,7 +29,7 @@ public:
     float plannedDecel = 4.5f;      // m/s² the autopilot brakes with when it plans ahead (the car can do about 6)
     float crestGrip = 7.0f;         // m/s² of downward pull a crest may ask before the car flies
     float dipGrip = 0.0f;           // m/s² of extra load a dip may put on the springs (0: no limit)
-    float hazardMargin = 1.4f;      // m the car keeps further from sliding hazards than the line does
+    float hazardMargin = 1.4f;      // m the car keeps further from sliding blocks than the line does
 
     // Puts the autopilot on the car when the game was started with --autoplay; returns it (or null).
     static Autopilot* AttachIfRequested(GameObject* car, const Level_Data* level = nullptr);

@@ -69,8 +69,13 @@ std::vector<Station> ArcStations(const RoadShape& s) {
         Vec3 p{sg * (s.radius - s.radius * std::cos(phi)), s.rise * t, s.radius * std::sin(phi)};
         Vec3 f{sg * std::sin(phi), grade, std::cos(phi)};
         Vec3 toCentre{sg * std::cos(phi), 0, -std::sin(phi)};
-        // Banked curves lean into the turn: the outer edge stands higher.
-        Vec3 up = Vec3::Up() * std::cos(bank) + toCentre * std::sin(bank);
+        // Banked curves lean into the turn: the outer edge stands higher. The lean builds up over
+        // the first and eases off over the last part of the arc, so both ends lie flat and meet
+        // the road before and after without a step across the lane.
+        float ease = std::clamp(std::min(t, 1.0f - t) / 0.3f, 0.0f, 1.0f);
+        ease = ease * ease * (3.0f - 2.0f * ease);
+        float lean = bank * ease;
+        Vec3 up = Vec3::Up() * std::cos(lean) + toCentre * std::sin(lean);
         out.push_back(Frame(p, f, up, t * arcLen));
     }
     return out;
