@@ -34,6 +34,7 @@ using namespace orin;
 namespace {
 
 constexpr int kGeneratorVersion = 1;
+constexpr float kAdvisedBraking = 4.5f;  // m/s² the advised speeds ease down with before a bend
 constexpr float kTakeoffCap = 53.0f;  // m/s: the nitro cap (50) and a fast car's 0.8 of top speed, with margin
 constexpr float kPadSpeed = 45.0f;    // what a boost pad holds even a slow car at
 constexpr float kPadReach = 75.0f;    // metres a pad's 1.5 s boost lasts at that speed
@@ -1353,10 +1354,11 @@ void LevelBuilder::Waypoints() {
         W.back().kind = "finish";
         W.back().speed = 10;
     }
-    // The advised speed eases down before a curve rather than at it.
+    // The advised speed eases down before a curve rather than at it, at a braking rate every car
+    // keeps up with (the cars stop at about 6 m/s² on the flat, less going downhill).
     for (int i = static_cast<int>(W.size()) - 2; i >= 0; --i) {
         float d = Vec3::Distance(W[i].position, W[i + 1].position);
-        float reachable = std::sqrt(W[i + 1].speed * W[i + 1].speed + 2 * 6.0f * d);
+        float reachable = std::sqrt(W[i + 1].speed * W[i + 1].speed + 2 * kAdvisedBraking * d);
         if (W[i].kind != "takeoff" && W[i + 1].kind != "landing") W[i].speed = std::min(W[i].speed, reachable);
     }
     for (auto& p : W) p.speed = std::round(p.speed);

@@ -166,6 +166,9 @@ void Autopilot::FixedUpdate() {
         // it is braked for on the run-out), and never braked in, where speed holds the car up.
         bool inLoop = course[at].kind == "loop";
         if (loopSpeed > 0) target = std::max(target, loopSpeed);
+        // Where the line itself bends harder than the road (a change of lane round a hazard),
+        // the driver's own reading of the line's bends holds the car back; it cannot read a loop.
+        else if (!inLoop && grounded) target = std::min(target, ai->desiredSpeed / 3.6f);
         // The course's speeds, not the driver's own guesses (it cannot read loops or crests).
         float err = target - v;
         if (inLoop) {
