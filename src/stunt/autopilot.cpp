@@ -68,7 +68,13 @@ void Autopilot::Start() {
             float d = path->NearestDistance(at);
             // Moving scenery stands well off the road and asks for no room.
             if (Vec3::Distance(path->PointAtDistance(d), at) > 15.0f) return;
-            hazards_.push_back({g, d});
+            // The line keeps to the middle of the free half, a quarter of the road's width from
+            // its edge; the extra room stops short of putting the car's far side over that edge.
+            float width = 0, best = 1e18f;
+            for (const PathPoint& w : course)
+                if (float dd = (w.position - at).SqrLength(); dd < best) best = dd, width = w.width;
+            float margin = width > 0 ? std::clamp(0.25f * width - 1.4f, 0.0f, hazardMargin) : hazardMargin;
+            hazards_.push_back({g, d, margin});
         };
         for (auto* m : GameObject::FindObjectsOfType<DoMove>(true)) add(m->gameObject());
         for (auto* m : GameObject::FindObjectsOfType<DoMoveY>(true)) add(m->gameObject());
@@ -141,7 +147,7 @@ void Autopilot::KeepClearOfHazards(AICarController& ai, WaypointPath& path, floa
         Vec3 dir = path.DirectionAtDistance(h.pathDistance);
         Vec3 right = Vec3::Cross(Vec3::Up(), Vec3{dir.x, 0, dir.z}.Normalized());
         float side = Vec3::Dot(h.object->transform().position() - at, right) >= 0 ? 1.0f : -1.0f;
-        target = -side * hazardMargin;
+        target = -side * h.margin;
     }
     float step = 2.0f * dt;
     ai.laneOffset += std::clamp(target - ai.laneOffset, -step, step);
@@ -156,6 +162,8 @@ void Autopilot::FixedUpdate() {
     if (ai->waypointsContainer) KeepClearOfHazards(*ai, *ai->waypointsContainer, Time::deltaTime());
     bool grounded = c->groundedWheelCount() > 0;
     sinceGround_ = grounded ? sinceGround_ + Time::deltaTime() : 0;
+    // Time on all four wheels: a car still bouncing on two after a landing is not braked hard.
+    sinceFirm_ = c->groundedWheelCount() >= 4 ? sinceFirm_ + Time::deltaTime() : 0;
     float v = c->forwardSpeed();
     float loopSpeed = 0;
     float target = 1e9f;
@@ -191,7 +199,7 @@ void Autopilot::FixedUpdate() {
         c->brakeInput = 0;
         c->handbrakeInput = 0;
         c->steerInput = 0;
-    } else if (sinceGround_ < 0.3f) {
+    } else if (sinceFirm_ < 0.3f) {
         c->brakeInput = std::min(c->brakeInput, 0.3f);  // no locked wheels at touch-down
     }
     // Nitro where the course wants more speed than the engine gives.

@@ -54,12 +54,14 @@ private:
     struct Hazard {
         Ref<GameObject> object;
         float pathDistance = 0;
+        float margin = 0;  // m of room asked for beyond the line
     };
     std::vector<Hazard> hazards_;
     std::vector<float> dist_;
     std::vector<float> limit_;  // per course point: the speed the autopilot holds there
     size_t index_ = 0;
     float sinceGround_ = 0;
+    float sinceFirm_ = 0;
     bool usingNitro_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/vehicle/ai_car_controller.h"
 #include "platform/vehicle/car_controller.h"
 #include "stunt/career/character_selection.h"
+#include "stunt/level_table.h"
 #include "stunt/orin_game_controller.h"
 #include "test_support.h"
 
@@ -14,8 +15,9 @@ using namespace orin;
 namespace {
 
 // The autopilot plays each career level as a career level: the overview ends after one round,
-// the first driver walks to the first parked car and gets in, and once the countdown hands the
-// car over the autopilot drives it off along the course.
+// the first driver walks to the first parked car and gets in, once the countdown hands the car
+// over the autopilot drives it off along the course, and it reaches the finish before the
+// level's clock runs out.
 class CareerAutopilot : public orin::testing::SceneTest, public ::testing::WithParamInterface<int> {
 protected:
     void TearDown() override {
@@ -24,7 +26,11 @@ protected:
     }
 };
 
-TEST_P(CareerAutopilot, FirstDriverTakesTheFirstCarAndDrivesOff) {
+TEST_P(CareerAutopilot, FirstDriverTakesTheFirstCarAndReachesTheFinish) {
+    auto table = LevelTable::LoadForMode(static_cast<int>(GameMode::CAREER));
+    ASSERT_TRUE(table);
+    ASSERT_LE(GetParam(), static_cast<int>(table->levels.size()));
+    const int seconds = table->levels[static_cast<size_t>(GetParam() - 1)].TimeLimitSeconds();
     LaunchOptions::Get().autoplay = true;
     auto& gm = GameManager::Instance();
     gm.sessionStatus = 1;
@@ -55,6 +61,14 @@ TEST_P(CareerAutopilot, FirstDriverTakesTheFirstCarAndDrivesOff) {
     EXPECT_TRUE(StepUntil([&] { return driver->progressDistance > 250; }, 60 * 30))
         << "the autopilot made " << driver->progressDistance << " m";
     EXPECT_NE(gm.GameStatus, "Loose");
+
+    // The level's own clock decides a late finish ("Loose"); the frame budget only keeps a level
+    // that never ends from running on.
+    ASSERT_TRUE(StepUntil([&] { return !gm.GameStatus.empty(); }, (seconds + 30) * 60))
+        << "the level did not end; the autopilot made " << driver->progressDistance << " m";
+    Vec3 at = c->player ? c->player->transform().position() : Vec3{};
+    EXPECT_EQ(gm.GameStatus, "Complete") << "car at (" << at.x << ", " << at.y << ", " << at.z << "), "
+                                         << driver->progressDistance << " m along the course";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCareerLevel, CareerAutopilot, ::testing::Range(1, 13));
