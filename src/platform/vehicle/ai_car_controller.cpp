@@ -142,6 +142,11 @@ void AICarController::FixedUpdate() {
     float maxSteer = mathf::Lerp(car->maxSteerAngle, car->highSpeedSteerAngle,
                                  car->speed / std::max(1.0f, car->highSpeedSteerAngleAtSpeed));
     float steer = std::clamp(steerDeg / std::max(1.0f, maxSteer), -1.0f, 1.0f);
+    // Front wheels off the road (bouncing after a landing) steer nothing; wheels turned hard
+    // then bite all at once when they come down, so the driver keeps them near straight.
+    WheelCollider* fl = car->FrontLeftWheelCollider();
+    WheelCollider* fr = car->FrontRightWheelCollider();
+    if (fl && fr && !(fl->isGrounded && fr->isGrounded) && std::fabs(v) > 15.0f) steer = std::clamp(steer, -0.25f, 0.25f);
 
     // Speed: the slowest of the target, the bends ahead (reachable by braking) and the end.
     float vmax = targetSpeed * speedScale / 3.6f;

@@ -80,12 +80,19 @@ Routine EnforcedAntiRoll::FixRotationRoutine() {
         }
         Transform& tr = transform();
         Vec3 euler = tr.eulerAngles();
-        float targetPitch = euler.x;
-        float targetRoll = euler.z;
+        // Over a gap with nothing below yet, the car is turned to fly true: nose along its path,
+        // wheels level, so it meets a landing ramp at the ramp's own slope.
+        Vec3 v = body ? body->velocity() : playerVelocity;
+        float flat = std::sqrt(v.x * v.x + v.z * v.z);
+        float targetPitch = flat > 1.0f ? std::atan2(-v.y, flat) * kRad2Deg : euler.x;
+        float targetRoll = 0;
         RaycastHit hit;
         if (Physics::Raycast(tr.position() - Vec3{0, h, 0}, Vec3::Down(), 100.0f, hit, groundLayer,
                              QueryTriggerInteraction::Ignore)) {
-            landTime = std::sqrt(2.0f * hit.distance / kGravity);
+            // The time still to fall that far at the present sink rate, counted from the start.
+            float sink = std::max(0.0f, -v.y);
+            float remaining = (-sink + std::sqrt(sink * sink + 2.0f * kGravity * hit.distance)) / kGravity;
+            landTime = elapsed + remaining;
             landingTime = landTime;
             targetPitch = 90 - Vec3::Angle(tr.forward(), hit.normal);
             targetRoll = Vec3::Angle(hit.normal, tr.right()) - 90;

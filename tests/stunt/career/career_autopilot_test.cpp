@@ -69,6 +69,9 @@ TEST_P(CareerAutopilot, FirstDriverTakesTheFirstCarAndReachesTheFinish) {
     Vec3 at = c->player ? c->player->transform().position() : Vec3{};
     EXPECT_EQ(gm.GameStatus, "Complete") << "car at (" << at.x << ", " << at.y << ", " << at.z << "), "
                                          << driver->progressDistance << " m along the course";
+    // The first driver made it: no fall handed the level to the next one.
+    EXPECT_EQ(sel->charactersUsed.size(), 1u);
+    EXPECT_EQ(c->player.get(), firstCar);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCareerLevel, CareerAutopilot, ::testing::Range(1, 13));

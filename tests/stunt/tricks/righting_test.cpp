@@ -59,13 +59,33 @@ TEST_F(RightingTest, ShallowPitchIsLeftAloneAndSteepPitchIsRightedAfterTheAirTim
 TEST_F(RightingTest, LandingTimeFromTwentyMetresIsTheFallTime) {
     EnforcedAntiRoll* ar = AirborneCar(20, 30);
     ASSERT_TRUE(StepUntil([&] { return ar->fixingRot; }, 60));
-    // Before the first ray the estimate comes from the speed; the hit replaces it.
+    // Before the first ray the estimate comes from the speed; the hit replaces it with the time
+    // still to fall from where the car is, counted from the start of the righting.
     Step(1);
-    EXPECT_NEAR(ar->landingTime, std::sqrt(40.0f / 9.81f), 0.01f);
-    // Hanging still, the righting runs for that long and then lets go.
+    EXPECT_NEAR(ar->landingTime - ar->rightingElapsed, std::sqrt(40.0f / 9.81f), 0.02f);
+    // Falling from there, the righting runs until the car comes down, about that long.
+    Physics::SetGravity({0, -9.81f, 0});
     const double started = Time::time();
     ASSERT_TRUE(StepUntil([&] { return !ar->fixingRot; }, 600));
-    EXPECT_NEAR(Time::time() - started, 2.02, 0.05);
+    EXPECT_NEAR(Time::time() - started, 2.02, 0.15);
+    EXPECT_NEAR(ar->transform().eulerAngles().x, 0.0f, 3.0f);  // came down level
+}
+
+// A righting started high over a gap, with nothing below yet, keeps going when the landing
+// ground comes into view instead of counting its time from the start and giving up.
+TEST_F(RightingTest, RightingOverAGapCarriesOnWhenTheGroundAppears) {
+    EnforcedAntiRoll* ar = AirborneCar(20, 30, false);
+    ar->groundLayer = 0;  // nothing below
+    ar->FixRotation();
+    ASSERT_TRUE(ar->fixingRot);
+    Step(150);  // 2.5 s: longer than a fall from there would take
+    EXPECT_TRUE(ar->fixingRot);
+    float pitch = ar->transform().eulerAngles().x;
+    EXPECT_LT(pitch, 25.0f);  // turning to fly true along its level path
+    ar->groundLayer = ~0;
+    Step(2);
+    EXPECT_TRUE(ar->fixingRot);
+    EXPECT_NEAR(ar->landingTime - ar->rightingElapsed, std::sqrt(40.0f / 9.81f), 0.05f);
 }
 
 TEST_F(RightingTest, TouchingDownStopsTheRightingAndResetsAirTime) {
