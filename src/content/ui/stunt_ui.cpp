@@ -24,6 +24,7 @@
 #include "stunt/loading_screen.h"
 #include "stunt/nitro_manager.h"
 #include "stunt/opponent_selection.h"
+#include "services/ad_safe_area.h"
 #include "stunt/orin_game_controller.h"
 #include "stunt/race_start_count_down.h"
 #include "stunt/revive_offer_wall.h"
@@ -513,8 +514,11 @@ GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
 
 StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, GameMode mode) {
     StuntUi out;
-    GameObject* canvas = ui::CreateCanvas("Canvas", 0);
-    out.canvas = canvas;
+    out.canvas = ui::CreateCanvas("Canvas", 0);
+    // The HUD and the panels keep clear of the banner strip, as the menus do.
+    GameObject* canvas = ui::CreateObject(out.canvas, "StuntScreen", {1280, 720});
+    ui::Stretch(canvas);
+    canvas->AddComponent<AdSafeArea>();
     if (auto* es = EventSystem::current()) es->keyboardNavigation = false;  // the arrows steer
     Ref<Orin_GameController> ctl(&c);
 
