@@ -1,6 +1,6 @@
 // Plays a stunt level the way a player meets it and writes a picture of every step: the start
 // countdown's camera cuts, driving, a jump in the air, the pause menu, the result panel once it has
-// counted up, and, on a second try, the failure panel after a fall off the course. Renders
+// counted up (in multiplayer the opponent card first and the results table), and, on a second try, the failure panel after a fall off the course. Renders
 // offscreen; for looking at a level's flow by eye.
 //
 //   stunt_tour [--scene GamePlay_GT] [--mode GT_STUNTS] [--level N] [--car N] [--out DIR] [--size WxH]
@@ -17,8 +17,11 @@
 #include "platform/engine/host.h"
 #include "platform/engine/launch_options.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
 #include "platform/vehicle/car_controller.h"
+#include "stunt/autopilot.h"
 #include "stunt/level_fail_trigger.h"
+#include "stunt/opponent_selection.h"
 #include "stunt/orin_game_controller.h"
 
 using namespace orin;
@@ -120,11 +123,25 @@ int main(int argc, char** argv) {
         t.Run(0.2);
         return GameObject::FindObjectOfType<Orin_GameController>(true);
     };
-    LaunchOptions::Get().autoplay = true;
+    // In multiplayer the opponent card is looked at before the autopilot presses on from it.
+    const bool multiplayer = gameMode == GameMode::MULTIPLAYER;
+    LaunchOptions::Get().autoplay = !multiplayer;
     Orin_GameController* c = open();
     if (!c) {
         std::fprintf(stderr, "stunt_tour: no level controller in %s\n", scene.c_str());
         return 1;
+    }
+    if (multiplayer) {
+        OpponentSelection* card = nullptr;
+        t.RunUntil([&] {
+            card = GameObject::FindObjectOfType<OpponentSelection>();
+            return card && card->nextBtn && card->nextBtn->interactable;
+        }, 15);
+        t.Run(0.8);
+        t.Shoot("opponent_card");
+        if (c->player) Autopilot::Attach(c->player.get(), c->CurrentLevelData());
+        LaunchOptions::Get().autoplay = true;
+        if (card) card->Next();
     }
 
     // 1. The start countdown: the three camera cuts, then GO.

@@ -163,21 +163,22 @@ GameObject* MultiplayerResult(GameObject* canvas, Orin_GameController& c, int ro
     GameObject* layer = nullptr;
     GameObject* card = Modal(canvas, "MultiplayerLevelComplete", {700, 620}, &layer);
     Titled(card, "title", "RACE FINISHED", 46, {0, -48}, {640, 70});
-    Stars(card, -140);
+    Stars(card, -132);
     const auto& th = ui::DefaultTheme();
     for (int r = 1; r <= rows; ++r) {
         Image* row = ui::CreateImage(card, "ResultRow_" + std::to_string(r), Sprites::RoundedRect(16),
-                                     r == 1 ? ui::Shade(kGold, 0.55f) : ui::Shade(th.panel, 0.75f), {600, 50});
-        Place(row->gameObject(), {0.5f, 1}, {0, -214.0f - 56.0f * static_cast<float>(r - 1)}, {600, 50});
+                                     r == 1 ? ui::Shade(kGold, 0.55f) : ui::Shade(th.panel, 0.75f), {600, 46});
+        // Rows, the two counters and the buttons share the height left above the banner strip.
+        Place(row->gameObject(), {0.5f, 1}, {0, -200.0f - 51.0f * static_cast<float>(r - 1)}, {600, 46});
         row->raycastTarget = false;
         Label(row->gameObject(), "PositionText", std::to_string(r), 30, kGold, {0, 0.5f}, {40, 0}, {60, 44});
         Label(row->gameObject(), "NameText", "-", 28, Color::White(), {0, 0.5f}, {240, 0}, {300, 44}, TextAnchor::MiddleLeft);
         Label(row->gameObject(), "TimeText", "00 : 00", 28, Color::White(), {1, 0.5f}, {-90, 0}, {160, 44},
               TextAnchor::MiddleRight);
     }
-    float y = -214.0f - 56.0f * static_cast<float>(rows) - 8;
+    float y = -200.0f - 51.0f * static_cast<float>(rows) - 6;
     ValueRow(card, "Race reward", "RewardValue", y, true, Sprites::Coin());
-    ValueRow(card, "Total coins", "TotalCoinsValue", y - 60, true, Sprites::Coin());
+    ValueRow(card, "Total coins", "TotalCoinsValue", y - 56, true, Sprites::Coin());
     ResultButtonsRow(card, c, true);
     return layer;
 }
