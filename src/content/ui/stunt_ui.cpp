@@ -268,26 +268,36 @@ void RevivePanel(GameObject* canvas, Orin_GameController& c) {
 
 }  // namespace
 
-// Procedural avatars: a round badge with a helmet and visor in one of six colour pairs.
+// Procedural avatars: a round badge with a driver in a racing helmet (dome, visor, a stripe
+// over the top, chin guard) and shoulders in the suit's colour, in one of six colour pairs.
 std::vector<SpritePtr> StuntAvatars() {
     static std::vector<SpritePtr> cache;
     if (!cache.empty()) return cache;
     const Color bg[6] = {Color::RGB255(255, 112, 67), Color::RGB255(66, 165, 245), Color::RGB255(102, 187, 106),
                          Color::RGB255(171, 71, 188), Color::RGB255(255, 202, 40), Color::RGB255(38, 198, 218)};
     for (int k = 0; k < 6; ++k) {
-        const int n = 96;
+        const int n = 128;
         auto tex = Texture::Create(n, n, Color::Clear());
-        Color helmet = Color::RGB255(245, 245, 245), visor = Color::RGB255(30, 40, 70);
+        const Color helmet = Color::RGB255(245, 245, 245), shade = Color::RGB255(200, 204, 212);
+        const Color visor = Color::RGB255(30, 40, 70), glint = Color::RGB255(120, 150, 210);
+        const Color accent = bg[(k + 3) % 6], suit = ui::Shade(bg[(k + 3) % 6], 0.7f);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
+                // u right, v down, both from the badge's centre.
                 float u = (static_cast<float>(x) + 0.5f) / n - 0.5f, v = (static_cast<float>(y) + 0.5f) / n - 0.5f;
                 float r = std::sqrt(u * u + v * v);
                 if (r > 0.5f) continue;
-                Color c = r > 0.46f ? Color::White() : bg[k];
-                float hu = u, hv = v - 0.04f;
-                if (hu * hu / 0.09f + hv * hv / 0.1f < 1.0f && hv > -0.3f) c = helmet;
-                if (std::fabs(hu) < 0.22f && hv > -0.08f && hv < 0.06f) c = visor;
-                if (std::fabs(hu) < 0.03f && hv < -0.12f && hv > -0.33f) c = bg[(k + 3) % 6];
+                Color c = r > 0.465f ? Color::White() : bg[k];
+                float su = u / 0.4f, sv = (v - 0.5f) / 0.26f;  // shoulders, cut by the badge's rim
+                if (su * su + sv * sv < 1.0f) c = suit;
+                float hu = u, hv = v + 0.06f;  // the helmet's centre, a little above the badge's
+                float hr = std::sqrt(hu * hu + hv * hv);
+                if (hr < 0.29f) {
+                    c = hv > 0.1f ? shade : helmet;  // chin guard below the visor
+                    if (std::fabs(hu) < 0.045f && hv < -0.08f) c = accent;
+                    float vu = std::fabs(hu) / 0.23f, vv = (hv - 0.02f) / 0.075f;
+                    if (vu * vu * vu * vu + vv * vv < 1.0f) c = (vv < -0.35f && hu < 0.0f && hu > -0.16f) ? glint : visor;
+                }
                 tex->SetPixel(x, y, c);
             }
         tex->Apply();
