@@ -175,12 +175,12 @@ int main(int argc, char** argv) {
         t.Shoot("barrel_roll");
     }
     t.RunUntil([&] { return gm.GameStatus == "Complete"; }, 240);
-    t.Run(6.0);
+    t.Run(9.0);  // the counters have counted up
     t.Shoot("finish");
 
     // 6. The next driver.
     c->ChooseNextCharacter();
-    t.Run(4.0);
+    t.Run(7.0);  // through the fade
     t.Shoot("next_driver");
     t.host->Close();
     return 0;

@@ -52,6 +52,9 @@ Routine Orin_SplashScreen::StartGame() {
         }
     }
     co_await Wait::Seconds(WaitTime);
+    // The splash runs slowly to spare the device while it loads; the menus and levels that
+    // follow run at the full rate.
+    Application::targetFrameRate = Application::kPlayFrameRate;
     async_ = SceneManager::LoadSceneAsync(SceneName(NextScene));
 }
 

@@ -69,6 +69,9 @@ void OpponentSelection::Next() {
             ai->SetEnabled(true);
             ai->Restart();
         }
+        // The race clocks start together at "GO!": the cars were put down at different moments
+        // while the level was opening, and the results table compares their times.
+        for (auto* stats : GameObject::FindObjectsOfType<VehicleStats>()) stats->levelElapsedTime = 0;
     });
 }
 

@@ -143,6 +143,7 @@ void Orin_GameController::Awake() {
 void Orin_GameController::Start() { StartCoroutine(SceneStart(), "SceneStart"); }
 
 void Orin_GameController::OnDestroy() {
+    SavePendingProgress();  // a level left or closed within a second of its result keeps it
     if (Time::timeScale() < 1.0f && Time::timeScale() != 0.0f) Time::SetTimeScale(1);  // never leave the game slowed
 }
 
@@ -665,7 +666,14 @@ Routine Orin_GameController::LevelComplete() {
             break;
     }
     SendCompletionEvents();
+    progressUnsaved_ = true;
     co_await Wait::RealSeconds(1.0);
+    SavePendingProgress();
+}
+
+void Orin_GameController::SavePendingProgress() {
+    if (!progressUnsaved_) return;
+    progressUnsaved_ = false;
     Orin_SaveLoad::SaveProgress();
 }
 
@@ -771,6 +779,7 @@ void Orin_GameController::ShowLoadingScreen() { SetActive(Game_Elements.LoadingS
 
 void Orin_GameController::ChangeScene(const std::string& name) {
     if (IsRoutineRunning("loadScene") || async) return;  // one scene change at a time
+    SavePendingProgress();  // the result's coins and unlocks are on disk before the level goes
     StartCoroutine(LoadSceneRoutine(name), "loadScene");
 }
 

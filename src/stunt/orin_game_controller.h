@@ -193,6 +193,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override { SavePendingProgress(); }
 
 private:
     Routine SceneStart();
@@ -227,6 +228,9 @@ private:
 
     bool rewardArrived_ = false;
     bool completionStarted_ = false;
+    // The result's rewards are written a second after the panel opens, or at once on leaving.
+    bool progressUnsaved_ = false;
+    void SavePendingProgress();
     // The multiplayer level scene being added (kept here, not in the routine's frame).
     std::shared_ptr<AsyncOperation> levelSceneLoad_;
 };

@@ -1,5 +1,7 @@
 #include "stunt/rank_manager.h"
 
+#include "stunt/orin_game_controller.h"
+
 #include <algorithm>
 
 #include "core/game_manager.h"
@@ -43,6 +45,12 @@ void RankManager::Start() {
 
 Routine RankManager::StartRanking() {
     co_await Wait::Seconds(0.1);
+    // The level has started once the player's car stands at its start: it is put down after the
+    // race's own scene has been added, so the cars are collected then, all of them at once.
+    co_await Wait::Until([] {
+        auto* controller = GameObject::FindObjectOfType<Orin_GameController>();
+        return !controller || controller->player;
+    });
     racers.clear();
     for (auto* s : GameObject::FindObjectsOfType<VehicleStats>()) racers.emplace_back(s);
     _racers.clear();

@@ -50,8 +50,11 @@ TEST_F(SplashTest, LoadsTheSaveFillsTheBarAndMovesOnAfterItsTime) {
     EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
     EXPECT_EQ(label->text, "100%");
     EXPECT_EQ(splash->loadOperation(), nullptr);  // still waiting its last second
+    EXPECT_EQ(Application::targetFrameRate, 30);
     Seconds(1.0);
     EXPECT_TRUE(WaitForScene("MainMenu", 1.0));
+    // The menu and the levels after it are not held to the splash's rate.
+    EXPECT_EQ(Application::targetFrameRate, Application::kPlayFrameRate);
 }
 
 TEST_F(SplashTest, AShortWaitFillsTheBarAtOnceButStillWaits) {

@@ -144,6 +144,29 @@ TEST_F(LevelEndTest, WinningTheHighestOpenLevelOpensTheNextOneReplayingAnOlderOn
     EXPECT_EQ(SaveData::Instance().CareerModeLevel, career);
 }
 
+TEST_F(LevelEndTest, LeavingAtOnceFromTheResultKeepsTheRewardAndTheUnlockOnDisk) {
+    // The result is written a second after its panel opens; a player pressing home or next
+    // straight away must not leave with it unsaved.
+    for (bool home : {true, false}) {
+        SaveData::Instance().GtStuntsModeLevel = 1;
+        SaveWith(500);
+        RewardedReady(false);
+        ASSERT_TRUE(Open(GameMode::GT_STUNTS, 1, "GamePlay_GT"));
+        ASSERT_TRUE(WaitForGo());
+        controller->SetStarsCatched(1);
+        Win();
+        Seconds(controller->GameWinDelay + 0.1);
+        ASSERT_TRUE(controller->Game_Elements.gtStuntsMode_LevelComplete->activeSelf());
+        ASSERT_EQ(SaveFile()["Coins"], 500) << "not yet written";
+        if (home) controller->MainMenu();
+        else controller->NextLevel();
+        Frames(1);
+        auto file = SaveFile();
+        EXPECT_GT(file["Coins"].get<int>(), 500) << (home ? "home" : "next");
+        EXPECT_EQ(file["GtStuntsModeLevel"], 2) << (home ? "home" : "next");
+    }
+}
+
 TEST_F(LevelEndTest, TimeTrialKeepsTheBestTimeOfEachLevel) {
     RewardedReady(false);
     struct Case {

@@ -24,6 +24,7 @@
 #include "stunt/loading_screen.h"
 #include "stunt/nitro_manager.h"
 #include "stunt/opponent_selection.h"
+#include "services/ad_safe_area.h"
 #include "stunt/orin_game_controller.h"
 #include "stunt/race_start_count_down.h"
 #include "stunt/revive_offer_wall.h"
@@ -162,21 +163,22 @@ GameObject* MultiplayerResult(GameObject* canvas, Orin_GameController& c, int ro
     GameObject* layer = nullptr;
     GameObject* card = Modal(canvas, "MultiplayerLevelComplete", {700, 620}, &layer);
     Titled(card, "title", "RACE FINISHED", 46, {0, -48}, {640, 70});
-    Stars(card, -140);
+    Stars(card, -132);
     const auto& th = ui::DefaultTheme();
     for (int r = 1; r <= rows; ++r) {
         Image* row = ui::CreateImage(card, "ResultRow_" + std::to_string(r), Sprites::RoundedRect(16),
-                                     r == 1 ? ui::Shade(kGold, 0.55f) : ui::Shade(th.panel, 0.75f), {600, 50});
-        Place(row->gameObject(), {0.5f, 1}, {0, -214.0f - 56.0f * static_cast<float>(r - 1)}, {600, 50});
+                                     r == 1 ? ui::Shade(kGold, 0.55f) : ui::Shade(th.panel, 0.75f), {600, 46});
+        // Rows, the two counters and the buttons share the height left above the banner strip.
+        Place(row->gameObject(), {0.5f, 1}, {0, -200.0f - 51.0f * static_cast<float>(r - 1)}, {600, 46});
         row->raycastTarget = false;
         Label(row->gameObject(), "PositionText", std::to_string(r), 30, kGold, {0, 0.5f}, {40, 0}, {60, 44});
         Label(row->gameObject(), "NameText", "-", 28, Color::White(), {0, 0.5f}, {240, 0}, {300, 44}, TextAnchor::MiddleLeft);
         Label(row->gameObject(), "TimeText", "00 : 00", 28, Color::White(), {1, 0.5f}, {-90, 0}, {160, 44},
               TextAnchor::MiddleRight);
     }
-    float y = -214.0f - 56.0f * static_cast<float>(rows) - 8;
+    float y = -200.0f - 51.0f * static_cast<float>(rows) - 6;
     ValueRow(card, "Race reward", "RewardValue", y, true, Sprites::Coin());
-    ValueRow(card, "Total coins", "TotalCoinsValue", y - 60, true, Sprites::Coin());
+    ValueRow(card, "Total coins", "TotalCoinsValue", y - 56, true, Sprites::Coin());
     ResultButtonsRow(card, c, true);
     return layer;
 }
@@ -266,26 +268,36 @@ void RevivePanel(GameObject* canvas, Orin_GameController& c) {
 
 }  // namespace
 
-// Procedural avatars: a round badge with a helmet and visor in one of six colour pairs.
+// Procedural avatars: a round badge with a driver in a racing helmet (dome, visor, a stripe
+// over the top, chin guard) and shoulders in the suit's colour, in one of six colour pairs.
 std::vector<SpritePtr> StuntAvatars() {
     static std::vector<SpritePtr> cache;
     if (!cache.empty()) return cache;
     const Color bg[6] = {Color::RGB255(255, 112, 67), Color::RGB255(66, 165, 245), Color::RGB255(102, 187, 106),
                          Color::RGB255(171, 71, 188), Color::RGB255(255, 202, 40), Color::RGB255(38, 198, 218)};
     for (int k = 0; k < 6; ++k) {
-        const int n = 96;
+        const int n = 128;
         auto tex = Texture::Create(n, n, Color::Clear());
-        Color helmet = Color::RGB255(245, 245, 245), visor = Color::RGB255(30, 40, 70);
+        const Color helmet = Color::RGB255(245, 245, 245), shade = Color::RGB255(200, 204, 212);
+        const Color visor = Color::RGB255(30, 40, 70), glint = Color::RGB255(120, 150, 210);
+        const Color accent = bg[(k + 3) % 6], suit = ui::Shade(bg[(k + 3) % 6], 0.7f);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
+                // u right, v down, both from the badge's centre.
                 float u = (static_cast<float>(x) + 0.5f) / n - 0.5f, v = (static_cast<float>(y) + 0.5f) / n - 0.5f;
                 float r = std::sqrt(u * u + v * v);
                 if (r > 0.5f) continue;
-                Color c = r > 0.46f ? Color::White() : bg[k];
-                float hu = u, hv = v - 0.04f;
-                if (hu * hu / 0.09f + hv * hv / 0.1f < 1.0f && hv > -0.3f) c = helmet;
-                if (std::fabs(hu) < 0.22f && hv > -0.08f && hv < 0.06f) c = visor;
-                if (std::fabs(hu) < 0.03f && hv < -0.12f && hv > -0.33f) c = bg[(k + 3) % 6];
+                Color c = r > 0.465f ? Color::White() : bg[k];
+                float su = u / 0.4f, sv = (v - 0.5f) / 0.26f;  // shoulders, cut by the badge's rim
+                if (su * su + sv * sv < 1.0f) c = suit;
+                float hu = u, hv = v + 0.06f;  // the helmet's centre, a little above the badge's
+                float hr = std::sqrt(hu * hu + hv * hv);
+                if (hr < 0.29f) {
+                    c = hv > 0.1f ? shade : helmet;  // chin guard below the visor
+                    if (std::fabs(hu) < 0.045f && hv < -0.08f) c = accent;
+                    float vu = std::fabs(hu) / 0.23f, vv = (hv - 0.02f) / 0.075f;
+                    if (vu * vu * vu * vu + vv * vv < 1.0f) c = (vv < -0.35f && hu < 0.0f && hu > -0.16f) ? glint : visor;
+                }
                 tex->SetPixel(x, y, c);
             }
         tex->Apply();
@@ -513,8 +525,11 @@ GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
 
 StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, GameMode mode) {
     StuntUi out;
-    GameObject* canvas = ui::CreateCanvas("Canvas", 0);
-    out.canvas = canvas;
+    out.canvas = ui::CreateCanvas("Canvas", 0);
+    // The HUD and the panels keep clear of the banner strip, as the menus do.
+    GameObject* canvas = ui::CreateObject(out.canvas, "StuntScreen", {1280, 720});
+    ui::Stretch(canvas);
+    canvas->AddComponent<AdSafeArea>();
     if (auto* es = EventSystem::current()) es->keyboardNavigation = false;  // the arrows steer
     Ref<Orin_GameController> ctl(&c);
 

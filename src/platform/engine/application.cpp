@@ -33,7 +33,7 @@ AppState& S() {
 }  // namespace
 
 int Application::sleepTimeout = -2;
-int Application::targetFrameRate = 60;
+int Application::targetFrameRate = Application::kPlayFrameRate;
 bool Application::isHeadless = false;
 bool Application::isFocused = true;
 

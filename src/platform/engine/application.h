@@ -33,6 +33,8 @@ public:
 
     static int sleepTimeout;     // -1: never sleep
     static int targetFrameRate;  // -1: as fast as the display allows
+    // The rate menus and levels run at; a loading screen may ask for less while it shows.
+    static constexpr int kPlayFrameRate = 60;
     static bool isHeadless;
     static bool isFocused;
 

@@ -91,8 +91,7 @@ public:
         if (!Course() || !Extras() || !Gates()) return Done(error);
         FallVolume();
         Record();
-        Table();
-        if (!Devices()) return Done(error);
+        if (!Table() || !Devices()) return Done(error);
         return Done(error);
     }
 
@@ -299,7 +298,7 @@ private:
             if (!e.id.empty()) ids_[e.id] = e.ref;
     }
 
-    void Table() {
+    bool Table() {
         const PlacedPiece first = Geometry(course_.front().piece);
         float h0 = road::HeadingOf(road::Entry(first).direction);
         Vec3 fwd = Forward(h0), right = Right(h0);
@@ -309,7 +308,14 @@ private:
         level_.groundHeight = ground_;
         if (list_ == "career") {
             // Parked cars in a row across the start deck, the drivers in front, a selection camera
-            // in front of each driver; the overview flies over the course.
+            // in front of each driver; the overview flies over the course. The cars stand 40 m
+            // along the deck and need a run-up beyond them to steer onto the road.
+            constexpr float kDeckForCars = 70.0f;
+            if (float len = road::Length(first); len < kDeckForCars)
+                return r_.Fail("design.course[0]", "a career start deck must be at least " +
+                                                       std::to_string(static_cast<int>(kDeckForCars)) +
+                                                       " m long for the parked cars (this one is " +
+                                                       std::to_string(static_cast<int>(len)) + " m)");
             int n = static_cast<int>(r_.Num(d_, "cars", 3, "design"));
             for (int i = 0; i < n; ++i) {
                 float lat = (i - 0.5f * (n - 1)) * 6.5f;
@@ -382,6 +388,7 @@ private:
             total = static_cast<int>(std::ceil((StartOverheadSeconds(list_) + std::max(par * 1.6f, path / 20.0f)) / 5.0f)) * 5;
         level_.minutes = total / 60;
         level_.seconds = total % 60;
+        return true;
     }
 
     bool RefFor(const Json& j, PieceRef& out, const std::string& where) {

@@ -106,6 +106,7 @@ TEST_F(LevelDesignTest, BadDesignsSayWhatIsWrongAndWhere) {
         {R"({"course": [{"piece": "NoSuchRoad"}]})", "design.course[0].piece"},
         {R"({"course": [{"piece": "Coin"}]})", "not a road piece"},
         {R"({"course": [{"piece": "Platform", "at": [0, 1]}]})", "design.course[0].at"},
+        {R"({"course": [{"piece": "Platform"}, {"piece": "RoadStraight", "length": 900}]})", "start deck must be at least"},
         {R"({"pieces": [{"piece": "Coin"}]})", "design.pieces[0]"},
         {R"({"pieces": [{"piece": "Coin", "along": 99999}]})", "beyond the end"},
         {R"({"devices": [{"component": "DoMoveY", "on": "nobody"}]})", "no piece with id 'nobody'"},
