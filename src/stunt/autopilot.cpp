@@ -94,6 +94,31 @@ void Autopilot::Start() {
         }
         limit_[i] = limit;
     }
+    // A jump is taken no faster than the road after its landing can be braked for: a car landing
+    // at the band's middle may have too little run-out left for the bend that follows, where one
+    // taken nearer the slow end (as a player would, seeing the bend ahead) makes it.
+    jump = 0;
+    for (size_t i = 0; i < course.size(); ++i) {
+        if (course[i].kind != "takeoff") continue;
+        if (jump >= jumpBands.size()) break;
+        float lo = jumpBands[jump++].first;
+        size_t land = i + 1;
+        while (land < course.size() && course[land].kind != "landing") ++land;
+        if (land >= course.size()) continue;
+        float atLanding = 1e9f;
+        for (size_t k = land; k < course.size(); ++k) {
+            float s = dist_[k] - dist_[land];
+            float reachable = std::sqrt(limit_[k] * limit_[k] + 2 * plannedDecel * s);
+            atLanding = std::min(atLanding, reachable);
+            if (s > 400.0f) break;
+        }
+        if (atLanding > 1e8f) continue;
+        // Speed gained (or lost) in the flight from the lip down to the landing.
+        float drop = course[i].position.y - course[land].position.y;
+        float off = std::sqrt(std::max(0.0f, atLanding * atLanding - 2 * 9.81f * drop));
+        // Never below what carries the car over the gap.
+        limit_[i] = std::min(limit_[i], std::max(off, lo + 2.0f));
+    }
 }
 
 size_t Autopilot::Nearest(const Vec3& p) {
