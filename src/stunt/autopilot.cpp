@@ -140,11 +140,24 @@ size_t Autopilot::Nearest(const Vec3& p) {
 float Autopilot::TargetSpeed(size_t index, float v, float& loopSpeed) const {
     loopSpeed = 0;
     if (course.empty()) return 1e9f;
-    float reach = v * v / (2 * plannedDecel) + 40.0f;
+    // Downhill the brakes also fight gravity: the braking plan counts each stretch's slope, so a
+    // steep descent into a bend is braked for early enough (the advised speeds assume the flat).
+    constexpr float kMinDecel = 1.5f;
+    float reach = std::min(600.0f, v * v / (2 * kMinDecel) + 40.0f);
     float target = 1e9f;
+    float budget = 0;  // v² the car can shed by braking from here to point i
     for (size_t i = index; i < course.size(); ++i) {
         float s = dist_[i] - dist_[index];
         if (s > reach) break;
+        if (i > index) {
+            float len = dist_[i] - dist_[i - 1];
+            float a = plannedDecel;
+            bool flight = course[i].kind == "landing";
+            if (len > 0.1f && !flight && course[i].kind != "loop" && course[i - 1].kind != "loop")
+                a = std::clamp(plannedDecel - 9.81f * (course[i - 1].position.y - course[i].position.y) / len, kMinDecel,
+                               plannedDecel);
+            budget += 2 * a * len;
+        }
         const PathPoint& w = course[i];
         float limit = i < limit_.size() ? limit_[i] : (w.speed > 0 ? w.speed : 1e9f);
         if (w.kind == "loop" && s < 60.0f && loopSpeed == 0) loopSpeed = std::min(limit, 1e8f);
@@ -157,7 +170,7 @@ float Autopilot::TargetSpeed(size_t index, float v, float& loopSpeed) const {
             if (kappa > 1e-4f) limit = std::min(limit, std::sqrt(crestGrip / kappa));
             if (kappa < -1e-4f && dipGrip > 0) limit = std::min(limit, std::sqrt(dipGrip / -kappa));
         }
-        target = std::min(target, std::sqrt(limit * limit + 2 * plannedDecel * s));
+        target = std::min(target, std::sqrt(limit * limit + budget));
     }
     return target;
 }
