@@ -131,6 +131,9 @@ struct CourseState {
     Vec3 pos;
     float heading = 0;
     float vLo = 0, vHi = 0, boost = -1e9f;  // boost: metres of pad push left (negative: spent)
+    // After a landing: the speed a car comes down with when it took off near the band's slow end,
+    // and the road laid since; the first slower bend is kept far enough on to brake for.
+    float landedSpeed = 0, sinceLanding = 0;
     float par = 0;
     float length = 0;
     int features = 0;
@@ -282,13 +285,24 @@ private:
 
     bool Road(const std::string& name, const Vec3& scale, Role role = Role::Connector, float lateral = 0) {
         PlacedPiece p = Make(name, scale, s_.pos, s_.heading);
+        const RoadShape& sh = p.shape();
+        float cap = 60;
+        if (sh.profile == "arc") cap = CurveCap(sh.radius * std::sqrt(std::fabs(p.scale.x * p.scale.z)));
+        if (cap < 59.0f && s_.landedSpeed > cap) {
+            // A bend too soon after a landing: only a car that jumped at the band's very bottom
+            // could brake for it. Lay straight road first, enough to brake at the advised rate.
+            float need = (s_.landedSpeed * s_.landedSpeed - cap * cap) / (2 * kAdvisedBraking) - s_.sinceLanding;
+            s_.landedSpeed = 0;
+            if (need > 1.0f) {
+                if (!Straight(need)) return false;
+                p = Make(name, scale, s_.pos, s_.heading);
+            }
+        }
         if (!Free(p, static_cast<int>(s_.line.size()) - 3)) return false;
         int i = Commit(p, role, "joined");
         s_.line[i].lateral = lateral;
         s_.line[i].checkpointOk = role == Role::Connector || role == Role::Hazard;
-        const RoadShape& sh = p.shape();
-        float cap = 60;
-        if (sh.profile == "arc") cap = CurveCap(sh.radius * std::sqrt(std::fabs(p.scale.x * p.scale.z)));
+        s_.sinceLanding += road::Length(p);
         s_.line[i].speedHint = cap;
         RoadPort en = road::Entry(p), ex = road::Exit(p);
         Advance(road::Length(p), ex.position.y - en.position.y, cap);
@@ -398,6 +412,9 @@ private:
                         s_.boost = -1e9f;
                         RoadPort en = road::Entry(cand), ex = road::Exit(cand);
                         float len = road::Length(cand);
+                        float slow = std::min(hi, lo + 2.0f);
+                        s_.landedSpeed = std::sqrt(slow * slow + 2 * kGravity * std::max(0.0f, lip.position.y - j.loFlight.point.y));
+                        s_.sinceLanding = std::max(0.0f, len - j.loFlight.along);
                         Advance(std::max(1.0f, len - j.loFlight.along), ex.position.y - en.position.y, 60);
                         return true;
                     }
