@@ -1,6 +1,7 @@
-// Every shipped stunt level is played to the end by the autopilot, headless, as a player would
-// start it from the level selection: the level must be finished before its time runs out (in
-// multiplayer the player's car must reach the finish, in any place).
+// Every shipped stunt level is played to the end by the autopilot with every car of the garage,
+// headless, as a player would start it from the level selection: the level must be finished
+// before its time runs out (in multiplayer the player's car must reach the finish, in any place).
+// A player may take any car into any level, so a course only some cars can make fails here.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "platform/vehicle/ai_car_controller.h"
 #include "stunt/level_table.h"
 #include "stunt/orin_game_controller.h"
+#include "stunt/vehicle_list.h"
 #include "stunt/vehicle_stats.h"
 #include "test_support.h"
 
@@ -24,9 +26,12 @@ struct LevelCase {
     std::string scene;
     int level;
     int seconds;  // the level's time
+    int car;      // the garage's vehicle index the player drives
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.scene << " level " << c.level; }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << ToString(c.mode) << " level " << c.level << " with car " << c.car;
+}
 
 std::vector<LevelCase> ShippedLevels() {
     std::vector<LevelCase> out;
@@ -38,13 +43,14 @@ std::vector<LevelCase> ShippedLevels() {
         auto table = LevelTable::LoadForMode(static_cast<int>(mode));
         if (!table) continue;
         for (size_t i = 0; i < table->levels.size(); ++i)
-            out.push_back({mode, scene, static_cast<int>(i) + 1, table->levels[i].TimeLimitSeconds()});
+            for (int car = 0; car < VehicleList::Count(); ++car)
+                out.push_back({mode, scene, static_cast<int>(i) + 1, table->levels[i].TimeLimitSeconds(), car});
     }
     return out;
 }
 
 std::string Name(const ::testing::TestParamInfo<LevelCase>& info) {
-    return ToString(info.param.mode) + "_" + std::to_string(info.param.level);
+    return ToString(info.param.mode) + "_" + std::to_string(info.param.level) + "_car" + std::to_string(info.param.car);
 }
 
 class AutopilotLevels : public testing::SceneTest, public ::testing::WithParamInterface<LevelCase> {
@@ -63,7 +69,7 @@ TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
     gm.sessionStatus = 1;  // as if chosen in the level selection
     gm.currentGameMode = c.mode;
     gm.CurrentLevel = c.level;
-    gm.CurrentPlayer = 0;
+    gm.CurrentPlayer = c.car;
     SceneManager::LoadScene(c.scene);
     Step(2);
     ASSERT_EQ(SceneManager::ActiveSceneName(), c.scene);
@@ -89,6 +95,10 @@ TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
             why << ", path " << ai->pathDistance << " m, respawns " << ai->respawns;
     }
     why << ", status '" << gm.GameStatus << "'";
+    // The car driven is the one chosen.
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->name, VehicleList::At(c.car).templateName);
     ASSERT_TRUE(ended) << "the level did not end: " << why.str();
     if (c.mode == GameMode::MULTIPLAYER) {
         GameObject* car = GameObject::FindWithTag("Player");

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle_kit.h"
@@ -46,13 +50,37 @@ void AICarController::Hold(CarController* car) {
     car->handbrakeInput = 1;
 }
 
+float AICarController::RoomFromCarsAlongside(CarController* car, float dt) {
+    float want = 0;
+    if (sideRoom > 0) {
+        static const int mask = (1 << LayerMask::Player) | (1 << LayerMask::Enemy) | (1 << LayerMask::Default);
+        Transform& me = car->transform();
+        GameObject* self = car->gameObject();
+        std::vector<GameObject*> seen;
+        for (Collider* c : Physics::OverlapSphere(me.position(), 6.0f, mask, QueryTriggerInteraction::Ignore)) {
+            GameObject* other = c->rootObject();
+            if (!other || other == self || std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
+            seen.push_back(other);
+            if (!other->GetComponent<CarController>()) continue;
+            Vec3 local = me.InverseTransformPoint(other->transform().position());
+            // Alongside: overlapping lengthways and closer sideways than two cars' widths.
+            if (std::fabs(local.z) > 6.0f || std::fabs(local.x) > 4.0f) continue;
+            want += (local.x >= 0 ? -1.0f : 1.0f) * (4.0f - std::fabs(local.x));
+        }
+    }
+    want = std::clamp(want, -sideRoom, sideRoom);
+    float step = 1.5f * dt;
+    sideShift_ += std::clamp(want - sideShift_, -step, step);
+    return sideShift_;
+}
+
 void AICarController::Restart() {
     started_ = true;
     finished_ = false;
     progressDistance = 0;
     lap = 0;
     state = State::Driving;
-    stuckTimer_ = stateTimer_ = upsideTimer_ = offPathTimer_ = 0;
+    stuckTimer_ = stateTimer_ = upsideTimer_ = offPathTimer_ = sideShift_ = 0;
     retries_ = 0;
     progressAtRetry_ = 0;
     WaypointPath* path = Path();
@@ -125,7 +153,10 @@ void AICarController::FixedUpdate() {
     float look = std::max(lookAheadMin, std::fabs(v) * lookAheadTime);
     Vec3 dir = path->DirectionAtDistance(d + look);
     Vec3 right = Vec3::Cross(Vec3::Up(), dir).Normalized();
-    Vec3 target = path->PointAtDistance(d + look) + right * laneOffset;
+    // Room for a car alongside: drift away from it instead of leaning on it (a light car is
+    // knocked off the road).
+    float shift = RoomFromCarsAlongside(car, dt);
+    Vec3 target = path->PointAtDistance(d + look) + right * (laneOffset + shift);
     Vec3 local = car->transform().InverseTransformPoint(target);
     float alpha = std::atan2(local.x, local.z);
     float wheelBase = 2.6f;

@@ -26,6 +26,7 @@ public:
     float lookAheadTime = 0.45f;  // s of speed added to the look-ahead
     float yawDamping = 0.6f;      // share of a yaw-rate error steered against (catching a slide)
     float laneOffset = 0;         // m to the right of the path
+    float sideRoom = 1.5f;        // m the driver moves over, at most, from a car running alongside
     bool stopAtEnd = true;        // open paths: brake to a stop at the last node
     // Getting unstuck.
     bool recoverWhenStuck = true;
@@ -61,6 +62,8 @@ private:
     CarController* Car() const;
     WaypointPath* Path();
     void Hold(CarController* car);
+    // m to move right (negative: left) to make room for a car alongside.
+    float RoomFromCarsAlongside(CarController* car, float dt);
 
     bool started_ = false;
     bool finished_ = false;
@@ -71,6 +74,7 @@ private:
     int retries_ = 0;
     float reverseSteer_ = 0;
     float progressAtRetry_ = 0;
+    float sideShift_ = 0;
 };
 
 }  // namespace orin
