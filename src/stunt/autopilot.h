@@ -2,7 +2,8 @@
 // The autopilot (--autoplay): the computer driver on the player's own car, following the level's
 // waypoint path. The driver steers; the autopilot keeps to the course's advised speeds (eased
 // down before bends and the line's own lane changes, slowed to a loop's speed before it and never
-// braked in it, no faster over crests than the car stays on the road), burns nitro where the
+// braked in it, no faster over crests than the car stays on the road, braking earlier downhill,
+// taking jumps no faster than the run-out after the landing allows), burns nitro where the
 // course asks for more speed than the engine gives, lets the wheels roll in the air, brakes hard
 // only on four wheels, and presses on from the multiplayer opponent card. It waits, like the
 // player, until the start countdown hands the car over.

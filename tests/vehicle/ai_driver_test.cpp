@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "platform/vehicle/ai_car_controller.h"
 #include "platform/vehicle/waypoint_path.h"
@@ -188,4 +190,52 @@ TEST_F(CarTest, AiComesBackAfterFallingOffTheCourse) {
     EXPECT_GT(Pos(car).y, -0.5f);
     EXPECT_TRUE(car->AllWheelsGrounded());
 }
+
+// A rival that holds its lane 2.6 m to the right, side by side with the driver: the driver
+// moves over rather than rubbing against it, unless told to keep its line.
+TEST_F(CarTest, AiMakesRoomForACarAlongside) {
+    struct Case {
+        float sideRoom;
+        float minShift, maxShift;  // m the driver ends up left of its line
+    };
+    // It moves over until the gap between the two is about 3.3 m between centres.
+    const Case cases[] = {{1.5f, 0.5f, 1.0f}, {0.0f, -0.25f, 0.25f}};
+    Ground();
+    // Both cases side by side in one world, far apart.
+    struct Run_ {
+        CarController* car;
+        CarController* rival;
+        float x;
+    };
+    std::vector<Run_> runs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        float x = 60.0f * static_cast<float>(i);
+        auto* path = GameObject::Create("Path")->AddComponent<WaypointPath>();
+        path->closed = false;
+        path->SetPoints({{x, 0, 0}, {x, 0, 400}, {x, 0, 800}});
+        CarController* car = Car({x, 0.05f, 0});
+        CarController* rival = Car({x + 2.6f, 0.05f, 0});
+        auto* ai = car->gameObject()->AddComponent<AICarController>();
+        ai->waypointsContainer = path;
+        ai->targetSpeed = 60;
+        ai->sideRoom = cases[i].sideRoom;
+        auto* other = rival->gameObject()->AddComponent<AICarController>();
+        other->waypointsContainer = path;
+        other->targetSpeed = 60;
+        other->laneOffset = 2.6f;
+        other->sideRoom = 0;
+        runs.push_back({car, rival, x});
+    }
+    Run(300);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].sideRoom);
+        const Run_& r = runs[i];
+        ASSERT_GT(Pos(r.car).z, 50.0f) << "the car did not get going";
+        ASSERT_LT(std::fabs(Pos(r.car).z - Pos(r.rival).z), 5.0f) << "the cars are no longer side by side";
+        float shift = r.x - Pos(r.car).x;
+        EXPECT_GE(shift, cases[i].minShift);
+        EXPECT_LE(shift, cases[i].maxShift);
+    }
+}
+
 }  // namespace
