@@ -75,6 +75,50 @@ TEST_F(RenderSystemTest, FrustumCullingKeepsOnlyWhatTheCameraSees) {
     }
 }
 
+// Where the fog hides everything, pieces are skipped; those in its last stretch are drawn in
+// the fading pass; unfogged materials, landscape-sized pieces and a fog-free view keep all.
+TEST_F(RenderSystemTest, FogLimitsHowFarPiecesAreDrawn) {
+    enum Where { Opaque, Faded, Transparent, Skipped };
+    struct Case {
+        float z;
+        bool fogOn;
+        const char* kind;  // "plain", "unfogged", "glass", "landscape"
+        Where expected;
+    };
+    RenderSettings::fogMode = FogMode::ExponentialSquared;
+    RenderSettings::fogDensity = 0.01f;  // fading from about 186 m to 263 m
+    const Case cases[] = {
+        {100, true, "plain", Opaque},         {220, true, "plain", Faded},
+        {182, true, "plain", Faded},          {500, true, "plain", Skipped},
+        {500, true, "unfogged", Opaque},      {500, true, "glass", Skipped},
+        {200, true, "glass", Transparent},    {500, true, "landscape", Opaque},
+        {500, false, "plain", Opaque},        {220, false, "plain", Opaque},
+    };
+    cam->farClipPlane = 2000;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        RenderSettings::fog = c.fogOn;
+        std::string kind = c.kind;
+        std::shared_ptr<Material> m = Material::Create(Color::White());
+        if (kind == "unfogged") m->fog = false;
+        if (kind == "glass") m = Material::Transparent(Color(1, 1, 1, 0.5f));
+        MeshRenderer* r = Place({0, 2, c.z}, m);
+        if (kind == "landscape") r->transform().SetLocalScale({2000, 1, 2000});
+        const SceneView& v = MainView();
+        Where got = Instances(v.opaque) ? Opaque : Instances(v.faded) ? Faded : Instances(v.transparent) ? Transparent : Skipped;
+        EXPECT_EQ(got, c.expected) << "case " << i << " at " << c.z << " m, " << kind << (c.fogOn ? "" : ", no fog");
+        EXPECT_EQ(Instances(v.opaque) + Instances(v.faded) + Instances(v.transparent), got == Skipped ? 0u : 1u);
+        if (c.fogOn) {
+            EXPECT_NEAR(v.fadeStart, 186.2f, 0.5f);
+            EXPECT_NEAR(v.fadeEnd, 262.8f, 0.5f);
+        } else {
+            EXPECT_EQ(v.fadeEnd, 0.0f);
+        }
+        GameObject::Destroy(r->gameObject());
+        Step();
+    }
+}
+
 TEST_F(RenderSystemTest, CameraCullingMaskHidesLayers) {
     MeshRenderer* a = Place({0, 2, 5});
     MeshRenderer* b = Place({1, 2, 5});

@@ -60,7 +60,7 @@ struct LitProgram {
     const Material* material = nullptr;  // the material whose uniforms are loaded
     GLint viewProj, shadowMatrix, uvTransform, flipV, shadowNormalOffset, texture, shadowMap, color, emission,
         specular, alphaCutoff, shadowStrength, cameraPos, cameraForward, sunDir, sunColor,
-        ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount;
+        ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount, farFade;
 };
 struct DepthProgram {
     GLuint id = 0;
@@ -320,6 +320,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     p.pointPos = L("uPointPos");
     p.pointColor = L("uPointColor");
     p.pointCount = L("uPointCount");
+    p.farFade = L("uFarFade");
     glUseProgram(id);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, 1);
@@ -920,6 +921,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? I.shadowTex : I.dummyShadow);
     glActiveTexture(GL_TEXTURE0);
 
+    float fadeScale = v.fadeEnd > v.fadeStart ? 1.0f / (v.fadeEnd - v.fadeStart) : 0.0f;
     LitProgram* P = nullptr;
     int cullState = -1;  // 0 off, 1 clockwise front, 2 counter-clockwise front
     auto applyMaterial = [&](const DrawBatch& b) -> bool {
@@ -967,6 +969,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
             glUniform1f(P->alphaCutoff, m->alphaCutoff);
             float off[4] = {0, 0, 0, 1};
             glUniform4fv(P->fogParams, 1, m->fog ? fogParams : off);
+            glUniform3f(P->farFade, m->fog ? fadeScale : 0.0f, v.fadeStart, m->transparent() ? 0.0f : 1.0f);
         }
         int cull = m->doubleSided ? 0 : (b.mirrored ? 2 : 1);
         if (cull != cullState) {
@@ -1004,7 +1007,18 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         glDepthMask(GL_TRUE);
     }
 
-    // 5. See-through pieces, back to front.
+    // 5. Pieces at the fog's far reach, fading out over the sky and whatever else lies behind
+    //    them (near first; they are nearly all fog by then, so their order hardly shows).
+    if (!v.faded.empty()) {
+        P = nullptr;  // the sky's program is bound now
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (const DrawBatch& b : v.faded)
+            if (applyMaterial(b)) drawBatch(b);
+        glDisable(GL_BLEND);
+    }
+
+    // 6. See-through pieces, back to front.
     if (!v.transparent.empty()) {
         P = nullptr;
         glEnable(GL_BLEND);
@@ -1017,7 +1031,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         glDepthMask(GL_TRUE);
     }
 
-    // 6. Particles.
+    // 7. Particles.
     if (!v.particles.empty() && !frame.particleVertices.empty()) {
         auto& Q = I.particle;
         size_t quads = frame.particleVertices.size() / 4;

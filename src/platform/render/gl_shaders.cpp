@@ -133,6 +133,10 @@ out vec4 fragColor;
 uniform float uAlphaCutoff;
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
+// Fading out at the fog's far reach: x = 1 / length of the stretch (0: no fade), y = where it
+// starts (view depth); z = 1 for opaque materials, whose own alpha means nothing. Only blended
+// draws use the alpha.
+uniform vec3 uFarFade;
 
 float FogFactor(float d) {
     if (uFogParams.x < 0.5) return 1.0;
@@ -182,7 +186,8 @@ void main() {
     }
 #endif
     color = sqrt(max(color, vec3(0.0)));
-    fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), alpha);
+    float fade = clamp(1.0 - (vDepth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
+    fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), mix(alpha, 1.0, uFarFade.z) * fade);
 }
 )";
 
