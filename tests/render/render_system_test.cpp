@@ -119,6 +119,29 @@ TEST_F(RenderSystemTest, FogLimitsHowFarPiecesAreDrawn) {
     }
 }
 
+// A mesh's far stand-in is drawn once the whole piece is past its distance, and not before;
+// one whose sub-meshes do not match is never used.
+TEST_F(RenderSystemTest, FarStandInReplacesTheMeshOnlyPastItsDistance) {
+    auto full = MeshShapes::Box();
+    full->farMesh = MeshShapes::Box();
+    full->farDistance = 100;
+    MeshRenderer* nearPiece = Place({0, 2, 80}, nullptr, full);
+    MeshRenderer* farPiece = Place({0, 2, 200}, Material::Create(Color::Blue()), full);
+    MeshRenderer* edge = Place({0, 2, 90.5f}, Material::Create(Color::Green()), full);  // straddles 100 m
+    auto drawnMesh = [&](const SceneView& v, const Material* m) -> const Mesh* {
+        for (auto& b : v.opaque)
+            if (b.material == m) return b.mesh;
+        return nullptr;
+    };
+    const SceneView& v = MainView();
+    EXPECT_EQ(drawnMesh(v, nearPiece->material()), full.get());
+    EXPECT_EQ(drawnMesh(v, edge->material()), full.get());
+    EXPECT_EQ(drawnMesh(v, farPiece->material()), full->farMesh.get());
+    full->farMesh->BeginSubMesh();
+    full->farMesh->BeginSubMesh();
+    EXPECT_EQ(drawnMesh(MainView(), farPiece->material()), full.get());
+}
+
 TEST_F(RenderSystemTest, CameraCullingMaskHidesLayers) {
     MeshRenderer* a = Place({0, 2, 5});
     MeshRenderer* b = Place({1, 2, 5});

@@ -339,12 +339,15 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
         bool fogged = fogLimited && rad < fadeEnd * 0.5f;
         bool gone = fogged && depth - rad > fadeEnd;
         bool fading = fogged && depth + rad > fadeStart;
-        int subs = r->mesh->subMeshCount();
+        const Mesh* mesh = r->mesh.get();
+        int subs = mesh->subMeshCount();
+        if (const Mesh* far = mesh->farMesh.get(); far && depth - rad > mesh->farDistance && far->subMeshCount() == subs)
+            mesh = far;
         for (int s = 0; s < subs; ++s) {
             const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
-            if (!m || r->mesh->GetSubMesh(s).indexCount == 0) continue;
+            if (!m || mesh->GetSubMesh(s).indexCount == 0) continue;
             if (gone && m->fog) continue;
-            OpaqueItem it{m, r->mesh.get(), s, r->mirrored_, r->receiveShadows, depth, r, depth + rad};
+            OpaqueItem it{m, mesh, s, r->mirrored_, r->receiveShadows, depth, r, depth + rad};
             if (m->transparent()) transparent.push_back(it);
             else if (fading && m->fog) faded.push_back(it);
             else opaque.push_back(it);
