@@ -34,6 +34,24 @@ static_assert(sizeof(InstanceData) == 100);
 static_assert(sizeof(UiVertex) == 20);
 static_assert(sizeof(ParticleVertex) == 24);
 
+// The shaders' fog: factor = min(2^-(d (x + y d)), clamp(z - d w, 0, 1)) for view depth d.
+void FogShaderParams(const SceneView& v, float out[4]) {
+    const float log2e = 1.4426950f;
+    out[0] = out[1] = out[3] = 0;
+    out[2] = 1;
+    if (!v.fog) return;
+    switch (v.fogMode) {
+        case FogMode::Linear: {
+            float span = std::max(v.fogEnd - v.fogStart, 0.001f);
+            out[2] = v.fogEnd / span;
+            out[3] = 1.0f / span;
+            break;
+        }
+        case FogMode::Exponential: out[0] = v.fogDensity * log2e; break;
+        case FogMode::ExponentialSquared: out[1] = v.fogDensity * v.fogDensity * log2e; break;
+    }
+}
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Colours the shader uses as they are (sky, fog).
@@ -130,6 +148,7 @@ struct GlBackend::Impl {
     GLuint white = 0;
     // The sky cube map and what it was drawn from.
     static constexpr int kSkySize = 512;
+    static constexpr int kSkyStrips = 16;
     GLuint skyCube = 0, skyFbo = 0;
     std::vector<float> skyKey;
     uint32_t frame = 0;
@@ -153,7 +172,8 @@ struct GlBackend::Impl {
     void BindInstances(uint32_t first);
     // Brings the sky cube map up to date for this view; returns the faces drawn.
     int UpdateSky(const SceneView& v);
-    void DrawSkyFace(const SceneView& v, int face, int quarter = -1);
+    // strip >= 0: only that one of kSkyStrips bands of the face.
+    void DrawSkyFace(const SceneView& v, int face, int strip = -1);
 };
 
 int GlBackend::Impl::UpdateSky(const SceneView& v) {
@@ -183,25 +203,25 @@ int GlBackend::Impl::UpdateSky(const SceneView& v) {
         skyKey = key;
         for (int f = 0; f < 6; ++f) DrawSkyFace(v, f);
         drawn = 6;
-    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail && frame % 4 == 0) {
-        // Clouds drift and stars twinkle: a quarter of one face is redrawn every few frames, so
-        // the work never lands on a single frame.
-        DrawSkyFace(v, (skyCursor / 4) % 6, skyCursor % 4);
-        skyCursor = (skyCursor + 1) % 24;
+    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail) {
+        // Clouds drift and stars twinkle: one narrow band of one face is redrawn every frame
+        // (the whole cube in 96 frames), so the work is spread evenly and no frame stands out.
+        DrawSkyFace(v, (skyCursor / kSkyStrips) % 6, skyCursor % kSkyStrips);
+        skyCursor = (skyCursor + 1) % (6 * kSkyStrips);
         drawn = 1;
     }
     return drawn;
 }
 
-void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face, int quarter) {
+void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face, int strip) {
     const SkyMaterial& s = *v.sky;
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face),
                            skyCube, 0);
     glViewport(0, 0, kSkySize, kSkySize);
-    if (quarter >= 0) {
+    if (strip >= 0) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(0, quarter * kSkySize / 4, kSkySize, kSkySize / 4);
+        glScissor(0, strip * kSkySize / kSkyStrips, kSkySize, kSkySize / kSkyStrips);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -904,7 +924,8 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
 
     // 3. Opaque pieces. Each shader variant gets this view's uniforms the first time it is used.
     ++I.viewStamp;
-    float fogParams[4] = {v.fog ? static_cast<float>(static_cast<int>(v.fogMode)) : 0.0f, v.fogDensity, v.fogStart, v.fogEnd};
+    float fogParams[4];
+    FogShaderParams(v, fogParams);
     float pointPos[16] = {}, pointCol[12] = {};
     for (int i = 0; i < v.pointLightCount; ++i) {
         const auto& pl = v.pointLights[i];
@@ -967,7 +988,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
             LinRaw(P->emission, m->emission);
             glUniform2f(P->specular, m->unlit ? 0.0f : m->specular, std::max(1.0f, m->glossiness));
             glUniform1f(P->alphaCutoff, m->alphaCutoff);
-            float off[4] = {0, 0, 0, 1};
+            float off[4] = {0, 0, 1, 0};
             glUniform4fv(P->fogParams, 1, m->fog ? fogParams : off);
             glUniform3f(P->farFade, m->fog ? fadeScale : 0.0f, v.fadeStart, m->transparent() ? 0.0f : 1.0f);
         }
