@@ -1195,7 +1195,11 @@ void GlBackend::EndFrame() {
         RenderStats s;
         DrawUi(empty, s);
     }
-    glFlush();
+    // A software rasteriser draws on the CPU after the calls return: the frame is finished here,
+    // so its cost lands in the frame it belongs to (a window's swap waits for it anyway) instead
+    // of piling up behind later frames. A GPU is left to run ahead.
+    if (software_) glFinish();
+    else glFlush();
 }
 
 void GlBackend::BlitToDefault(int ww, int wh) {
