@@ -1,14 +1,19 @@
 // Frame cost of the "RenderBench" scene (2,000 lit pieces under a full HUD) drawn offscreen at
-// 1280x720 by the software rasteriser with four threads, at each quality level; and the scene
-// side alone (culling, batching, instance data) without a GPU.
+// 1280x720 by the software rasteriser with four threads, at each quality level; the scene side
+// alone (culling, batching, instance data) without a GPU; and a stretch of the heaviest shipped
+// stunt level driven by the autopilot, drawn the same way.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "content/dev/render_showcase.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/host.h"
+#include "platform/engine/launch_options.h"
 #include "platform/render/render.h"
 
 using namespace orin;
@@ -66,3 +71,51 @@ static void BM_RenderBenchSceneOnly(benchmark::State& state) {
     Engine::ResetAll();
 }
 BENCHMARK(BM_RenderBenchSceneOnly)->Unit(benchmark::kMicrosecond);
+
+// GT stunts level 8 (the most pieces in view of any shipped level) with the autopilot at the
+// wheel, from the end of the countdown on: one iteration is one frame of the drive. p50/p99 are
+// of the frames measured; the bar is a p99 under 16.7 ms.
+static void BM_HeaviestStuntLevelAutopilot(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "4", 0);
+    Engine::ResetAll();
+    Application::isHeadless = true;
+    auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-stunt-level";
+    std::filesystem::remove_all(dataDir);
+    Application::SetPersistentDataPath(dataDir);
+    auto clock = std::make_shared<ManualClock>();
+    Engine::Get().SetClock(clock);
+    auto host = CreateHost("offscreen");
+    HostConfig cfg;
+    cfg.width = 1280;
+    cfg.height = 720;
+    if (!host || !host->Open(cfg)) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    auto& lo = LaunchOptions::Get();
+    lo.scene = "GamePlay_GT";
+    lo.level = 8;
+    lo.car = 1;
+    lo.autoplay = true;
+    SceneManager::LoadScene(lo.scene);
+    Frames(*clock, 900);  // loading, the countdown and the start
+    Engine::Get().SetRecordFrames(true);
+    size_t first = Engine::Get().frameHistory().size();
+    for (auto _ : state) Frames(*clock, 1);
+    RenderBackend::Active()->CaptureFrame();  // wait for the last frame's pixels
+    const auto& h = Engine::Get().frameHistory();
+    std::vector<double> ms;
+    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["p50_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+    state.counters["triangles"] = static_cast<double>(Engine::Get().currentFrame().triangles);
+    Engine::Get().SetRecordFrames(false);
+    lo = LaunchOptions{};
+    host->Close();
+    Engine::ResetAll();
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_HeaviestStuntLevelAutopilot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1800);

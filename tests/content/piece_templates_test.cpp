@@ -2,6 +2,7 @@
 // components; road pieces carry a driving surface at their catalogued height.
 #include <gtest/gtest.h>
 
+#include "content/pieces/piece_mesh.h"
 #include "content/pieces/piece_templates.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
@@ -61,6 +62,55 @@ TEST_F(PieceTemplatesTest, EveryCataloguedPieceBuildsWithLooksCollidersAndCompon
         GameObject::Destroy(piece);
         Step(1);
     }
+}
+
+// The far stand-in keeps the two broad faces of thin boxes only, whichever axis is thin, and
+// leaves thick boxes whole; it gathers no collision.
+TEST_F(PieceTemplatesTest, PlainStandInDropsOnlyTheRimsOfThinBoxes) {
+    struct Case {
+        Vec3 size;
+        size_t fullTris, plainTris;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 12, 12},     {{1, 1, 0.05f}, 12, 4}, {{0.05f, 2, 1}, 12, 4},
+        {{3, 0.08f, 3}, 12, 4},  {{0.09f, 0.09f, 0.06f}, 12, 4}, {{1, 1, 0.2f}, 12, 12},
+    };
+    for (const Case& c : cases) {
+        PieceMesh full("Full"), plain("Plain", true);
+        full.Box({0, 0, 0}, c.size, Color::White(), Quat::Euler(0, 30, 0), true);
+        plain.Box({0, 0, 0}, c.size, Color::White(), Quat::Euler(0, 30, 0), true);
+        EXPECT_EQ(full.mesh().triangleCount(), c.fullTris) << c.size.x << " " << c.size.y << " " << c.size.z;
+        EXPECT_EQ(plain.mesh().triangleCount(), c.plainTris) << c.size.x << " " << c.size.y << " " << c.size.z;
+        EXPECT_TRUE(full.hasCollision());
+        EXPECT_FALSE(plain.hasCollision());
+    }
+    // The faces kept are the broad ones: their normals run along the thin axis.
+    PieceMesh plain("Plain", true);
+    plain.Box({0, 0, 0}, {2, 1, 0.05f}, Color::White(), Quat::Identity());
+    plain.mesh().Finish();
+    for (const Vec3& n : plain.mesh().normals) EXPECT_NEAR(std::fabs(n.z), 1.0f, 1e-5f);
+}
+
+// Pieces with a lot of fine detail (lettered gates, windowed buildings) carry a far stand-in
+// with the same sub-meshes and far fewer triangles; plain pieces carry none.
+TEST_F(PieceTemplatesTest, DetailedPiecesCarryAPlainerStandInForFarAway) {
+    EnsurePieceTemplates();
+    int withStandIn = 0;
+    for (const PieceInfo& info : PieceCatalogue::Shipped().pieces()) {
+        GameObject* piece = Templates::Instantiate(info.name, Vec3{0, 0, 0}, Quat::Identity());
+        if (!piece) continue;
+        for (MeshRenderer* r : piece->GetComponentsInChildren<MeshRenderer>(true)) {
+            if (!r->mesh || !r->mesh->farMesh) continue;
+            SCOPED_TRACE(info.name);
+            ++withStandIn;
+            const Mesh& far = *r->mesh->farMesh;
+            EXPECT_EQ(far.subMeshCount(), r->mesh->subMeshCount());
+            EXPECT_LT(far.triangleCount() * 10, r->mesh->triangleCount() * 7);
+            EXPECT_GE(r->mesh->farDistance, PieceMesh::kPlainDistance);
+            EXPECT_FALSE(far.farMesh);
+        }
+    }
+    EXPECT_GT(withStandIn, 0);
 }
 
 TEST_F(PieceTemplatesTest, RoadPiecesCanBeDrivenOnAtTheirEntry) {

@@ -75,6 +75,73 @@ TEST_F(RenderSystemTest, FrustumCullingKeepsOnlyWhatTheCameraSees) {
     }
 }
 
+// Where the fog hides everything, pieces are skipped; those in its last stretch are drawn in
+// the fading pass; unfogged materials, landscape-sized pieces and a fog-free view keep all.
+TEST_F(RenderSystemTest, FogLimitsHowFarPiecesAreDrawn) {
+    enum Where { Opaque, Faded, Transparent, Skipped };
+    struct Case {
+        float z;
+        bool fogOn;
+        const char* kind;  // "plain", "unfogged", "glass", "landscape"
+        Where expected;
+    };
+    RenderSettings::fogMode = FogMode::ExponentialSquared;
+    RenderSettings::fogDensity = 0.01f;  // fading from about 186 m to 263 m
+    const Case cases[] = {
+        {100, true, "plain", Opaque},         {220, true, "plain", Faded},
+        {182, true, "plain", Faded},          {500, true, "plain", Skipped},
+        {500, true, "unfogged", Opaque},      {500, true, "glass", Skipped},
+        {200, true, "glass", Transparent},    {500, true, "landscape", Opaque},
+        {500, false, "plain", Opaque},        {220, false, "plain", Opaque},
+    };
+    cam->farClipPlane = 2000;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        RenderSettings::fog = c.fogOn;
+        std::string kind = c.kind;
+        std::shared_ptr<Material> m = Material::Create(Color::White());
+        if (kind == "unfogged") m->fog = false;
+        if (kind == "glass") m = Material::Transparent(Color(1, 1, 1, 0.5f));
+        MeshRenderer* r = Place({0, 2, c.z}, m);
+        if (kind == "landscape") r->transform().SetLocalScale({2000, 1, 2000});
+        const SceneView& v = MainView();
+        Where got = Instances(v.opaque) ? Opaque : Instances(v.faded) ? Faded : Instances(v.transparent) ? Transparent : Skipped;
+        EXPECT_EQ(got, c.expected) << "case " << i << " at " << c.z << " m, " << kind << (c.fogOn ? "" : ", no fog");
+        EXPECT_EQ(Instances(v.opaque) + Instances(v.faded) + Instances(v.transparent), got == Skipped ? 0u : 1u);
+        if (c.fogOn) {
+            EXPECT_NEAR(v.fadeStart, 186.2f, 0.5f);
+            EXPECT_NEAR(v.fadeEnd, 262.8f, 0.5f);
+        } else {
+            EXPECT_EQ(v.fadeEnd, 0.0f);
+        }
+        GameObject::Destroy(r->gameObject());
+        Step();
+    }
+}
+
+// A mesh's far stand-in is drawn once the whole piece is past its distance, and not before;
+// one whose sub-meshes do not match is never used.
+TEST_F(RenderSystemTest, FarStandInReplacesTheMeshOnlyPastItsDistance) {
+    auto full = MeshShapes::Box();
+    full->farMesh = MeshShapes::Box();
+    full->farDistance = 100;
+    MeshRenderer* nearPiece = Place({0, 2, 80}, nullptr, full);
+    MeshRenderer* farPiece = Place({0, 2, 200}, Material::Create(Color::Blue()), full);
+    MeshRenderer* edge = Place({0, 2, 90.5f}, Material::Create(Color::Green()), full);  // straddles 100 m
+    auto drawnMesh = [&](const SceneView& v, const Material* m) -> const Mesh* {
+        for (auto& b : v.opaque)
+            if (b.material == m) return b.mesh;
+        return nullptr;
+    };
+    const SceneView& v = MainView();
+    EXPECT_EQ(drawnMesh(v, nearPiece->material()), full.get());
+    EXPECT_EQ(drawnMesh(v, edge->material()), full.get());
+    EXPECT_EQ(drawnMesh(v, farPiece->material()), full->farMesh.get());
+    full->farMesh->BeginSubMesh();
+    full->farMesh->BeginSubMesh();
+    EXPECT_EQ(drawnMesh(MainView(), farPiece->material()), full.get());
+}
+
 TEST_F(RenderSystemTest, CameraCullingMaskHidesLayers) {
     MeshRenderer* a = Place({0, 2, 5});
     MeshRenderer* b = Place({1, 2, 5});

@@ -87,6 +87,14 @@ const BuiltMesh& CachedMesh(const std::string& key, const std::function<void(Pie
     BuiltMesh b;
     b.collision = pm.hasCollision() ? pm.Collision() : nullptr;
     b.mesh = pm.Finish();
+    // Pieces with many thin details (windows, lettering) get a plain stand-in for far away.
+    PieceMesh plain(key, true);
+    build(plain);
+    if (plain.mesh().subMeshCount() == b.mesh->subMeshCount() &&
+        plain.mesh().triangleCount() * 10 < b.mesh->triangleCount() * 7) {
+        b.mesh->farMesh = plain.Finish();
+        b.mesh->farDistance = PieceMesh::kPlainDistance;
+    }
     return cache.emplace(key, std::move(b)).first->second;
 }
 

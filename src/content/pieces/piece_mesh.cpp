@@ -68,13 +68,27 @@ void PieceMesh::Box2(const Vec3& center, const Vec3& size, Color side, Color top
     Vec3 h = size * 0.5f;
     auto P = [&](float x, float y, float z) { return center + rot * Vec3{x * h.x, y * h.y, z * h.z}; };
     Vec3 up = rot * Vec3::Up();
+    // The plain stand-in keeps only the two broad faces of a thin box.
+    int keep = -1;  // the thin axis: 0 X, 1 Y, 2 Z
+    if (plain_) {
+        solid = false;
+        Vec3 a{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
+        int thin = a.x <= a.y && a.x <= a.z ? 0 : (a.y <= a.z ? 1 : 2);
+        if ((thin == 0 ? a.x : thin == 1 ? a.y : a.z) <= kThin) keep = thin;
+    }
     // +Y, -Y, +X, -X, +Z, -Z
-    QuadFacing(P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1), top, up, solid);
-    QuadFacing(P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1), ShadeColor(side, 0.7f), -up, solid);
-    QuadFacing(P(1, -1, -1), P(1, 1, -1), P(1, 1, 1), P(1, -1, 1), side, rot * Vec3::Right(), solid);
-    QuadFacing(P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1), side, rot * Vec3::Left(), solid);
-    QuadFacing(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), ShadeColor(side, 0.92f), rot * Vec3::Forward(), solid);
-    QuadFacing(P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), P(1, -1, -1), ShadeColor(side, 0.92f), rot * Vec3::Back(), solid);
+    if (keep < 0 || keep == 1) {
+        QuadFacing(P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1), top, up, solid);
+        QuadFacing(P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1), ShadeColor(side, 0.7f), -up, solid);
+    }
+    if (keep < 0 || keep == 0) {
+        QuadFacing(P(1, -1, -1), P(1, 1, -1), P(1, 1, 1), P(1, -1, 1), side, rot * Vec3::Right(), solid);
+        QuadFacing(P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1), side, rot * Vec3::Left(), solid);
+    }
+    if (keep < 0 || keep == 2) {
+        QuadFacing(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), ShadeColor(side, 0.92f), rot * Vec3::Forward(), solid);
+        QuadFacing(P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), P(1, -1, -1), ShadeColor(side, 0.92f), rot * Vec3::Back(), solid);
+    }
 }
 
 namespace {

@@ -14,7 +14,14 @@ namespace orin {
 class PieceMesh {
 public:
     PieceMesh() : mesh_(Mesh::Create("Piece")) {}
-    explicit PieceMesh(const std::string& name) : mesh_(Mesh::Create(name)) {}
+    // plain: the stand-in for far away, which leaves out the rims of thin boxes (window panes,
+    // letters) and gathers no collision.
+    explicit PieceMesh(const std::string& name, bool plain = false) : mesh_(Mesh::Create(name)), plain_(plain) {}
+
+    // Boxes thinner than this lose their rims in the plain stand-in, which is drawn from
+    // kPlainDistance on: there such a rim is well under a pixel wide at 1280x720.
+    static constexpr float kThin = 0.1f;
+    static constexpr float kPlainDistance = 100.0f;
 
     Mesh& mesh() { return *mesh_; }
     // Finishes the render mesh (normals, bounds) and hands it over.
@@ -52,6 +59,7 @@ private:
     void AddCollisionTri(const Vec3& a, const Vec3& b, const Vec3& c);
     std::shared_ptr<Mesh> mesh_;
     CollisionMesh col_;
+    bool plain_ = false;
 };
 
 // Small helpers the builders share.

@@ -34,6 +34,24 @@ static_assert(sizeof(InstanceData) == 100);
 static_assert(sizeof(UiVertex) == 20);
 static_assert(sizeof(ParticleVertex) == 24);
 
+// The shaders' fog: factor = min(2^-(d (x + y d)), clamp(z - d w, 0, 1)) for view depth d.
+void FogShaderParams(const SceneView& v, float out[4]) {
+    const float log2e = 1.4426950f;
+    out[0] = out[1] = out[3] = 0;
+    out[2] = 1;
+    if (!v.fog) return;
+    switch (v.fogMode) {
+        case FogMode::Linear: {
+            float span = std::max(v.fogEnd - v.fogStart, 0.001f);
+            out[2] = v.fogEnd / span;
+            out[3] = 1.0f / span;
+            break;
+        }
+        case FogMode::Exponential: out[0] = v.fogDensity * log2e; break;
+        case FogMode::ExponentialSquared: out[1] = v.fogDensity * v.fogDensity * log2e; break;
+    }
+}
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Colours the shader uses as they are (sky, fog).
@@ -60,7 +78,7 @@ struct LitProgram {
     const Material* material = nullptr;  // the material whose uniforms are loaded
     GLint viewProj, shadowMatrix, uvTransform, flipV, shadowNormalOffset, texture, shadowMap, color, emission,
         specular, alphaCutoff, shadowStrength, cameraPos, cameraForward, sunDir, sunColor,
-        ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount;
+        ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount, farFade;
 };
 struct DepthProgram {
     GLuint id = 0;
@@ -130,6 +148,7 @@ struct GlBackend::Impl {
     GLuint white = 0;
     // The sky cube map and what it was drawn from.
     static constexpr int kSkySize = 512;
+    static constexpr int kSkyStrips = 16;
     GLuint skyCube = 0, skyFbo = 0;
     std::vector<float> skyKey;
     uint32_t frame = 0;
@@ -153,7 +172,8 @@ struct GlBackend::Impl {
     void BindInstances(uint32_t first);
     // Brings the sky cube map up to date for this view; returns the faces drawn.
     int UpdateSky(const SceneView& v);
-    void DrawSkyFace(const SceneView& v, int face, int quarter = -1);
+    // strip >= 0: only that one of kSkyStrips bands of the face.
+    void DrawSkyFace(const SceneView& v, int face, int strip = -1);
 };
 
 int GlBackend::Impl::UpdateSky(const SceneView& v) {
@@ -183,25 +203,25 @@ int GlBackend::Impl::UpdateSky(const SceneView& v) {
         skyKey = key;
         for (int f = 0; f < 6; ++f) DrawSkyFace(v, f);
         drawn = 6;
-    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail && frame % 4 == 0) {
-        // Clouds drift and stars twinkle: a quarter of one face is redrawn every few frames, so
-        // the work never lands on a single frame.
-        DrawSkyFace(v, (skyCursor / 4) % 6, skyCursor % 4);
-        skyCursor = (skyCursor + 1) % 24;
+    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail) {
+        // Clouds drift and stars twinkle: one narrow band of one face is redrawn every frame
+        // (the whole cube in 96 frames), so the work is spread evenly and no frame stands out.
+        DrawSkyFace(v, (skyCursor / kSkyStrips) % 6, skyCursor % kSkyStrips);
+        skyCursor = (skyCursor + 1) % (6 * kSkyStrips);
         drawn = 1;
     }
     return drawn;
 }
 
-void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face, int quarter) {
+void GlBackend::Impl::DrawSkyFace(const SceneView& v, int face, int strip) {
     const SkyMaterial& s = *v.sky;
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face),
                            skyCube, 0);
     glViewport(0, 0, kSkySize, kSkySize);
-    if (quarter >= 0) {
+    if (strip >= 0) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(0, quarter * kSkySize / 4, kSkySize, kSkySize / 4);
+        glScissor(0, strip * kSkySize / kSkyStrips, kSkySize, kSkySize / kSkyStrips);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -320,6 +340,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     p.pointPos = L("uPointPos");
     p.pointColor = L("uPointColor");
     p.pointCount = L("uPointCount");
+    p.farFade = L("uFarFade");
     glUseProgram(id);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, 1);
@@ -903,7 +924,8 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
 
     // 3. Opaque pieces. Each shader variant gets this view's uniforms the first time it is used.
     ++I.viewStamp;
-    float fogParams[4] = {v.fog ? static_cast<float>(static_cast<int>(v.fogMode)) : 0.0f, v.fogDensity, v.fogStart, v.fogEnd};
+    float fogParams[4];
+    FogShaderParams(v, fogParams);
     float pointPos[16] = {}, pointCol[12] = {};
     for (int i = 0; i < v.pointLightCount; ++i) {
         const auto& pl = v.pointLights[i];
@@ -920,6 +942,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? I.shadowTex : I.dummyShadow);
     glActiveTexture(GL_TEXTURE0);
 
+    float fadeScale = v.fadeEnd > v.fadeStart ? 1.0f / (v.fadeEnd - v.fadeStart) : 0.0f;
     LitProgram* P = nullptr;
     int cullState = -1;  // 0 off, 1 clockwise front, 2 counter-clockwise front
     auto applyMaterial = [&](const DrawBatch& b) -> bool {
@@ -965,8 +988,9 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
             LinRaw(P->emission, m->emission);
             glUniform2f(P->specular, m->unlit ? 0.0f : m->specular, std::max(1.0f, m->glossiness));
             glUniform1f(P->alphaCutoff, m->alphaCutoff);
-            float off[4] = {0, 0, 0, 1};
+            float off[4] = {0, 0, 1, 0};
             glUniform4fv(P->fogParams, 1, m->fog ? fogParams : off);
+            glUniform3f(P->farFade, m->fog ? fadeScale : 0.0f, v.fadeStart, m->transparent() ? 0.0f : 1.0f);
         }
         int cull = m->doubleSided ? 0 : (b.mirrored ? 2 : 1);
         if (cull != cullState) {
@@ -1004,7 +1028,18 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         glDepthMask(GL_TRUE);
     }
 
-    // 5. See-through pieces, back to front.
+    // 5. Pieces at the fog's far reach, fading out over the sky and whatever else lies behind
+    //    them (near first; they are nearly all fog by then, so their order hardly shows).
+    if (!v.faded.empty()) {
+        P = nullptr;  // the sky's program is bound now
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (const DrawBatch& b : v.faded)
+            if (applyMaterial(b)) drawBatch(b);
+        glDisable(GL_BLEND);
+    }
+
+    // 6. See-through pieces, back to front.
     if (!v.transparent.empty()) {
         P = nullptr;
         glEnable(GL_BLEND);
@@ -1017,7 +1052,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         glDepthMask(GL_TRUE);
     }
 
-    // 6. Particles.
+    // 7. Particles.
     if (!v.particles.empty() && !frame.particleVertices.empty()) {
         auto& Q = I.particle;
         size_t quads = frame.particleVertices.size() / 4;
@@ -1160,7 +1195,11 @@ void GlBackend::EndFrame() {
         RenderStats s;
         DrawUi(empty, s);
     }
-    glFlush();
+    // A software rasteriser draws on the CPU after the calls return: the frame is finished here,
+    // so its cost lands in the frame it belongs to (a window's swap waits for it anyway) instead
+    // of piling up behind later frames. A GPU is left to run ahead.
+    if (software_) glFinish();
+    else glFlush();
 }
 
 void GlBackend::BlitToDefault(int ww, int wh) {

@@ -133,13 +133,15 @@ out vec4 fragColor;
 uniform float uAlphaCutoff;
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
+// Fading out at the fog's far reach: x = 1 / length of the stretch (0: no fade), y = where it
+// starts (view depth); z = 1 for opaque materials, whose own alpha means nothing. Only blended
+// draws use the alpha.
+uniform vec3 uFarFade;
 
+// Every fog mode in one branch-free form (the software rasteriser would run every branch):
+// exponential ones through x and y, linear through z and w, no fog as (0, 0, 1, 0).
 float FogFactor(float d) {
-    if (uFogParams.x < 0.5) return 1.0;
-    if (uFogParams.x < 1.5) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 0.001), 0.0, 1.0);
-    if (uFogParams.x < 2.5) return clamp(exp(-uFogParams.y * d), 0.0, 1.0);
-    float x = uFogParams.y * d;
-    return clamp(exp(-x * x), 0.0, 1.0);
+    return min(exp2(-d * (uFogParams.x + uFogParams.y * d)), clamp(uFogParams.z - d * uFogParams.w, 0.0, 1.0));
 }
 
 void main() {
@@ -182,7 +184,8 @@ void main() {
     }
 #endif
     color = sqrt(max(color, vec3(0.0)));
-    fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), alpha);
+    float fade = clamp(1.0 - (vDepth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
+    fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), mix(alpha, 1.0, uFarFade.z) * fade);
 }
 )";
 
@@ -384,12 +387,10 @@ uniform vec3 uCameraPos;
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
 uniform float uAdditive;
+// Every fog mode in one branch-free form (the software rasteriser would run every branch):
+// exponential ones through x and y, linear through z and w, no fog as (0, 0, 1, 0).
 float FogFactor(float d) {
-    if (uFogParams.x < 0.5) return 1.0;
-    if (uFogParams.x < 1.5) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 0.001), 0.0, 1.0);
-    if (uFogParams.x < 2.5) return clamp(exp(-uFogParams.y * d), 0.0, 1.0);
-    float x = uFogParams.y * d;
-    return clamp(exp(-x * x), 0.0, 1.0);
+    return min(exp2(-d * (uFogParams.x + uFogParams.y * d)), clamp(uFogParams.z - d * uFogParams.w, 0.0, 1.0));
 }
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;

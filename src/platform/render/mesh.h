@@ -45,6 +45,10 @@ public:
     // Ranges of indices; empty means one sub-mesh covering every index.
     std::vector<SubMesh> subMeshes;
     RenderBounds bounds;
+    // A plainer stand-in (same sub-meshes) drawn instead while the whole mesh is farther from
+    // the camera than farDistance, where the detail it leaves out is smaller than a pixel.
+    std::shared_ptr<Mesh> farMesh;
+    float farDistance = 0;
 
     // Appends a vertex and returns its index.
     uint32_t AddVertex(const Vec3& p, const Vec3& n, Vec2 t = {}, Color c = Color::White());

@@ -87,7 +87,12 @@ struct SceneView {
     Vec3 shadowCenter;
     float shadowRadius = 1;
 
+    // The fog's far reach (view depth): things start fading out over what lies behind them at
+    // fadeStart and are gone (skipped) at fadeEnd. Both 0: no fog-limited distance.
+    float fadeStart = 0, fadeEnd = 0;
+
     std::vector<DrawBatch> opaque;       // grouped by material, then mesh
+    std::vector<DrawBatch> faded;        // opaque pieces reaching into the fade: after the sky, blended
     std::vector<DrawBatch> transparent;  // back to front
     std::vector<DrawBatch> shadowCasters;
     std::vector<ParticleBatch> particles;

@@ -83,6 +83,30 @@ bool SameBatch(const OpaqueItem& a, const OpaqueItem& b) {
            a.receive == b.receive && a.doubleSided == b.doubleSided;
 }
 
+// Where the fog hides everything (view depth): from fadeStart on less than 1/32 of a thing's
+// own colour shows, past fadeEnd less than 1/1000. False without fog.
+bool FogReach(const SceneView& v, float& fadeStart, float& fadeEnd) {
+    if (!v.fog) return false;
+    switch (v.fogMode) {
+        case FogMode::Linear:
+            if (v.fogEnd <= v.fogStart) return false;
+            fadeEnd = v.fogEnd;
+            fadeStart = v.fogEnd - (v.fogEnd - v.fogStart) / 32.0f;
+            return true;
+        case FogMode::Exponential:
+            if (v.fogDensity <= 0) return false;
+            fadeStart = std::log(32.0f) / v.fogDensity;
+            fadeEnd = std::log(1000.0f) / v.fogDensity;
+            return true;
+        case FogMode::ExponentialSquared:
+            if (v.fogDensity <= 0) return false;
+            fadeStart = std::sqrt(std::log(32.0f)) / v.fogDensity;
+            fadeEnd = std::sqrt(std::log(1000.0f)) / v.fogDensity;
+            return true;
+    }
+    return false;
+}
+
 void PushInstance(FrameData& f, const Mat4& world, const float* normal) {
     InstanceData d;
     std::copy(world.m, world.m + 16, d.model);
@@ -99,6 +123,7 @@ void CountView(const SceneView& v, RenderStats& s) {
     };
     if (v.shadows) add(v.shadowCasters);
     add(v.opaque);
+    add(v.faded);
     add(v.transparent);
     if (v.clear == CameraClear::Skybox && v.sky) {
         ++s.drawCalls;
@@ -286,11 +311,21 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
 
     SetupShadows(cam, v, aspect);
 
-    // Visible renderers.
+    // Visible renderers. Where fog limits the view, pieces wholly past its reach are skipped
+    // (nothing of them would show) and those reaching into its last stretch are drawn after the
+    // sky, fading out over whatever lies behind them, so nothing pops in or out at the edge.
+    // Landscape (pieces larger than half that distance: ground, sea) stays as it is.
+    float fadeStart = 0, fadeEnd = 0;
+    bool fogLimited = FogReach(v, fadeStart, fadeEnd) && fadeEnd < cam.farClipPlane;
+    if (fogLimited) {
+        v.fadeStart = fadeStart;
+        v.fadeEnd = fadeEnd;
+    }
     Plane planes[6];
     FrustumPlanes(v.viewProjection, planes);
     Vec3 camFwd = cam.transform().forward();
     std::vector<OpaqueItem> opaque;
+    std::vector<OpaqueItem> faded;
     std::vector<OpaqueItem> transparent;
     opaque.reserve(MeshRenderer::All().size());
     for (MeshRenderer* r : MeshRenderer::All()) {
@@ -301,51 +336,62 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
         r->WorldSphere(c, rad);
         if (!SphereVisible(planes, 6, c, rad)) continue;
         float depth = Vec3::Dot(c - v.cameraPosition, camFwd);
-        int subs = r->mesh->subMeshCount();
+        bool fogged = fogLimited && rad < fadeEnd * 0.5f;
+        bool gone = fogged && depth - rad > fadeEnd;
+        bool fading = fogged && depth + rad > fadeStart;
+        const Mesh* mesh = r->mesh.get();
+        int subs = mesh->subMeshCount();
+        if (const Mesh* far = mesh->farMesh.get(); far && depth - rad > mesh->farDistance && far->subMeshCount() == subs)
+            mesh = far;
         for (int s = 0; s < subs; ++s) {
             const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
-            if (!m || r->mesh->GetSubMesh(s).indexCount == 0) continue;
-            OpaqueItem it{m, r->mesh.get(), s, r->mirrored_, r->receiveShadows, depth, r, depth + rad};
-            (m->transparent() ? transparent : opaque).push_back(it);
+            if (!m || mesh->GetSubMesh(s).indexCount == 0) continue;
+            if (gone && m->fog) continue;
+            OpaqueItem it{m, mesh, s, r->mirrored_, r->receiveShadows, depth, r, depth + rad};
+            if (m->transparent()) transparent.push_back(it);
+            else if (fading && m->fog) faded.push_back(it);
+            else opaque.push_back(it);
         }
     }
-    std::sort(opaque.begin(), opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-        if (a.receive != b.receive) return a.receive < b.receive;
-        return a.depth < b.depth;  // front to back inside a batch
-    });
-    std::vector<float> batchFar;
-    for (size_t i = 0; i < opaque.size(); ++i) {
-        const OpaqueItem& it = opaque[i];
-        if (i == 0 || !SameBatch(it, opaque[i - 1])) {
-            DrawBatch b;
-            b.mesh = it.mesh;
-            b.subMesh = it.subMesh;
-            b.material = it.material;
-            b.mirrored = it.mirrored;
-            b.receiveShadows = it.receive;
-            b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
-            v.opaque.push_back(b);
-            batchFar.push_back(it.farDepth);
+    // Grouped into instanced draws by material and mesh; near batches first and huge ones
+    // (ground, sky domes) last, so the depth test hides as many pixels as possible before
+    // they are shaded.
+    auto batch = [&](std::vector<OpaqueItem>& items, std::vector<DrawBatch>& out) {
+        std::sort(items.begin(), items.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
+            if (a.material != b.material) return a.material < b.material;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+            if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+            if (a.receive != b.receive) return a.receive < b.receive;
+            return a.depth < b.depth;  // front to back inside a batch
+        });
+        std::vector<DrawBatch> batches;
+        std::vector<float> batchFar;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const OpaqueItem& it = items[i];
+            if (i == 0 || !SameBatch(it, items[i - 1])) {
+                DrawBatch b;
+                b.mesh = it.mesh;
+                b.subMesh = it.subMesh;
+                b.material = it.material;
+                b.mirrored = it.mirrored;
+                b.receiveShadows = it.receive;
+                b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
+                batches.push_back(b);
+                batchFar.push_back(it.farDepth);
+            }
+            PushInstance(frame_, it.renderer->world_, it.renderer->normal_);
+            ++batches.back().instanceCount;
+            batchFar.back() = std::min(batchFar.back(), it.farDepth);
         }
-        PushInstance(frame_, it.renderer->world_, it.renderer->normal_);
-        ++v.opaque.back().instanceCount;
-        batchFar.back() = std::min(batchFar.back(), it.farDepth);
-    }
-    // Near batches first and huge ones (ground, sky domes) last, so the depth test hides
-    // as many pixels as possible before they are shaded.
-    {
-        std::vector<size_t> order(v.opaque.size());
+        std::vector<size_t> order(batches.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return batchFar[a] < batchFar[b]; });
-        std::vector<DrawBatch> sorted;
-        sorted.reserve(order.size());
-        for (size_t i : order) sorted.push_back(v.opaque[i]);
-        v.opaque = std::move(sorted);
-    }
+        out.reserve(order.size());
+        for (size_t i : order) out.push_back(batches[i]);
+    };
+    batch(opaque, v.opaque);
+    batch(faded, v.faded);
     std::sort(transparent.begin(), transparent.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
         return a.depth > b.depth;  // far first
