@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "offscreen_tour.h"
 #include "content/service_objects.h"
 #include "core/game_manager.h"
 #include "platform/character/character_motor.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/host.h"
 #include "platform/engine/launch_options.h"
 #include "stunt/autopilot.h"
 #include "stunt/career/character_camera.h"
@@ -24,43 +24,7 @@
 #include "stunt/tricks/barrel_roller.h"
 
 using namespace orin;
-
-namespace {
-
-struct Tour {
-    std::unique_ptr<Host> host;
-    std::shared_ptr<ManualClock> clock;
-    std::filesystem::path out;
-    int shot = 0;
-
-    void Frame() {
-        host->PollEvents();
-        clock->Advance(1.0 / 60.0);
-        Engine::Get().Tick();
-        host->Present();
-    }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    void Shoot(const std::string& what) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%02d_%s.png", ++shot, what.c_str());
-        auto file = out / name;
-        if (host->Screenshot(file))
-            std::printf("%s\n", file.string().c_str());
-        else
-            std::fprintf(stderr, "career_tour: could not write %s\n", file.string().c_str());
-    }
-};
-
-}  // namespace
+using orin::tour::Tour;
 
 int main(int argc, char** argv) {
     std::filesystem::path out = "career_tour";
@@ -75,25 +39,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::filesystem::create_directories(out);
-    auto dataDir = std::filesystem::temp_directory_path() / "orin-career-tour";
-    std::filesystem::remove_all(dataDir);
-    Application::SetPersistentDataPath(dataDir);
-    Application::SetLaunchBrowser(false);
-
     Tour t;
+    t.tool = "career_tour";
     t.out = out;
-    t.host = CreateHost("offscreen");
-    HostConfig cfg;
-    cfg.width = width;
-    cfg.height = height;
-    if (!t.host || !t.host->Open(cfg)) {
-        std::fprintf(stderr, "career_tour: no offscreen display\n");
-        return 1;
-    }
-    Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    t.clock = std::make_shared<ManualClock>();
-    Engine::Get().SetClock(t.clock);
+    if (!t.Open(width, height)) return 1;
 
     // As after the splash: the fader and the other service objects are alive (they settle in on
     // their first frame, before the level's scene replaces the empty one).

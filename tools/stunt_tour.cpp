@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "offscreen_tour.h"
 #include "content/service_objects.h"
 #include "core/game_manager.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/host.h"
 #include "platform/engine/launch_options.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
@@ -25,41 +25,9 @@
 #include "stunt/orin_game_controller.h"
 
 using namespace orin;
+using orin::tour::Tour;
 
 namespace {
-
-struct Tour {
-    std::unique_ptr<Host> host;
-    std::shared_ptr<ManualClock> clock;
-    std::filesystem::path out;
-    int shot = 0;
-
-    void Frame() {
-        host->PollEvents();
-        clock->Advance(1.0 / 60.0);
-        Engine::Get().Tick();
-        host->Present();
-    }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    void Shoot(const std::string& what) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%02d_%s.png", ++shot, what.c_str());
-        auto file = out / name;
-        if (host->Screenshot(file))
-            std::printf("%s\n", file.string().c_str());
-        else
-            std::fprintf(stderr, "stunt_tour: could not write %s\n", file.string().c_str());
-    }
-};
 
 CarController* PlayerCar(Orin_GameController* c) {
     return c && c->player ? c->player->GetComponent<CarController>() : nullptr;
@@ -91,25 +59,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     GameMode gameMode = *parsed;
-    std::filesystem::create_directories(out);
-    auto dataDir = std::filesystem::temp_directory_path() / "orin-stunt-tour";
-    std::filesystem::remove_all(dataDir);
-    Application::SetPersistentDataPath(dataDir);
-    Application::SetLaunchBrowser(false);
-
     Tour t;
+    t.tool = "stunt_tour";
     t.out = out;
-    t.host = CreateHost("offscreen");
-    HostConfig cfg;
-    cfg.width = width;
-    cfg.height = height;
-    if (!t.host || !t.host->Open(cfg)) {
-        std::fprintf(stderr, "stunt_tour: no offscreen display\n");
-        return 1;
-    }
-    Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    t.clock = std::make_shared<ManualClock>();
-    Engine::Get().SetClock(t.clock);
+    if (!t.Open(width, height)) return 1;
 
     BuildServiceObjects();
     t.Run(0.1);
