@@ -705,12 +705,15 @@ private:
         return true;
     }
 
-    bool BarrelRoll() {
-        if (!Straight(rng_.Range(30, 45))) return false;
+    // A kicker with a nitro pad on its approach and a landing ramp across the gap: `approach`
+    // metres of road, the pad, a run-up of `runUp()` metres, the kicker, the landing and a
+    // straight to settle on.
+    bool KickerJump(const std::string& kicker, float approach, const std::function<float()>& runUp) {
+        if (!Straight(approach)) return false;
         PadAtCursor();
-        if (!Straight(rng_.Range(40, 50), Role::RunUp)) return false;
-        const RoadShape& k = *Info("Ramp13").road;
-        if (!Road("Ramp13", {KickerWidth() / k.width, 1, 1}, Role::Takeoff)) return false;
+        if (!Straight(runUp(), Role::RunUp)) return false;
+        const RoadShape& k = *Info(kicker).road;
+        if (!Road(kicker, {KickerWidth() / k.width, 1, 1}, Role::Takeoff)) return false;
         s_.line.back().speedHint = kTakeoffCap;
         float lo, hi;
         Band(lo, hi);
@@ -726,27 +729,10 @@ private:
         return true;
     }
 
-    bool FlipJump() {
-        // The flip ramp's own volume reaches 45 m back over this run-up.
-        if (!Straight(rng_.Range(30, 40))) return false;
-        PadAtCursor();
-        if (!Straight(55, Role::RunUp)) return false;
-        const RoadShape& k = *Info("FlipRamp").road;
-        if (!Road("FlipRamp", {KickerWidth() / k.width, 1, 1}, Role::Takeoff)) return false;
-        s_.line.back().speedHint = kTakeoffCap;
-        float lo, hi;
-        Band(lo, hi);
-        LandingChoice c;
-        c.name = "Ramp6";
-        c.zScales = {1.5f, 2.0f, 2.5f, 3.0f};
-        c.yScales = {1.0f, 1.5f, 2.0f, 2.5f};
-        c.drops = {-2, -4, -6, -8};
-        c.gapMin = 8;
-        if (!Land(c, lo, hi)) return false;
-        if (!Straight(rng_.Range(30, 45))) return false;
-        ++s_.features;
-        return true;
-    }
+    bool BarrelRoll() { return KickerJump("Ramp13", rng_.Range(30, 45), [this] { return rng_.Range(40, 50); }); }
+
+    // The flip ramp's own volume reaches 45 m back over its 55 m run-up.
+    bool FlipJump() { return KickerJump("FlipRamp", rng_.Range(30, 40), [] { return 55.0f; }); }
 
     bool NarrowBridge() {
         float w = std::max(6.0f, width_ - 4.0f);
