@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/log.h"
 #include "platform/engine/math.h"
+#include "platform/engine/resources.h"
 
 namespace orin::level_json {
 
@@ -55,5 +57,20 @@ Json ToJson(const Quat& q);
 
 // Two-space indentation; arrays of plain values and small flat objects stay on one line.
 std::string Pretty(const Json& doc);
+
+// Reads text resource `resourceName` and parses it with T::Parse; a missing or broken file is
+// logged as `what` (for example "Level table") with the reason, and gives nothing.
+template <class T>
+std::optional<T> LoadResource(const std::string& resourceName, const std::string& what) {
+    auto text = Resources::LoadText(resourceName);
+    if (!text) {
+        Log::Error(what + " \"" + resourceName + "\" could not be read");
+        return std::nullopt;
+    }
+    std::string error;
+    auto parsed = T::Parse(*text, &error);
+    if (!parsed) Log::Error(what + " \"" + resourceName + "\" is broken: " + error);
+    return parsed;
+}
 
 }  // namespace orin::level_json

@@ -134,15 +134,7 @@ std::string LevelDataScriptable::ToJson() const {
 }
 
 std::optional<LevelDataScriptable> LevelDataScriptable::Load(const std::string& resourceName) {
-    auto text = Resources::LoadText(resourceName);
-    if (!text) {
-        Log::Error("Level layout \"" + resourceName + "\" could not be read");
-        return std::nullopt;
-    }
-    std::string error;
-    auto layout = Parse(*text, &error);
-    if (!layout) Log::Error("Level layout \"" + resourceName + "\" is broken: " + error);
-    return layout;
+    return level_json::LoadResource<LevelDataScriptable>(resourceName, "Level layout");
 }
 
 bool LevelDataScriptable::Save(const std::filesystem::path& file) const {

@@ -249,15 +249,7 @@ std::string LevelTable::ToJson() const {
 }
 
 std::optional<LevelTable> LevelTable::Load(const std::string& resourceName) {
-    auto text = Resources::LoadText(resourceName);
-    if (!text) {
-        Log::Error("Level table \"" + resourceName + "\" could not be read");
-        return std::nullopt;
-    }
-    std::string error;
-    auto t = Parse(*text, &error);
-    if (!t) Log::Error("Level table \"" + resourceName + "\" is broken: " + error);
-    return t;
+    return level_json::LoadResource<LevelTable>(resourceName, "Level table");
 }
 
 bool LevelTable::Save(const std::filesystem::path& file) const { return files::WriteFileAtomic(file, ToJson()); }
