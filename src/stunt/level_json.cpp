@@ -46,6 +46,15 @@ std::optional<Json> ParseDocument(std::string_view text, std::string* error) {
     return doc;
 }
 
+std::optional<Json> ParseObject(std::string_view text, std::string* error) {
+    auto doc = ParseDocument(text, error);
+    if (doc && !doc->is_object()) {
+        if (error) *error = "document: expected an object";
+        return std::nullopt;
+    }
+    return doc;
+}
+
 bool Reader::Fail(const std::string& path, const std::string& what) {
     if (error_.empty()) error_ = (path.empty() ? std::string("document") : path) + ": " + what;
     return false;

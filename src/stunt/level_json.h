@@ -21,6 +21,8 @@ constexpr int kMaxDepth = 64;
 
 // Parses a whole document. On failure returns nothing and puts a one-line reason in *error.
 std::optional<Json> ParseDocument(std::string_view text, std::string* error);
+// As ParseDocument, for files whose document must be an object ("document: expected an object").
+std::optional<Json> ParseObject(std::string_view text, std::string* error);
 
 // Collects the first problem met while reading a document, with the path of the value at fault
 // ("levelData[2].levelObjectScales[4]: expected 3 numbers").

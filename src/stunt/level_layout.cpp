@@ -47,9 +47,8 @@ std::optional<LevelDataScriptable> LevelDataScriptable::Parse(std::string_view t
         return std::nullopt;
     };
     std::string parseError;
-    auto doc = level_json::ParseDocument(text, &parseError);
+    auto doc = level_json::ParseObject(text, &parseError);
     if (!doc) return fail(parseError);
-    if (!doc->is_object()) return fail("document: expected an object");
 
     LevelDataScriptable out;
     level_json::Reader r;

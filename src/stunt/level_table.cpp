@@ -219,9 +219,8 @@ std::optional<LevelTable> LevelTable::Parse(std::string_view text, std::string* 
         return std::nullopt;
     };
     std::string parseError;
-    auto doc = level_json::ParseDocument(text, &parseError);
+    auto doc = level_json::ParseObject(text, &parseError);
     if (!doc) return fail(parseError);
-    if (!doc->is_object()) return fail("document: expected an object");
     LevelTable t;
     Reader r;
     r.StringAt(*doc, "mode", t.mode, "");

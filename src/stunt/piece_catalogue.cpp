@@ -60,9 +60,8 @@ std::optional<PieceCatalogue> PieceCatalogue::Parse(std::string_view text, std::
         return std::nullopt;
     };
     std::string parseError;
-    auto doc = level_json::ParseDocument(text, &parseError);
+    auto doc = level_json::ParseObject(text, &parseError);
     if (!doc) return fail(parseError);
-    if (!doc->is_object()) return fail("document: expected an object");
     auto list = doc->find("pieces");
     if (list == doc->end() || !list->is_array()) return fail("pieces: expected a list");
     PieceCatalogue cat;

@@ -1,5 +1,7 @@
 #include "stunt/vehicle_list.h"
 
+#include "stunt/level_json.h"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -15,7 +17,7 @@ namespace orin {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = level_json::Json;
 
 // The shipped table, kept in the game so a missing or damaged data file still gives every car.
 const char* const kBuiltIn =
@@ -38,26 +40,6 @@ const bool kResetRegistered = [] {
     return true;
 }();
 
-// nlohmann's parser recurses per nesting level: refuse absurd nesting before parsing.
-bool NestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 class EntryReader {
 public:
@@ -163,9 +145,10 @@ bool VehicleList::Parse(std::string_view json, std::vector<VehicleInfo>& out, st
         if (error) *error = why;
         return false;
     };
-    if (!NestingWithin(json, 32)) return fail("nested too deeply");
-    Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded()) return fail("not valid JSON");
+    std::string parseError;
+    auto parsed = level_json::ParseDocument(json, &parseError);
+    if (!parsed) return fail(parseError);
+    const Json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("vehicles") || !doc["vehicles"].is_array())
         return fail("expected an object with a \"vehicles\" list");
     std::vector<VehicleInfo> list;
