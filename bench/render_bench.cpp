@@ -27,13 +27,13 @@ void Frames(ManualClock& clock, int n) {
     }
 }
 
-}  // namespace
-
-static void BM_RenderBenchOffscreen(benchmark::State& state) {
+// A fresh engine on a manual clock with a 1280x720 offscreen context drawn by the software
+// rasteriser on four threads; null (and the benchmark skipped) without a context.
+std::unique_ptr<Host> OpenOffscreen(benchmark::State& state, std::shared_ptr<ManualClock>& clock) {
     setenv("LP_NUM_THREADS", "4", 0);  // read when the software rasteriser starts
     Engine::ResetAll();
     Application::isHeadless = true;
-    auto clock = std::make_shared<ManualClock>();
+    clock = std::make_shared<ManualClock>();
     Engine::Get().SetClock(clock);
     auto host = CreateHost("offscreen");
     HostConfig cfg;
@@ -41,8 +41,17 @@ static void BM_RenderBenchOffscreen(benchmark::State& state) {
     cfg.height = 720;
     if (!host || !host->Open(cfg)) {
         state.SkipWithError("no offscreen GL context");
-        return;
+        return nullptr;
     }
+    return host;
+}
+
+}  // namespace
+
+static void BM_RenderBenchOffscreen(benchmark::State& state) {
+    std::shared_ptr<ManualClock> clock;
+    auto host = OpenOffscreen(state, clock);
+    if (!host) return;
     Application::SetQualityLevel(static_cast<int>(state.range(0)));
     content::BuildRenderBench();
     Frames(*clock, 30);  // shader variants compiled, sky drawn
@@ -76,22 +85,12 @@ BENCHMARK(BM_RenderBenchSceneOnly)->Unit(benchmark::kMicrosecond);
 // wheel, from the end of the countdown on: one iteration is one frame of the drive. p50/p99 are
 // of the frames measured; the bar is a p99 under 16.7 ms.
 static void BM_HeaviestStuntLevelAutopilot(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "4", 0);
-    Engine::ResetAll();
-    Application::isHeadless = true;
+    std::shared_ptr<ManualClock> clock;
+    auto host = OpenOffscreen(state, clock);
+    if (!host) return;
     auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-stunt-level";
     std::filesystem::remove_all(dataDir);
     Application::SetPersistentDataPath(dataDir);
-    auto clock = std::make_shared<ManualClock>();
-    Engine::Get().SetClock(clock);
-    auto host = CreateHost("offscreen");
-    HostConfig cfg;
-    cfg.width = 1280;
-    cfg.height = 720;
-    if (!host || !host->Open(cfg)) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
     auto& lo = LaunchOptions::Get();
     lo.scene = "GamePlay_GT";
     lo.level = 8;

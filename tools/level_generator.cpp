@@ -451,14 +451,21 @@ private:
         if (lo > hi - 3.0f) lo = hi - 3.0f;
     }
 
-    bool Hop(const std::string& kicker) {
-        float runUp = Lerp(80, 100, rng_.Range(0, 1));
-        if (!Straight(runUp, Role::RunUp)) return false;
+    // Lays take-off ramp `kicker` at the course's width, to be driven flat out, and gives the
+    // speed band its jump may be taken at.
+    bool Kicker(const std::string& kicker, float& lo, float& hi) {
         const RoadShape& k = *Info(kicker).road;
         if (!Road(kicker, {KickerWidth() / k.width, 1, 1}, Role::Takeoff)) return false;
         s_.line.back().speedHint = kTakeoffCap;
-        float lo, hi;
         Band(lo, hi);
+        return true;
+    }
+
+    bool Hop(const std::string& kicker) {
+        float runUp = Lerp(80, 100, rng_.Range(0, 1));
+        if (!Straight(runUp, Role::RunUp)) return false;
+        float lo, hi;
+        if (!Kicker(kicker, lo, hi)) return false;
         LandingChoice c;
         c.name = "RoadStraight";
         c.widthExtra = race() ? 0 : 1;
@@ -479,11 +486,8 @@ private:
         if (!Straight(runUp1)) return false;
         PadAtCursor();
         if (!Straight(rng_.Range(38, 50), Role::RunUp)) return false;
-        const RoadShape& k = *Info(kicker).road;
-        if (!Road(kicker, {KickerWidth() / k.width, 1, 1}, Role::Takeoff)) return false;
-        s_.line.back().speedHint = kTakeoffCap;
         float lo, hi;
-        Band(lo, hi);
+        if (!Kicker(kicker, lo, hi)) return false;
         LandingChoice c;
         c.name = landing;
         c.widthExtra = 2;
@@ -566,12 +570,9 @@ private:
         if (!Straight(rng_.Range(30, 40))) return false;
         PadAtCursor();
         if (!Straight(rng_.Range(42, 50), Role::RunUp)) return false;
-        const RoadShape& k = *Info("Ramp2").road;
-        if (!Road("Ramp2", {KickerWidth() / k.width, 1, 1}, Role::Takeoff)) return false;
-        s_.line.back().speedHint = kTakeoffCap;
-        float h = s_.heading;
         float lo, hi;
-        Band(lo, hi);
+        if (!Kicker("Ramp2", lo, hi)) return false;
+        float h = s_.heading;
         LandingChoice c;
         c.name = "Ramp6";
         c.zScales = {2.0f, 2.5f, 3.0f, 3.5f};
@@ -712,11 +713,8 @@ private:
         if (!Straight(approach)) return false;
         PadAtCursor();
         if (!Straight(runUp(), Role::RunUp)) return false;
-        const RoadShape& k = *Info(kicker).road;
-        if (!Road(kicker, {KickerWidth() / k.width, 1, 1}, Role::Takeoff)) return false;
-        s_.line.back().speedHint = kTakeoffCap;
         float lo, hi;
-        Band(lo, hi);
+        if (!Kicker(kicker, lo, hi)) return false;
         LandingChoice c;
         c.name = "Ramp6";
         c.zScales = {1.5f, 2.0f, 2.5f, 3.0f};
