@@ -153,6 +153,9 @@ struct GlBackend::Impl {
     std::vector<float> skyKey;
     uint32_t frame = 0;
     int skyCursor = 0;
+    // Fences of the last frames handed to the rasteriser, newest first.
+    static constexpr int kFramesInFlight = 2;
+    GLsync fences[kFramesInFlight] = {};
 
     std::vector<GlMesh> meshes;
     std::vector<uint32_t> freeMeshes;
@@ -608,6 +611,8 @@ GlBackend::~GlBackend() {
     // The context is still current here (hosts destroy the backend first); free what we made.
     auto& I = *impl_;
     if (!I.serial) return;
+    for (GLsync& f : I.fences)
+        if (f) glDeleteSync(f);
     for (auto& m : I.meshes)
         if (m.owner) {
             glDeleteVertexArrays(1, &m.vao);
@@ -1200,6 +1205,22 @@ void GlBackend::EndFrame() {
     // of piling up behind later frames. A GPU is left to run ahead.
     if (software_) glFinish();
     else glFlush();
+    if (I.fences[I.kFramesInFlight - 1]) glDeleteSync(I.fences[I.kFramesInFlight - 1]);
+    for (int i = I.kFramesInFlight - 1; i > 0; --i) I.fences[i] = I.fences[i - 1];
+    I.fences[0] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlBackend::WaitForFrame(int framesBack) {
+    auto& I = *impl_;
+    framesBack = std::clamp(framesBack, 0, I.kFramesInFlight - 1);
+    GLsync f = I.fences[framesBack];
+    if (!f) return;
+    // A frame that never finishes within a second is not waited for any longer.
+    glClientWaitSync(f, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    for (int i = framesBack; i < I.kFramesInFlight; ++i) {
+        if (I.fences[i]) glDeleteSync(I.fences[i]);
+        I.fences[i] = nullptr;
+    }
 }
 
 void GlBackend::BlitToDefault(int ww, int wh) {

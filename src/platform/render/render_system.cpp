@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -31,6 +33,9 @@ const bool kInstalled = [] {
     Engine::AddResetHook([] {
         RenderSettings::Reset();
         Engine::Get().GetSystem<RenderSystem>();
+        // What the device affords is the backend's to say again (a frame-time verdict is not kept).
+        RenderBackend* b = RenderBackend::Active();
+        Application::SetDeviceQualityCeiling(b && b->isSoftware() ? 1 : 2);
     });
     Engine::Get().GetSystem<RenderSystem>();
     return true;
@@ -140,11 +145,11 @@ void CountView(const SceneView& v, RenderStats& s) {
 RenderBackend* RenderBackend::Active() { return ActiveBackend(); }
 void RenderBackend::SetActive(RenderBackend* b) {
     ActiveBackend() = b;
-    // Sun shadow maps cost a software rasteriser more than the frame budget allows: start such
-    // machines on Medium (the player's stored choice, applied by the game later, still wins).
-    if (b && b->isSoftware() && Application::qualityLevel() > 1) {
-        Application::SetQualityLevel(1);
-        Log::Info("Software renderer: quality set to Medium");
+    // Sun shadow maps cost a software rasteriser more than the frame budget allows: such a
+    // device defaults to Medium at most (a level the player chose still stands).
+    if (b && b->isSoftware() && Application::deviceQualityCeiling() > 1) {
+        Application::SetDeviceQualityCeiling(1);
+        Log::Info("Software renderer: the default quality is Medium at most");
     }
 }
 
@@ -166,7 +171,27 @@ std::shared_ptr<Texture> RenderSystem::DefaultParticleTexture() {
     return tex;
 }
 
-void RenderSystem::OnSceneUnloaded(int) { RenderSettings::Reset(); }
+void RenderSystem::OnSceneUnloaded(int) {
+    RenderSettings::Reset();
+    watch_.Reset();
+}
+
+void RenderSystem::WatchFrameTimes(const RenderBackend* be) {
+    if (!be || !Application::qualityIsDeviceDefault() || Application::qualityLevel() < 2 ||
+        Application::deviceQualityCeiling() < 2) {
+        watch_.Reset();
+        return;
+    }
+    const FrameRecord& last = Engine::Get().lastFrame();
+    if (last.totalMs <= 0) return;
+    if (watch_.Observe(last.busyMs())) {
+        Application::SetDeviceQualityCeiling(1);
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.1f", watch_.lastP90());
+        Log::Info(std::string("High quality measured too slow here (one frame in ten over ") + ms +
+                  " ms): the default quality is Medium from now on");
+    }
+}
 
 bool RenderSystem::ReadPixels(Texture& rt) {
     RenderBackend* be = RenderBackend::Active();
@@ -484,6 +509,7 @@ void RenderSystem::GatherParticles(Camera& cam, SceneView& v) {
 void RenderSystem::Render() {
     auto t0 = std::chrono::steady_clock::now();
     RenderBackend* be = RenderBackend::Active();
+    WatchFrameTimes(be);
     QualityProfile q = QualityProfile::Current();
     views_.clear();
     frame_.instances.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/engine_core.h"
+#include "platform/render/frame_time_watch.h"
 #include "platform/render/render_backend.h"
 
 namespace orin {
@@ -40,6 +41,10 @@ public:
 
 private:
     void GatherParticles(Camera& camera, SceneView& view);
+    // While the device's default quality is High, measures whether it keeps up (see
+    // FrameTimeWatch) and lowers the default to Medium when it does not.
+    void WatchFrameTimes(const RenderBackend* backend);
+    FrameTimeWatch watch_;
     void SetupShadows(Camera& camera, SceneView& view, float aspect);
     std::vector<SceneView> views_;
     FrameData frame_;
