@@ -23,7 +23,7 @@ public:
     void BeginFrame(float) override {}
     void SceneSize(int& w, int& h) const override { w = 1280, h = 720; }
     void DrawView(const SceneView&, const FrameData&, RenderStats&) override {}
-    void DrawUi(const UiBatch&, RenderStats&) override {}
+    void DrawUi(const UiBatch&, const UiDrawPlan&, RenderStats&) override {}
     void EndFrame() override {}
     bool ReadPixels(Texture&) override { return false; }
     std::shared_ptr<Texture> CaptureFrame() override { return nullptr; }

@@ -34,7 +34,7 @@ public:
     void BeginFrame(float resolutionScale) override;
     void SceneSize(int& w, int& h) const override;
     void DrawView(const SceneView& view, const FrameData& frame, RenderStats& stats) override;
-    void DrawUi(const UiBatch& batch, RenderStats& stats) override;
+    void DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) override;
     void EndFrame() override;
     bool ReadPixels(Texture& renderTarget) override;
     std::shared_ptr<Texture> CaptureFrame() override;

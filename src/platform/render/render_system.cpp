@@ -534,6 +534,15 @@ void RenderSystem::Render() {
         sceneH = std::max(1, static_cast<int>(static_cast<float>(outH) * q.resolutionScale));
     }
 
+    // The UI is painted first: a loading cover over the whole screen hides what the screen's
+    // cameras would draw, so they are left out while it shows.
+    auto tu = std::chrono::steady_clock::now();
+    if (!UiBatch::PaintedThisFrame()) UiBatch::PaintFrame();  // the UI system may have painted already
+    const UiBatch& ui = UiBatch::Frame();
+    if (be) uiPlan_ = UiDrawPlan::Make(ui, outW, outH);
+    bool covered = be && uiPlan_.coversScreen;
+    double uiPaintMs = MsSince(tu);
+
     // Render targets first (the screen may show them), then the screen, each in depth order.
     std::vector<Camera*> cams;
     for (Camera* c : Camera::all())
@@ -544,6 +553,7 @@ void RenderSystem::Render() {
         return a->depth < b->depth;
     });
     for (Camera* cam : cams) {
+        if (covered && !cam->targetTexture) continue;
         std::vector<CameraRenderHook*> hooks;
         for (auto& comp : cam->gameObject()->components())
             if (auto* h = dynamic_cast<CameraRenderHook*>(comp.get()))
@@ -561,13 +571,11 @@ void RenderSystem::Render() {
         for (auto* h : hooks) h->OnPostRender(*cam);
     }
     auto& rec = Engine::Get().currentFrame();
-    rec.renderMs += MsSince(t0);
+    rec.renderMs += MsSince(t0) - uiPaintMs;
 
     auto t1 = std::chrono::steady_clock::now();
-    if (!UiBatch::PaintedThisFrame()) UiBatch::PaintFrame();  // the UI system may have painted already
-    const UiBatch& ui = UiBatch::Frame();
     if (be) {
-        be->DrawUi(ui, stats_);
+        be->DrawUi(ui, uiPlan_, stats_);
     } else {
         for (auto& c : ui.commands) {
             if (c.indexCount == 0) continue;
@@ -575,7 +583,7 @@ void RenderSystem::Render() {
             stats_.triangles += c.indexCount / 3;
         }
     }
-    rec.uiMs += MsSince(t1);
+    rec.uiMs += MsSince(t1) + uiPaintMs;
 
     auto t2 = std::chrono::steady_clock::now();
     if (be) be->EndFrame();

@@ -10,6 +10,7 @@
 #include "platform/engine/engine_core.h"
 #include "platform/render/frame_time_watch.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/ui_batch.h"
 
 namespace orin {
 
@@ -45,6 +46,7 @@ private:
     // FrameTimeWatch) and lowers the default to Medium when it does not.
     void WatchFrameTimes(const RenderBackend* backend);
     FrameTimeWatch watch_;
+    UiDrawPlan uiPlan_;
     void SetupShadows(Camera& camera, SceneView& view, float aspect);
     std::vector<SceneView> views_;
     FrameData frame_;
