@@ -174,6 +174,8 @@ std::shared_ptr<Texture> RenderSystem::DefaultParticleTexture() {
 void RenderSystem::OnSceneUnloaded(int) {
     RenderSettings::Reset();
     watch_.Reset();
+    warmed_.clear();
+    warmedSky_ = false;
 }
 
 void RenderSystem::WatchFrameTimes(const RenderBackend* be) {
@@ -278,30 +280,9 @@ void RenderSystem::SetupShadows(Camera& cam, SceneView& v, float aspect) {
     }
 }
 
-SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
-    SceneView v;
-    v.camera = &cam;
-    v.target = cam.targetTexture;
-    const Vec4& rc = cam.rect;
-    v.viewportX = static_cast<int>(std::lround(std::clamp(rc.x, 0.0f, 1.0f) * static_cast<float>(targetW)));
-    v.viewportY = static_cast<int>(std::lround(std::clamp(rc.y, 0.0f, 1.0f) * static_cast<float>(targetH)));
-    v.viewportW = std::max(1, static_cast<int>(std::lround(std::clamp(rc.z, 0.0f, 1.0f) * static_cast<float>(targetW))));
-    v.viewportH = std::max(1, static_cast<int>(std::lround(std::clamp(rc.w, 0.0f, 1.0f) * static_cast<float>(targetH))));
-    float aspect = static_cast<float>(v.viewportW) / static_cast<float>(v.viewportH);
-    v.clear = cam.clearFlags;
-    v.clearColor = cam.backgroundColor;
-    QualityProfile q = QualityProfile::Current();
-    v.sky = RenderSettings::skybox.get();
-    v.skyDetail = q.skyDetail;
-    if (v.clear == CameraClear::Skybox && !v.sky) v.clear = CameraClear::SolidColor;
-    v.view = cam.ViewMatrix();
-    v.projection = cam.ProjectionMatrix(aspect);
-    v.viewProjection = v.projection * v.view;
-    v.inverseViewProjection = v.viewProjection.Inverse();
-    v.cameraPosition = cam.transform().position();
-    v.cameraForward = cam.transform().forward();
-
-    // Lights and environment.
+namespace {
+// Sun, ambient light, the lamps nearest the camera and fog, as the scene's settings are now.
+void FillEnvironment(SceneView& v) {
     if (Light* sun = Light::Sun()) {
         v.hasSun = true;
         v.towardSun = (-sun->direction()).Normalized();
@@ -333,6 +314,89 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
     v.fogStart = RenderSettings::fogStartDistance;
     v.fogEnd = RenderSettings::fogEndDistance;
     v.fogColor = RenderSettings::fogColor;
+}
+}  // namespace
+
+void RenderSystem::WarmUp(RenderBackend& be) {
+    if (!warmTarget_) {
+        warmTarget_ = std::make_shared<Texture>(64, 36);
+        warmTarget_->isRenderTarget = true;
+    }
+    SceneView v;
+    v.target = warmTarget_.get();
+    v.viewportW = warmTarget_->width();
+    v.viewportH = warmTarget_->height();
+    v.sky = RenderSettings::skybox.get();
+    v.skyDetail = QualityProfile::Current().skyDetail;
+    v.clear = v.sky ? CameraClear::Skybox : CameraClear::SolidColor;
+    v.viewProjection = v.projection * v.view;
+    FillEnvironment(v);
+    float fadeStart = 0, fadeEnd = 0;
+    bool fogLimited = FogReach(v, fadeStart, fadeEnd);
+    if (fogLimited) {
+        v.fadeStart = fadeStart;
+        v.fadeEnd = fadeEnd;
+    }
+    // Each mesh and material pair not drawn yet in this scene, once; the pictures do not matter.
+    size_t fresh = 0;
+    auto add = [&](MeshRenderer* r, const Mesh* mesh) {
+        int subs = mesh->subMeshCount();
+        for (int s = 0; s < subs; ++s) {
+            const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
+            if (!m || mesh->GetSubMesh(s).indexCount == 0) continue;
+            if (!warmed_.insert({mesh, s, m}).second) continue;
+            ++fresh;
+            DrawBatch b;
+            b.mesh = mesh;
+            b.subMesh = s;
+            b.material = m;
+            b.instanceCount = 1;
+            b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
+            PushInstance(frame_, r->world_, r->normal_);
+            if (m->transparent()) {
+                v.transparent.push_back(b);
+            } else {
+                v.opaque.push_back(b);
+                if (fogLimited && m->fog) v.faded.push_back(b);  // drawn blended at the fog's reach
+            }
+        }
+    };
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
+        add(r, r->mesh.get());
+        if (const Mesh* far = r->mesh->farMesh.get(); far && far->subMeshCount() == r->mesh->subMeshCount()) add(r, far);
+    }
+    // Nothing new and the sky already drawn for these settings: nothing to do this frame.
+    if (fresh == 0 && warmedSky_) return;
+    warmedSky_ = true;
+    RenderStats ignored;
+    be.DrawView(v, frame_, ignored);
+}
+
+SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
+    SceneView v;
+    v.camera = &cam;
+    v.target = cam.targetTexture;
+    const Vec4& rc = cam.rect;
+    v.viewportX = static_cast<int>(std::lround(std::clamp(rc.x, 0.0f, 1.0f) * static_cast<float>(targetW)));
+    v.viewportY = static_cast<int>(std::lround(std::clamp(rc.y, 0.0f, 1.0f) * static_cast<float>(targetH)));
+    v.viewportW = std::max(1, static_cast<int>(std::lround(std::clamp(rc.z, 0.0f, 1.0f) * static_cast<float>(targetW))));
+    v.viewportH = std::max(1, static_cast<int>(std::lround(std::clamp(rc.w, 0.0f, 1.0f) * static_cast<float>(targetH))));
+    float aspect = static_cast<float>(v.viewportW) / static_cast<float>(v.viewportH);
+    v.clear = cam.clearFlags;
+    v.clearColor = cam.backgroundColor;
+    QualityProfile q = QualityProfile::Current();
+    v.sky = RenderSettings::skybox.get();
+    v.skyDetail = q.skyDetail;
+    if (v.clear == CameraClear::Skybox && !v.sky) v.clear = CameraClear::SolidColor;
+    v.view = cam.ViewMatrix();
+    v.projection = cam.ProjectionMatrix(aspect);
+    v.viewProjection = v.projection * v.view;
+    v.inverseViewProjection = v.viewProjection.Inverse();
+    v.cameraPosition = cam.transform().position();
+    v.cameraForward = cam.transform().forward();
+
+    FillEnvironment(v);
 
     SetupShadows(cam, v, aspect);
 
@@ -552,6 +616,7 @@ void RenderSystem::Render() {
         if (ta != tb) return ta;
         return a->depth < b->depth;
     });
+    if (covered) WarmUp(*be);
     for (Camera* cam : cams) {
         if (covered && !cam->targetTexture) continue;
         std::vector<CameraRenderHook*> hooks;

@@ -5,6 +5,8 @@
 // calls and triangles in the frame record. Without a drawing backend (headless) it still
 // builds and counts the draw lists and paints the UI.
 #include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/engine_core.h"
@@ -15,6 +17,8 @@
 namespace orin {
 
 class Texture;
+class Mesh;
+class Material;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -46,6 +50,14 @@ private:
     // FrameTimeWatch) and lowers the default to Medium when it does not.
     void WatchFrameTimes(const RenderBackend* backend);
     FrameTimeWatch watch_;
+    // While a cover hides the screen (a scene loading behind it), what the scene will draw is
+    // made ready: meshes uploaded, the sky drawn and the shader variants its materials need
+    // compiled, by drawing each new mesh and material pair once into a tiny target. The first
+    // frames after the cover then have nothing new to prepare.
+    void WarmUp(RenderBackend& backend);
+    std::shared_ptr<Texture> warmTarget_;
+    std::set<std::tuple<const Mesh*, int, const Material*>> warmed_;
+    bool warmedSky_ = false;
     UiDrawPlan uiPlan_;
     void SetupShadows(Camera& camera, SceneView& view, float aspect);
     std::vector<SceneView> views_;
