@@ -1,9 +1,13 @@
-// While a full-screen opaque cover (a loading screen) hides the screen, the cameras under it
-// are not drawn, and what the scene will draw is prepared instead: each new mesh and material
-// pair is drawn once into a small target, so the first frame after the cover has nothing new.
+// What the renderer leaves out on a backend where filling pixels is the cost. While a
+// full-screen opaque cover (a loading screen) hides the screen, the cameras under it are not
+// drawn, and what the scene will draw is prepared instead: each new mesh and material pair is
+// drawn once into a small target, so the first frame after the cover has nothing new. And a
+// frame that would come out exactly as the last one is not drawn again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,7 +39,11 @@ public:
             for (const DrawBatch& b : *list) d.pairs.insert({b.mesh, b.material});
         views.push_back(d);
     }
-    void DrawUi(const UiBatch&, const UiDrawPlan& plan, RenderStats&) override { covered.push_back(plan.coversScreen); }
+    void DrawUi(const UiBatch&, const UiDrawPlan& plan, RenderStats&) override {
+        covered.push_back(plan.coversScreen);
+        ++uiDraws;
+    }
+    int uiDraws = 0;
     void EndFrame() override {}
     bool ReadPixels(Texture&) override { return false; }
     std::shared_ptr<Texture> CaptureFrame() override { return nullptr; }
@@ -57,6 +65,7 @@ protected:
         RenderBackend::SetActive(&backend);
         Application::SetQualityLevel(1);
         GameObject* c = GameObject::Create("Main Camera");
+        c->tag = "MainCamera";
         c->AddComponent<Camera>();
         c->transform().SetPosition({0, 2, -10});
     }
@@ -109,6 +118,50 @@ TEST_F(LoadingCoverTest, CoveredFramesPrepareEachNewPieceOnceInsteadOfDrawingThe
     ASSERT_EQ(views.size(), 1u);
     EXPECT_FALSE(views[0].toScreen);
     EXPECT_FALSE(views[0].pairs.empty());
+}
+
+TEST_F(LoadingCoverTest, AFrameThatWouldRepeatIsNotDrawnAgain) {
+    auto box = MeshShapes::Box();
+    auto mat = Material::Create(Color::Red());
+    GameObject* piece = CreateMeshObject("Piece", box, mat);
+    piece->transform().SetPosition({0, 0, 5});
+    Color hud = Color::White();
+    static Color* hudColour = nullptr;
+    hudColour = &hud;
+    static bool painter = [] {
+        UiBatch::AddPainter(91, [](UiBatch& b) {
+            if (hudColour) b.AddQuad({10, 10, 100, 40}, {}, *hudColour, nullptr);
+        });
+        return true;
+    }();
+    (void)painter;
+    auto& rs = Engine::Get().GetSystem<RenderSystem>();
+    FrameViews();
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the piece moves", [&] { piece->transform().SetPosition({0, 0.5f, 5}); }},
+        {"its material changes colour", [&] { mat->color = Color::Green(); }},
+        {"the camera turns", [&] { Camera::main()->transform().SetEulerAngles({0, 5, 0}); }},
+        {"the UI changes", [&] { hud = Color::Yellow(); }},
+        {"the mesh is rebuilt", [&] { box->Apply(); }},
+    };
+    for (const Change& c : changes) {
+        FrameViews();  // settle: the same frame again is not drawn
+        int64_t skipped = rs.unchangedFrames();
+        int uiBefore = backend.uiDraws;
+        c.make();
+        bool drawn = !FrameViews().empty();
+        bool same = std::string(c.what) == "nothing";
+        EXPECT_EQ(drawn, !same) << c.what;
+        EXPECT_EQ(backend.uiDraws - uiBefore, same ? 0 : 1) << c.what;
+        EXPECT_EQ(rs.unchangedFrames() - skipped, same ? 1 : 0) << c.what;
+    }
+    hudColour = nullptr;
 }
 
 }  // namespace

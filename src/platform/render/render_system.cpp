@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/engine/game_object.h"
@@ -316,6 +317,122 @@ void FillEnvironment(SceneView& v) {
     v.fogColor = RenderSettings::fogColor;
 }
 }  // namespace
+
+namespace {
+// A 64-bit hash of the bytes fed to it (not for security: only to see whether a frame repeats).
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(data);
+        for (; n >= 8; n -= 8, b += 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            h = (h ^ w) * 0x100000001b3ull;
+            h ^= h >> 29;
+        }
+        for (; n > 0; --n, ++b) h = (h ^ *b) * 0x100000001b3ull;
+    }
+    template <class T> void Add(const T& v) { Bytes(&v, sizeof v); }  // types without padding only
+    void Add(bool v) { Add(static_cast<uint32_t>(v)); }
+    void Add(const void* p) { Add(reinterpret_cast<uintptr_t>(p)); }
+};
+
+void HashMaterial(Hasher& h, const Material* m) {
+    h.Add(static_cast<const void*>(m));
+    if (!m) return;
+    h.Add(m->color);
+    h.Add(static_cast<const void*>(m->mainTexture.get()));
+    if (m->mainTexture) h.Add(m->mainTexture->version);
+    h.Add(m->textureScale);
+    h.Add(m->textureOffset);
+    h.Add(m->emission);
+    h.Add(m->specular);
+    h.Add(m->glossiness);
+    h.Add(static_cast<int>(m->blend));
+    h.Add(m->alphaCutoff);
+    h.Add(m->unlit);
+    h.Add(m->fog);
+    h.Add(m->doubleSided);
+}
+
+void HashBatches(Hasher& h, const std::vector<DrawBatch>& list) {
+    h.Add(list.size());
+    for (const DrawBatch& b : list) {
+        h.Add(static_cast<const void*>(b.mesh));
+        if (b.mesh) h.Add(b.mesh->version);
+        h.Add(b.subMesh);
+        HashMaterial(h, b.material);
+        h.Add(b.firstInstance);
+        h.Add(b.instanceCount);
+        h.Add(b.mirrored);
+        h.Add(b.receiveShadows);
+        h.Add(b.doubleSided);
+    }
+}
+}  // namespace
+
+uint64_t RenderSystem::FrameSignature(const UiBatch& ui, int outW, int outH, int sceneW, int sceneH) const {
+    Hasher h;
+    for (int v : {outW, outH, sceneW, sceneH, Application::qualityLevel()}) h.Add(v);
+    h.Add(views_.size());
+    for (const SceneView& v : views_) {
+        h.Add(static_cast<const void*>(v.target));
+        for (int x : {v.viewportX, v.viewportY, v.viewportW, v.viewportH, static_cast<int>(v.clear),
+                      static_cast<int>(v.fogMode), v.pointLightCount, v.shadowMapSize})
+            h.Add(x);
+        h.Add(v.clearColor);
+        h.Add(static_cast<const void*>(v.sky));
+        if (const SkyMaterial* s = v.sky) {
+            for (const Color& c : {s->zenithColor, s->horizonColor, s->groundColor, s->sunColor, s->cloudColor,
+                                   s->horizonShapeColor})
+                h.Add(c);
+            for (float f : {s->gradientPower, s->sunSize, s->sunGlow, s->clouds, s->stars, s->horizonShapeHeight}) h.Add(f);
+            h.Add(static_cast<int>(s->horizon));
+            h.Add(s->seed);
+        }
+        h.Add(v.skyDetail);
+        h.Add(v.viewProjection);
+        h.Add(v.cameraPosition);
+        h.Add(v.cameraForward);
+        h.Add(v.hasSun);
+        h.Add(v.towardSun);
+        for (const Color& c : {v.sunColor, v.ambientSky, v.ambientEquator, v.ambientGround, v.fogColor}) h.Add(c);
+        for (int i = 0; i < v.pointLightCount; ++i) {
+            h.Add(v.pointLights[i].position);
+            h.Add(v.pointLights[i].range);
+            h.Add(v.pointLights[i].color);
+        }
+        h.Add(v.fog);
+        for (float f : {v.fogDensity, v.fogStart, v.fogEnd, v.shadowStrength, v.shadowRadius, v.fadeStart, v.fadeEnd}) h.Add(f);
+        h.Add(v.shadows);
+        h.Add(v.shadowViewProjection);
+        HashBatches(h, v.opaque);
+        HashBatches(h, v.faded);
+        HashBatches(h, v.transparent);
+        if (v.shadows) HashBatches(h, v.shadowCasters);
+        h.Add(v.particles.size());
+        for (const ParticleBatch& p : v.particles) {
+            h.Add(static_cast<const void*>(p.texture));
+            h.Add(static_cast<int>(p.blend));
+            h.Add(p.firstVertex);
+            h.Add(p.quadCount);
+        }
+    }
+    h.Bytes(frame_.instances.data(), frame_.instances.size() * sizeof(InstanceData));
+    h.Bytes(frame_.particleVertices.data(), frame_.particleVertices.size() * sizeof(ParticleVertex));
+    h.Bytes(ui.vertices.data(), ui.vertices.size() * sizeof(UiVertex));
+    h.Bytes(ui.indices.data(), ui.indices.size() * sizeof(uint32_t));
+    h.Add(ui.commands.size());
+    for (const UiDrawCmd& c : ui.commands) {
+        h.Add(static_cast<const void*>(c.texture));
+        if (c.texture) h.Add(c.texture->version);
+        h.Add(c.firstIndex);
+        h.Add(c.indexCount);
+        h.Add(c.clip);
+        if (c.clip) h.Add(c.clipRect);
+    }
+    return h.h;
+}
 
 void RenderSystem::WarmUp(RenderBackend& be) {
     if (!warmTarget_) {
@@ -631,16 +748,28 @@ void RenderSystem::Render() {
             th = cam->targetTexture->height();
         }
         views_.push_back(BuildView(*cam, tw, th));
-        if (be) be->DrawView(views_.back(), frame_, stats_);
-        else CountView(views_.back(), stats_);
+        if (!be) CountView(views_.back(), stats_);
         for (auto* h : hooks) h->OnPostRender(*cam);
+    }
+    // A frame that would come out exactly as the last one (a menu where nothing moves) is not
+    // drawn again: the backend still holds it. A scene drawn at a lower resolution is always
+    // drawn, since its stretch belongs to the frame.
+    bool redraw = true;
+    if (be) {
+        uint64_t sig = FrameSignature(ui, outW, outH, sceneW, sceneH);
+        redraw = !(sig == lastSignature_ && sceneW == outW && sceneH == outH);
+        lastSignature_ = sig;
+        if (redraw)
+            for (const SceneView& v : views_) be->DrawView(v, frame_, stats_);
+        else
+            ++unchangedFrames_;
     }
     auto& rec = Engine::Get().currentFrame();
     rec.renderMs += MsSince(t0) - uiPaintMs;
 
     auto t1 = std::chrono::steady_clock::now();
     if (be) {
-        be->DrawUi(ui, uiPlan_, stats_);
+        if (redraw) be->DrawUi(ui, uiPlan_, stats_);
     } else {
         for (auto& c : ui.commands) {
             if (c.indexCount == 0) continue;

@@ -4,6 +4,7 @@
 // sky and particles, then paints and draws the UI batch, and records its CPU time, draw
 // calls and triangles in the frame record. Without a drawing backend (headless) it still
 // builds and counts the draw lists and paints the UI.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -35,6 +36,8 @@ public:
     bool ReadPixels(Texture& renderTarget);
 
     const RenderStats& lastStats() const { return stats_; }
+    // Frames not drawn again because they would have come out exactly as the one before.
+    int64_t unchangedFrames() const { return unchangedFrames_; }
     // The views of the last frame (draw lists included), for tools and tests.
     const std::vector<SceneView>& lastViews() const { return views_; }
     const FrameData& lastFrameData() const { return frame_; }
@@ -59,6 +62,10 @@ private:
     std::set<std::tuple<const Mesh*, int, const Material*>> warmed_;
     bool warmedSky_ = false;
     UiDrawPlan uiPlan_;
+    // What went into the last frame drawn (views, instances, particles, UI), to see a repeat.
+    uint64_t FrameSignature(const UiBatch& ui, int outW, int outH, int sceneW, int sceneH) const;
+    uint64_t lastSignature_ = 0;
+    int64_t unchangedFrames_ = 0;
     void SetupShadows(Camera& camera, SceneView& view, float aspect);
     std::vector<SceneView> views_;
     FrameData frame_;
