@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,9 +177,14 @@ std::string Now() {
     return buf;
 }
 
-// The previous results: "host scene" -> the line's numbers.
-std::map<std::string, std::vector<double>> ReadResults(const fs::path& file) {
-    std::map<std::string, std::vector<double>> out;
+// The previous results: "host scene" -> the line's numbers (and the line itself, kept for the
+// scenes a partial run leaves out).
+struct Previous {
+    std::vector<double> numbers;
+    std::string line;
+};
+std::map<std::string, Previous> ReadResults(const fs::path& file) {
+    std::map<std::string, Previous> out;
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
@@ -188,7 +194,7 @@ std::map<std::string, std::vector<double>> ReadResults(const fs::path& file) {
         if (!(w >> host >> scene)) continue;
         std::vector<double> v;
         for (double x; w >> x;) v.push_back(x);
-        if (v.size() >= 5) out[host + " " + scene] = v;
+        if (v.size() >= 5) out[host + " " + scene] = {v, line};
     }
     return out;
 }
@@ -272,6 +278,7 @@ int main(int argc, char** argv) {
     std::printf("%-9s %-15s %7s %7s %15s %8s %9s %9s %7s\n", "host", "scene", "frames", "mean", "p50", "p99", "worst",
                 "present", "load-worst");
     std::ostringstream table;
+    std::set<std::string> ran;
     int failures = 0;
     for (const std::string& host : hosts)
         for (const Entry& e : entries) {
@@ -304,7 +311,7 @@ int main(int argc, char** argv) {
             } else {
                 auto it = previous.find(host + " " + e.name);
                 char was[32] = "";
-                if (it != previous.end()) std::snprintf(was, sizeof was, "[%.2f]", it->second[3]);
+                if (it != previous.end()) std::snprintf(was, sizeof was, "[%.2f]", it->second.numbers[3]);
                 std::printf("%-9s %-15s %7zu %7.2f %7.2f %7.2f%-8s %9.2f %9.2f %7.1f\n", host.c_str(), e.name.c_str(),
                             s.frames, s.mean, s.p50, s.p99, was, s.worst, s.presentMean, s.loadWorst);
                 char row[256];
@@ -312,11 +319,14 @@ int main(int argc, char** argv) {
                               e.name.c_str(), s.frames, s.mean, s.p50, s.p99, s.worst, s.presentMean, s.presentP99,
                               s.loadWorst);
                 table << row;
+                ran.insert(host + " " + e.name);
             }
             std::fflush(stdout);
             std::error_code ec;
             fs::remove_all(dir, ec);
         }
+    for (auto& [key, prev] : previous)
+        if (!ran.count(key)) table << prev.line << "\n";  // not run this time: the last figures stay
     std::string loadAfter = LoadAverage();
     std::printf("load average after: %s\n", loadAfter.c_str());
     if (save && failures == 0) {
@@ -329,7 +339,8 @@ int main(int argc, char** argv) {
                 << "# load average before " << loadBefore << ", after " << loadAfter
                 << " (figures on a busy machine read high; compare runs taken under the same load)\n"
                 << "# swap-to-swap ms over the measured stretch; present = blit and swap (window) or the wait\n"
-                << "# for the finished frame (offscreen); load-worst = worst frame of the warm-up\n"
+                << "# for the finished frame (offscreen); load-worst = worst frame of the warm-up; a scene a\n"
+                << "# partial run (--only) left out keeps its line from the run before\n"
                 << "# host    scene           frames     mean      p50      p99    worst  present  pres-99 load-worst\n"
                 << table.str();
         }
