@@ -325,6 +325,7 @@ bool AdNetwork::Show(uint64_t adId, const std::string& placement) {
     view_->remainingSeconds = ad.format == AdFormat::Rewarded   ? settings.rewardedCountdownSeconds
                               : ad.format == AdFormat::AppOpen ? settings.appOpenCountdownSeconds
                                                                : settings.interstitialCountdownSeconds;
+    view_->totalSeconds = view_->remainingSeconds;
     // A rewarded ad can be left early (forfeiting the reward); the others once counted down.
     view_->closeButtonVisible = ad.format == AdFormat::Rewarded;
     e.kind = AdEventKind::Opened;
@@ -398,7 +399,7 @@ void AdNetwork::SyncBannerViews() {
     }
     for (auto& [id, ad] : ads_)
         if (ad.visible && !bannerViews_.count(id))
-            bannerViews_[id] = detail::BuildBannerView(ad.format, ad.position, name_);
+            bannerViews_[id] = detail::BuildBannerView(ad.format, ad.position, name_, id + static_cast<uint64_t>(loads_[static_cast<int>(ad.format)]));
 }
 
 void AdNetwork::Tick(double now, double dt) {

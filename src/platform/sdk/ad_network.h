@@ -81,6 +81,7 @@ struct FullScreenAdView {
     std::string unitId;
     std::string placement;
     double remainingSeconds = 0;  // the countdown in the corner
+    double totalSeconds = 0;      // the countdown's start (a rewarded ad's progress bar)
     bool closeButtonVisible = false;
     bool rewardEarned = false;
 };
