@@ -6,7 +6,8 @@
 //   save_check --sample OUT.json         writes the save file of a new player
 //   save_check --verify DIR [--min N]    checks a data folder as the next launch would find it: the
 //                                        save loads with a matching hash, holds at least N coins,
-//                                        the preferences read, and nothing was set aside. Prints
+//                                        the preferences read (their hammer count at least N too),
+//                                        and nothing was set aside. Prints
 //                                        "coins C prefs P". Exit 0 when sound, 1 when not.
 //   save_check --hammer DIR              saves progress in a loop through the game's own save and
 //                                        preferences code (one coin and one count more each time)
@@ -77,6 +78,11 @@ int Verify(const std::string& dir, long long minCoins) {
                 prefsCount = j["HammerCount"]["int"].get<long long>();
         }
     }
+    // The hammer counts its saves in the preferences too, written after each save.
+    if (prefsCount >= 0 && prefsCount < minCoins) {
+        std::printf("preferences went backwards: count %lld, at least %lld were saved\n", prefsCount, minCoins);
+        sound = false;
+    }
     for (auto& e : std::filesystem::directory_iterator(dir, ec))
         if (e.path().filename().string().find(".corrupt-") != std::string::npos) {
             std::printf("a file was set aside: %s\n", e.path().filename().c_str());
@@ -100,13 +106,11 @@ int Hammer(const std::string& dir) {
     Prefs::Reload();
     Orin_SaveLoad::LoadProgress();
     auto& data = SaveData::Instance();
-    int count = Prefs::GetInt("HammerCount", 0);
     for (;;) {
         data.AddCoins(1);
-        ++count;
-        data.playerName = "Hammer " + std::to_string(count);
+        data.playerName = "Hammer " + std::to_string(data.Coins);
         if (!Orin_SaveLoad::SaveProgress()) return 1;
-        Prefs::SetInt("HammerCount", count);
+        Prefs::SetInt("HammerCount", data.Coins);
         if (!Prefs::Save()) return 1;
         std::printf("saved %d\n", data.Coins);
         std::fflush(stdout);
