@@ -204,7 +204,7 @@ void Orin_PlayerSelection::BuyCurrentPlayerWithCashPrice() {
     }
     Log::Info("Current player index: " + std::to_string(current));
     if (current < static_cast<int>(save.players.size())) save.players[current].Locked = false;
-    save.Coins -= v.cashPrice;
+    save.AddCoins(-static_cast<long long>(v.cashPrice));
     Orin_SaveLoad::SaveProgress();
     v.Locked = false;
     UpdateUI();
