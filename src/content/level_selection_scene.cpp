@@ -5,6 +5,7 @@
 #include "content/frontend_widgets.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
+#include "frontend/locked_tap_hint.h"
 #include "frontend/orin_level_selection.h"
 #include "frontend/race_tracks.h"
 #include "frontend/setting_racing_tracks.h"
@@ -48,7 +49,8 @@ std::string ModeTitle(GameMode m) {
 
 // A scrolling grid of `count` level buttons named "1".."count", switched off until the
 // level selection switches them on in batches. Returns the scroller; *panel is its content.
-GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Color color, GameObject** panel) {
+GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Color color, GameObject** panel,
+                      Text* message) {
     ScrollRect* scroll = ui::CreateScrollGrid(canvas, name, {1140, 500}, {190, 150}, {22, 22}, 5);
     PlaceColumn(scroll->gameObject(), 1140, 20, 130);
     GameObject* content = scroll->content->gameObject();
@@ -70,6 +72,13 @@ GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Co
         ui::Place(pad->gameObject(), {1, 0}, {-34, 34}, {48, 48});
         b->colors.disabledColor = Color::RGB255(120, 130, 160);
         pad->raycastTarget = false;
+        // A tap on a locked level says what opens it.
+        if (i > 1) {
+            auto* hint = b->gameObject()->AddComponent<LockedTapHint>();
+            hint->button = b;
+            hint->messageText = message;
+            hint->message = "Win level " + std::to_string(i - 1) + " to open level " + std::to_string(i);
+        }
         b->gameObject()->SetActive(false);
     }
     scroll->gameObject()->SetActive(false);
@@ -172,6 +181,8 @@ void BuildLevelSelectionScene() {
     Text* title = BuildTitle(canvas, "Title", ModeTitle(mode), 52, {700, 70});
     ui::Place(title->gameObject(), {0.5f, 1}, {0, -62}, {700, 70});
     Text* coins = BuildCoinCounter(canvas, "CoinCounter");
+    // Under the title, over the grid's top edge: a short note, never on a button for long.
+    Text* message = BuildMessageLine(canvas, "MessageText", -112, 700, {0.5f, 1});
 
     GameObject *careerP = nullptr, *gtP = nullptr, *mountainP = nullptr, *multiP = nullptr, *parkingP = nullptr,
                *drawP = nullptr;
@@ -181,13 +192,14 @@ void BuildLevelSelectionScene() {
     const int multiCount = ShippedLevelCount(GameMode::MULTIPLAYER, 6);
     const int parkingCount = 6, drawCount = 30;
     GameObject* career = LevelGrid(canvas, "CareerLevels", careerCount,
-                                   mode == GameMode::TIME_TRIAL ? Palette::teal : Palette::orange, &careerP);
-    GameObject* gt = LevelGrid(canvas, "GtStuntLevels", gtCount, Palette::blue, &gtP);
-    GameObject* mountain = LevelGrid(canvas, "MountainClimbLevels", mountainCount, Palette::green, &mountainP);
-    GameObject* multi = LevelGrid(canvas, "MultiplayerLevels", multiCount, Palette::pink, &multiP);
-    GameObject* parking = LevelGrid(canvas, "ParkingLevels", parkingCount, Palette::purple, &parkingP);
-    GameObject* draw = LevelGrid(canvas, "DrawLineLevels", drawCount, Color::RGB255(99, 102, 241), &drawP);
+                                   mode == GameMode::TIME_TRIAL ? Palette::teal : Palette::orange, &careerP, message);
+    GameObject* gt = LevelGrid(canvas, "GtStuntLevels", gtCount, Palette::blue, &gtP, message);
+    GameObject* mountain = LevelGrid(canvas, "MountainClimbLevels", mountainCount, Palette::green, &mountainP, message);
+    GameObject* multi = LevelGrid(canvas, "MultiplayerLevels", multiCount, Palette::pink, &multiP, message);
+    GameObject* parking = LevelGrid(canvas, "ParkingLevels", parkingCount, Palette::purple, &parkingP, message);
+    GameObject* draw = LevelGrid(canvas, "DrawLineLevels", drawCount, Color::RGB255(99, 102, 241), &drawP, message);
     Chooser chooser = BuildTrackChooser(canvas, coins);
+    message->transform().SetAsLastSibling();  // over the grids' top edge
 
     LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingScreen");
 

@@ -118,6 +118,11 @@ void BuildMainMenuScene() {
     Text* playerName = profileBtn->GetComponentInChildren<Text>(true);
     playerName->alignment = TextAnchor::MiddleLeft;
     ui::Stretch(playerName->gameObject(), 80, 4, 12, 4);
+    // A name of up to 16 characters stays on one line, smaller if it must, never split.
+    playerName->horizontalOverflow = HorizontalWrapMode::Overflow;
+    playerName->resizeTextForBestFit = true;
+    playerName->resizeTextMaxSize = playerName->fontSize;
+    playerName->resizeTextMinSize = 14;
 
     // Coins and settings (top right).
     Text* coins = BuildCoinCounter(canvas);
@@ -142,7 +147,8 @@ void BuildMainMenuScene() {
     Button* quit = ui::CreateIconButton(canvas, "QuitButton", Sprites::Cross(), Palette::red, 70);
     ui::Place(quit->gameObject(), {0, 0}, {590, 30}, {70, 70}, {0, 0});
 
-    Text* message = BuildMessageLine(canvas, "MessageText", -300);
+    // Over the open park left of the menu's buttons, clear of the store links below.
+    Text* message = BuildMessageLine(canvas, "MessageText", -200, 700, {0.5f, 0.5f}, -200);
 
     // Quit confirmation.
     Image* exitPanel = Dialog(canvas, "ExitDialogue", "QUIT GAME?", "Do you really want to leave Orin Stunts?", Palette::red);
@@ -174,7 +180,8 @@ void BuildMainMenuScene() {
     ui::Place(profileSave->gameObject(), {0.5f, 0}, {0, 56}, {240, 76});
     Button* profileClose = ui::CreateIconButton(profilePanel->gameObject(), "CloseButton", Sprites::Cross(), Palette::red, 64);
     ui::Place(profileClose->gameObject(), {1, 1}, {-18, -18}, {64, 64}, {1, 1});
-    Text* profileMessage = BuildMessageLine(profilePanel->gameObject(), "MessageText", -115);
+    // Between the name field and SAVE, inside the window.
+    Text* profileMessage = BuildMessageLine(profilePanel->gameObject(), "MessageText", -71, 640);
 
     SettingsWindow* settings = BuildSettingsWindow(canvas, QualitySelector::Toggles);
 
