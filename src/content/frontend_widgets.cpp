@@ -104,6 +104,11 @@ Text* BuildCoinCounter(GameObject* canvas, const std::string& name, Vec2 offset)
     Text* t = ui::CreateText(pill->gameObject(), "Coins", "0", 32, Color::White(), TextAnchor::MiddleRight,
                              FontStyle::Bold, {150, 56});
     ui::Place(t->gameObject(), {1, 0.5f}, {-20, 0}, {160, 56}, {1, 0.5f});
+    // Seven figures and their commas on one line, smaller if they must.
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = 32;
+    t->resizeTextMinSize = 18;
     return t;
 }
 

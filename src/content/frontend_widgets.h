@@ -15,6 +15,7 @@ class GameObject;
 class Image;
 class Text;
 class Toggle;
+struct VehicleInfo;
 }  // namespace orin
 
 namespace orin::content {
@@ -33,6 +34,10 @@ struct Palette {
     static constexpr Color pink = Color::RGB255(236, 72, 153);
     static constexpr Color muted = Color::RGB255(150, 162, 196);
 };
+
+// The garage turntable's room: a car longer or taller than this is shown scaled down to it.
+constexpr float kShowroomMaxLength = 5.0f, kShowroomMaxHeight = 1.85f;
+float ShowroomScale(const VehicleInfo& v);
 
 void OnClick(Button* b, std::function<void()> fn);
 void OnToggleOn(Toggle* t, std::function<void()> fn);

@@ -108,8 +108,8 @@ void BuildMainMenuScene() {
     ui::Place(logo, {0.5f, 1}, {-40, -100}, {504, 153});
 
     // Profile (top left).
-    Button* profileBtn = ui::CreateButton(canvas, "ProfileButton", "", Color::RGB255(12, 18, 38, 215), {300, 72});
-    ui::Place(profileBtn->gameObject(), {0, 1}, {24, -24}, {300, 72}, {0, 1});
+    Button* profileBtn = ui::CreateButton(canvas, "ProfileButton", "", Color::RGB255(12, 18, 38, 215), {320, 72});
+    ui::Place(profileBtn->gameObject(), {0, 1}, {24, -24}, {320, 72}, {0, 1});
     Image* avatar = ui::CreateImage(profileBtn->gameObject(), "Avatar", Sprites::Circle(), Palette::orange, {56, 56});
     ui::Place(avatar->gameObject(), {0, 0.5f}, {38, 0}, {56, 56});
     avatar->raycastTarget = false;
@@ -122,7 +122,7 @@ void BuildMainMenuScene() {
     playerName->horizontalOverflow = HorizontalWrapMode::Overflow;
     playerName->resizeTextForBestFit = true;
     playerName->resizeTextMaxSize = playerName->fontSize;
-    playerName->resizeTextMinSize = 14;
+    playerName->resizeTextMinSize = 12;
 
     // Coins and settings (top right).
     Text* coins = BuildCoinCounter(canvas);
@@ -176,6 +176,13 @@ void BuildMainMenuScene() {
     InputField* nameField = ui::CreateInputField(profilePanel->gameObject(), "PlayerNameField", "Enter your name", {500, 74});
     ui::Place(nameField->gameObject(), {0.5f, 1}, {0, -200}, {500, 74});
     nameField->characterLimit = 16;
+    // The longest name the field takes stays inside it as it is typed.
+    if (Text* typed = nameField->textComponent.get()) {
+        typed->horizontalOverflow = HorizontalWrapMode::Overflow;
+        typed->resizeTextForBestFit = true;
+        typed->resizeTextMaxSize = typed->fontSize;
+        typed->resizeTextMinSize = 16;
+    }
     Button* profileSave = ui::CreateButton(profilePanel->gameObject(), "SaveButton", "SAVE", Palette::green, {240, 76});
     ui::Place(profileSave->gameObject(), {0.5f, 0}, {0, 56}, {240, 76});
     Button* profileClose = ui::CreateIconButton(profilePanel->gameObject(), "CloseButton", Sprites::Cross(), Palette::red, 64);

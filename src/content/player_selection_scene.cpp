@@ -62,6 +62,17 @@ std::vector<ModeCard> ModeCards() {
     };
 }
 
+}  // namespace
+
+float ShowroomScale(const VehicleInfo& v) {
+    float scale = 1.0f;
+    if (v.looks.length > kShowroomMaxLength) scale = std::min(scale, kShowroomMaxLength / v.looks.length);
+    if (v.looks.height > kShowroomMaxHeight) scale = std::min(scale, kShowroomMaxHeight / v.looks.height);
+    return scale;
+}
+
+namespace {
+
 Text* StatRow(GameObject* panel, const std::string& label, int row, Image*& bar, Color color) {
     float y = -100.0f - row * 62.0f;
     Text* t = ui::CreateText(panel, label + "Label", label, 22, Palette::muted, TextAnchor::MiddleLeft, FontStyle::Bold,
@@ -295,6 +306,9 @@ void BuildPlayerSelectionScene() {
         PlayerAttributes a = GarageVehicles::Entry(VehicleList::At(i));
         GameObject* model = GarageVehicles::BuildModel(i, turntable);
         model->transform().SetLocalPosition({0, 0.3f, 0});
+        // The biggest cars (the truck) are shown a little smaller, so that every car stands
+        // between the stats and the arrows.
+        model->transform().SetLocalScale(Vec3::One() * ShowroomScale(VehicleList::At(i)));
         model->SetActive(false);
         a.PlayerObject = model;
         garage->Players.push_back(a);

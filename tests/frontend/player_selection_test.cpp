@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/frontend_widgets.h"
 #include "frontend/orin_player_selection.h"
 #include "frontend/screen_utils.h"
 #include "frontend/showroom_turntable.h"
@@ -367,6 +368,24 @@ TEST_F(GarageTest, TheChosenCarIsKeptAcrossRestartsAndALockedCarLookedAtStaysInT
     Prefs::SetInt("SelectedVehicle", car + 1);
     Open("SplashScreen");
     EXPECT_EQ(GameManager::Instance().CurrentPlayer, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every car stands on the turntable between the stats and the arrows: none is shown longer
+// or taller than the showroom's room.
+TEST_F(GarageTest, EveryCarFitsTheShowroom) {
+    auto* g = OpenGarage();
+    ASSERT_EQ(static_cast<int>(g->Players.size()), VehicleList::Count());
+    for (int i = 0; i < VehicleList::Count(); ++i) {
+        const VehicleInfo& v = VehicleList::At(i);
+        float k = g->Players[static_cast<size_t>(i)].PlayerObject->transform().localScale().x;
+        EXPECT_LE(v.looks.length * k, content::kShowroomMaxLength + 1e-3f) << v.Name;
+        EXPECT_LE(v.looks.height * k, content::kShowroomMaxHeight + 1e-3f) << v.Name;
+        EXPECT_GT(k, 0.5f) << v.Name;
+    }
 }
 
 }  // namespace

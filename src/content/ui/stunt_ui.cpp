@@ -199,6 +199,9 @@ GameObject* FailurePanel(GameObject* canvas, Orin_GameController& c) {
     GameObject* reason = ui::CreateObject(card, "ReasonObject", {560, 60});
     Place(reason, {0.5f, 1}, {0, -132}, {560, 60});
     Text* why = Label(reason, "GameOverText", "", 30, Color::RGB255(255, 120, 110), {0.5f, 0.5f}, {0, 0}, {560, 60});
+    why->resizeTextForBestFit = true;  // a long reason takes two lines at a smaller size
+    why->resizeTextMaxSize = 30;
+    why->resizeTextMinSize = 18;
     reason->SetActive(false);
     c.Game_Elements.ReasonObject = reason;
     c.Game_Elements.GameOverText = why;

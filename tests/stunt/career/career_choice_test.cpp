@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "content/service_objects.h"
 #include "core/game_manager.h"
+#include "core/screen_fader.h"
 #include "platform/character/character_motor.h"
 #include "platform/engine/launch_options.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
 #include "stunt/career/car_entrance.h"
@@ -291,6 +294,32 @@ TEST_F(CareerChoiceTest, ThePauseMenuLiesOverTheCareerScreensAndTakesTheirPresse
     pause();
     EXPECT_FALSE(ui::WhyNotPressable(drive).empty()) << "the driver card is under the pause menu";
     EXPECT_TRUE(ui::WhyNotPressable(menu + "HomeBtn").empty()) << ui::WhyNotPressable(menu + "HomeBtn");
+}
+
+// Getting into the car: the screen goes dark once, and from the dark moment on it only clears;
+// the countdown that starts in the dark does not darken it again.
+TEST_F(CareerChoiceTest, TheScreenOnlyClearsFromTheDarkMomentThroughTheCountdownsStart) {
+    ServiceObjects services = BuildServiceObjects();
+    ASSERT_TRUE(services.fader && services.fader->_image);
+    Step(2);
+    OpenToChoice();
+    ASSERT_TRUE(StepUntil([&] { return sel->selectionPanel->activeSelf(); }, 120));
+    sel->SelectCharacter();
+    StepInto(0);
+    sel->SelectCar();
+    WaitUntilSeated();
+    Image* cover = services.fader->_image.get();
+    auto darkness = [&] { return cover->enabled() ? cover->color.a : 0.0f; };
+    float last = darkness();
+    EXPECT_GT(last, 0.9f) << "seated in the dark";
+    // Until the countdown's first camera cut (three seconds after "3").
+    for (int i = 0; i < 60 * 3; ++i) {
+        Step(1);
+        float now = darkness();
+        ASSERT_LE(now, last + 1e-4f) << "the screen darkened again " << i << " frames after the dark moment";
+        last = now;
+    }
+    EXPECT_LT(last, 0.05f) << "and is clear for the countdown";
 }
 
 }  // namespace
