@@ -294,6 +294,17 @@ TEST_F(CareerChoiceTest, ThePauseMenuLiesOverTheCareerScreensAndTakesTheirPresse
     pause();
     EXPECT_FALSE(ui::WhyNotPressable(drive).empty()) << "the driver card is under the pause menu";
     EXPECT_TRUE(ui::WhyNotPressable(menu + "HomeBtn").empty()) << ui::WhyNotPressable(menu + "HomeBtn");
+    // On foot at a car's door, paused: the get-in key waits for the game to go on.
+    ASSERT_TRUE(ui::PressByPath(menu + "ResumeBtn"));
+    Step(1);
+    sel->SelectCharacter();
+    StepInto(0);
+    pause();
+    Input::FeedKey(Key::E, true);
+    Step(1);
+    Input::FeedKey(Key::E, false);
+    Step(1);
+    EXPECT_FALSE(sel->entering()) << "no getting in under the pause menu";
 }
 
 // Getting into the car: the screen goes dark once, and from the dark moment on it only clears;
