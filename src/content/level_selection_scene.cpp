@@ -5,7 +5,10 @@
 #include "content/frontend_widgets.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
+#include "core/save_data.h"
+#include "frontend/confirm_dialog.h"
 #include "frontend/locked_tap_hint.h"
+#include "frontend/screen_utils.h"
 #include "frontend/orin_level_selection.h"
 #include "frontend/race_tracks.h"
 #include "frontend/setting_racing_tracks.h"
@@ -92,6 +95,7 @@ struct Chooser {
     GameObject* buttons = nullptr;
     SettingRacingTracks* tracks = nullptr;
     Button* race = nullptr;
+    Button* buy = nullptr;
 };
 
 Text* CardField(GameObject* card, const std::string& name, const std::string& label, int row) {
@@ -159,8 +163,8 @@ Chooser BuildTrackChooser(GameObject* canvas, Text* coins) {
     t->menuTracks = RaceTracks::Load();
     OnClick(prev, [t] { t->PreviousArrow(); });
     OnClick(next, [t] { t->NextArrow(); });
-    OnClick(buy, [t] { t->Buy(); });
     c.tracks = t;
+    c.buy = buy;
     c.root->SetActive(false);
     return c;
 }
@@ -201,6 +205,21 @@ void BuildLevelSelectionScene() {
     Chooser chooser = BuildTrackChooser(canvas, coins);
     message->transform().SetAsLastSibling();  // over the grids' top edge
 
+    // A track is bought after a YES, as cars and modes are.
+    ConfirmDialog* confirm = BuildConfirmDialog(canvasRoot, "PurchaseConfirm");
+    SettingRacingTracks* shop = chooser.tracks;
+    OnClick(chooser.buy, [shop, confirm] {
+        if (shop->trackIndex < 0 || shop->trackIndex >= static_cast<int>(shop->menuTracks.size())) return;
+        const MenuTrack& track = shop->menuTracks[static_cast<size_t>(shop->trackIndex)];
+        if (!track.isLocked || SaveData::Instance().Coins < track.price) {
+            shop->Buy();  // nothing to ask: owned, or short of coins
+            return;
+        }
+        const int asked = shop->trackIndex;
+        confirm->Ask("Buy " + track.name + " for " + frontend::GroupDigits(track.price) + " coins?", [shop, asked] {
+            if (shop->trackIndex == asked) shop->Buy();
+        });
+    });
     LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingScreen");
 
     GameObject* host = GameObject::Create("LevelSelection");
