@@ -88,7 +88,8 @@ SettingsWindow* BuildSettingsWindow(GameObject* canvas, QualitySelector selector
 
     Button* save = ui::CreateButton(p, "SaveButton", "SAVE", Palette::green, {260, 76});
     ui::Place(save->gameObject(), {0.5f, 0}, {0, 58}, {260, 76});
-    Text* message = BuildMessageLine(p, "MessageText", -235);
+    // Beside SAVE, inside the window.
+    Text* message = BuildMessageLine(p, "MessageText", -222, 290, {0.5f, 0.5f}, -275);
 
     // The component is added while the panel is hidden: it starts listening when first shown.
     auto* w = root->AddComponent<SettingsWindow>();

@@ -313,6 +313,8 @@ void CharacterSelection::Update() {
         return;
     }
     if (closed_) return;
+    // Paused, the pause menu takes the keys: nothing under it starts getting in.
+    if (Time::timeScale() == 0.0f) return;
     // Keys for the same buttons: E or Enter gets in while the button shows.
     if (carEnterBtn && carEnterBtn->activeInHierarchy() && (Input::GetKeyDown(Key::E) || Input::GetKeyDown(Key::Enter)))
         SelectCar();
