@@ -1,7 +1,10 @@
 #include "content/settings_window_panel.h"
 
+#include <algorithm>
+
 #include "content/frontend_widgets.h"
 #include "frontend/settings_window.h"
+#include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -84,7 +87,9 @@ SettingsWindow* BuildSettingsWindow(GameObject* canvas, QualitySelector selector
     std::vector<Toggle*> hands = TabRow(p, "Hand", {"LEFT", "RIGHT"}, -410, 500);
     controls[0]->SetIsOnWithoutNotify(true);
     hands[1]->SetIsOnWithoutNotify(true);
-    if (!quality.empty()) quality[2]->SetIsOnWithoutNotify(true);
+    // The level in force shows (the device's default until the player picks one).
+    if (!quality.empty())
+        quality[static_cast<size_t>(std::clamp(Application::qualityLevel(), 0, 2))]->SetIsOnWithoutNotify(true);
 
     Button* save = ui::CreateButton(p, "SaveButton", "SAVE", Palette::green, {260, 76});
     ui::Place(save->gameObject(), {0.5f, 0}, {0, 58}, {260, 76});
