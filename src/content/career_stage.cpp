@@ -13,6 +13,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/outline.h"
@@ -104,9 +105,11 @@ GameObject* BuildOverview(Orin_GameController& c, const Level_Data& level, int n
     Label(panel, "LevelTitle", level.title, 52, Color::White(), {0.5f, 1}, {0, -78}, {900, 64});
     Label(panel, "Hint", "Take a look at the course", 24, th.textMuted, {0.5f, 0}, {0, 48}, {600, 36}, false);
     Ref<Orin_GameController> ctl(&c);
-    ActionButton(panel, "PlayButton", "PLAY", th.primary, {1, 0}, {-170, 70}, {240, 84}, [ctl] {
+    Button* play = ActionButton(panel, "PlayButton", "PLAY", th.primary, {1, 0}, {-170, 70}, {240, 84}, [ctl] {
         if (ctl) ctl->EndOverViewCutscene();
     });
+    // Enter, Space or pad A skip the flight as the button does.
+    panel->AddComponent<ModalPanel>()->firstSelected = play;
     c.Game_Elements.overViewEndBtn = panel;
     return cam;
 }

@@ -51,6 +51,7 @@ std::string GroupDigits(long long value);
 }  // namespace orin
 
 namespace orin::frontend {
-// The device's back key this frame: Escape on a keyboard, B on a pad.
+// The device's back key this frame: Escape or Backspace on a keyboard, B on a pad (not while
+// a text field is being edited).
 bool BackPressed();
 }  // namespace orin::frontend
