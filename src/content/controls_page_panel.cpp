@@ -83,7 +83,7 @@ ControlsPage::Row ActionRow(GameObject* content, ControlsPage* page, Action a) {
 }  // namespace
 
 ControlsPage* BuildControlsPage(GameObject* canvas) {
-    const Vec2 size{1060, 660};
+    const Vec2 size{1040, 580};
     Image* panel = BuildModal(canvas, "ControlsPage", size, "CONTROLS", Palette::purple);
     GameObject* root = panel->gameObject()->parentObject();
     GameObject* p = panel->gameObject();
@@ -94,14 +94,14 @@ ControlsPage* BuildControlsPage(GameObject* canvas) {
 
     // Column heads.
     GameObject* head = ui::CreateObject(p, "Header", {kRowWidth, 36});
-    ui::Place(head, {0.5f, 1}, {0, -112}, {kRowWidth, 36});
+    ui::Place(head, {0.5f, 1}, {0, -104}, {kRowWidth, 36});
     Cell(head, "Action", "ACTION", kTitleX, 300, Palette::muted, 20, TextAnchor::MiddleLeft);
     Cell(head, "Key1", "KEY", kKey1X, kKeyW, Palette::muted, 20);
     Cell(head, "Key2", "OTHER KEY", kKey2X, kKeyW, Palette::muted, 20);
     Cell(head, "Pad", "GAMEPAD", kPadX, kPadW, Palette::muted, 20);
 
-    ScrollRect* list = ui::CreateScrollGrid(p, "List", {kRowWidth, 390}, {kRowWidth, kRowHeight}, {0, 4}, 1);
-    ui::Place(list->gameObject(), {0.5f, 1}, {0, -135 - 195}, {kRowWidth, 390});
+    ScrollRect* list = ui::CreateScrollGrid(p, "List", {kRowWidth, 330}, {kRowWidth, kRowHeight}, {0, 4}, 1);
+    ui::Place(list->gameObject(), {0.5f, 1}, {0, -124 - 165}, {kRowWidth, 330});
     GameObject* content = list->content->gameObject();
 
     Section(content, "DRIVING", "stunts, races, parking  -  Esc always pauses");
@@ -122,18 +122,18 @@ ControlsPage* BuildControlsPage(GameObject* canvas) {
     FixedRow(content, "Fullscreen", "F11", "Alt+Enter", "-");
 
     Text* prompt = ui::CreateText(p, "Prompt", "", 24, Palette::yellow, TextAnchor::MiddleCenter, FontStyle::Bold, {980, 40});
-    ui::Place(prompt->gameObject(), {0.5f, 0}, {0, 128}, {980, 40});
+    ui::Place(prompt->gameObject(), {0.5f, 0}, {0, 104}, {980, 40});
     prompt->raycastTarget = false;
     prompt->gameObject()->SetActive(false);
 
     Toggle* touch = ui::CreateToggle(p, "TouchControlsToggle", "TOUCH CONTROLS ALWAYS ON", DrivingControls::AlwaysShown(),
                                      nullptr, {380, 56});
-    ui::Place(touch->gameObject(), {0, 0}, {40 + 190, 62}, {380, 56});
-    Button* reset = ui::CreateButton(p, "ResetButton", "RESET TO DEFAULTS", Palette::orange, {300, 70});
-    ui::Place(reset->gameObject(), {1, 0}, {-40 - 150 - 200, 62}, {300, 70});
-    Button* done = ui::CreateButton(p, "DoneButton", "DONE", Palette::green, {180, 70});
-    ui::Place(done->gameObject(), {1, 0}, {-40 - 90, 62}, {180, 70});
-    Text* message = BuildMessageLine(p, "MessageText", -215);
+    ui::Place(touch->gameObject(), {0, 0}, {40 + 190, 48}, {380, 56});
+    Button* reset = ui::CreateButton(p, "ResetButton", "RESET TO DEFAULTS", Palette::orange, {300, 64});
+    ui::Place(reset->gameObject(), {1, 0}, {-40 - 150 - 200, 48}, {300, 64});
+    Button* done = ui::CreateButton(p, "DoneButton", "DONE", Palette::green, {180, 64});
+    ui::Place(done->gameObject(), {1, 0}, {-40 - 90, 48}, {180, 64});
+    Text* message = BuildMessageLine(p, "MessageText", -186);
 
     page->messageText = message;
     page->promptText = prompt;

@@ -97,7 +97,10 @@ void ControlsPage::OnDisable() { capturing_ = false; }
 void ControlsPage::Update() {
     if (!capturing_) {
         // Escape / Backspace / pad B close the page (and nothing behind it).
-        if (frontend::BackPressed()) Close();
+        if (frontend::BackPressed()) {
+            frontend::TakeBack();
+            Close();
+        }
         return;
     }
     EventSystem::HoldKeysForCapture();

@@ -9,6 +9,7 @@
 #include "core/screen_fader.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
+#include "platform/engine/time.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -80,7 +81,17 @@ std::string GroupDigits(long long value) {
 #include "platform/engine/input.h"
 
 namespace orin::frontend {
+namespace {
+int64_t& BackTakenFrame() {
+    static int64_t f = -1;
+    return f;
+}
+}  // namespace
+
+void TakeBack() { BackTakenFrame() = Time::frameCount(); }
+
 bool BackPressed() {
+    if (BackTakenFrame() == Time::frameCount()) return false;  // a dialog on top already answered it
     // Escape and Backspace in a text field edit the text; they are not also the back key.
     if (InputField::AnyEditing() || EventSystem::keysCaptured()) return false;
     return Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Backspace) ||

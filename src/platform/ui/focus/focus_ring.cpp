@@ -42,7 +42,7 @@ void AddFocusRing(UiMesh& mesh, const UiNode& node) {
     static const SpritePtr line = Sprites::RoundedFrame(24, kLine);
     float k = 24.0f / std::max(4.0f, radius);
     AddSlicedSprite(mesh, *edge, outer, k, false, outer, Color{0.02f, 0.03f, 0.08f, 0.75f});
-    AddSlicedSprite(mesh, *line, ring, k, false, ring, Color::RGB255(255, 214, 10));
+    AddSlicedSprite(mesh, *line, ring, k, false, ring, Color::RGB255(255, 255, 255));
 }
 
 }  // namespace orin::ui_detail
