@@ -16,6 +16,7 @@
 #include "platform/engine/input_sdl.h"
 #include "platform/engine/log.h"
 #include "platform/render/gl_backend.h"
+#include "platform/render/gl_surface_size.h"
 #include "platform/render/texture.h"
 
 namespace orin {
@@ -134,6 +135,21 @@ private:
         int ww = 1, wh = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        // Right after a size change (and for a second after a fullscreen switch) the surface is
+        // measured, and wins where it disagrees.
+        if (checkSurface_ > 0 || dw != drawW_ || dh != drawH_) {
+            if (checkSurface_ > 0) --checkSurface_;
+            int rw = 0, rh = 0;
+            if (CurrentSurfaceSize(rw, rh) && (rw != dw || rh != dh)) {
+                // Points to pixels as SDL has them (1 on desktop X11).
+                float kx = static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
+                float ky = static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
+                dw = rw;
+                dh = rh;
+                ww = static_cast<int>(static_cast<float>(rw) / std::max(0.01f, kx) + 0.5f);
+                wh = static_cast<int>(static_cast<float>(rh) / std::max(0.01f, ky) + 0.5f);
+            }
+        }
         ww = std::max(1, ww);
         wh = std::max(1, wh);
         dw = std::max(1, dw);
@@ -155,6 +171,7 @@ private:
 
     void ToggleFullscreen() {
         fullscreen_ = !fullscreen_;
+        checkSurface_ = 90;  // window managers take their time
         if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
             fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -206,6 +223,7 @@ private:
     bool sdlStarted_ = false;
     bool fullscreen_ = false;
     bool sized_ = false;
+    int checkSurface_ = 30;  // frames left to measure the surface each frame
     int winW_ = 1, winH_ = 1, drawW_ = 1, drawH_ = 1;
     std::unique_ptr<GlBackend> backend_;
     SdlInput input_;
