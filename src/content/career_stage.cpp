@@ -5,6 +5,7 @@
 
 #include "content/career_characters.h"
 #include "content/scenes/stunt_scenes.h"
+#include "content/ui/hud_bindings.h"
 #include "platform/animation/animation_player.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
@@ -13,6 +14,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
+#include "platform/engine/input_actions.h"
 #include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -226,7 +228,15 @@ void BuildCareerStage(Orin_GameController& c, const Level_Data& level, int numbe
     Button* enter = ActionButton(canvas, "CarEnterBtn", "GET IN", th.success, {1, 0}, {-190, 150}, {280, 96}, [s] {
         if (s) s->SelectCar();
     });
-    Label(enter->gameObject(), "KeyHint", "E", 22, th.textMuted, {1, 1}, {-18, -16}, {30, 30}, false);
+    // The key (or pad button) bound to getting in, as the player has it now.
+    Text* hint = Label(enter->gameObject(), "KeyHint", "E", 22, th.textMuted, {1, 1}, {-50, -16}, {90, 30}, false);
+    hint->alignment = TextAnchor::MiddleRight;
+    BindLabel(hint, [] {
+        const ActionBinding& b = InputActions::Binding(Action::GetIn);
+        if (Input::lastInputKind() == InputKind::Gamepad && b.pad != PadControl::None) return InputActions::PadName(b.pad);
+        Key k = b.keys[0] != Key::None ? b.keys[0] : b.keys[1];
+        return k == Key::None ? std::string() : InputActions::KeyName(k);
+    });
     enter->gameObject()->SetActive(false);
     sel->carEnterBtn = enter->gameObject();
 
