@@ -375,10 +375,10 @@ Routine RaceManager::Countdown(float delay) {
         countdownTimer -= Time::deltaTime() / 3.0f;
         if (currentCountdownTime <= 0) {
             startCountdown = false;
-            auto darkFlag = std::make_shared<bool>(false);
-            ScreenFades::FadeInOut(this, 1.0f, 0.0f, [self, darkFlag] {
-                *darkFlag = true;
+            goDark_ = false;
+            ScreenFades::FadeInOut(this, 1.0f, 0.0f, [self] {
                 if (!self) return;
+                self->goDark_ = true;
                 if (self->raceUi) self->raceUi->SetCountDownText("GO!");
                 if (self->soundManager) {
                     self->soundManager->PlayDefaultSound(RaceSoundManager::Clip::Go);
@@ -389,7 +389,8 @@ Routine RaceManager::Countdown(float delay) {
                     if (auto* cc = self->player->GetComponent<CarController>()) VehicleKit::SetControl(cc, true);
                 self->StartRace();
             });
-            co_await Wait::Until([darkFlag] { return *darkFlag; });
+            // (A plain flag on the manager: the fade's action and this wait share it.)
+            co_await Wait::Until([this] { return goDark_; });
             co_await Wait::Seconds(1.2);
             if (raceUi) raceUi->SetCountDownText("");
             co_return;
@@ -535,7 +536,8 @@ void RaceManager::EndRace(int rank) {
                       FormatTime(s->bestLapTime));
     StartCoroutine(FinishRoutine(rank), "FinishRoutine");
     raceCompleted = true;
-    SetVehiclesControlable(false);
+    // The rivals still racing drive on to the line, so the results table gets their times; the
+    // player's car is driven on by the computer (or stopped, without continueAfterFinish).
     if (ReplayRecorder* rec = recorder()) rec->StopRecording();
 }
 
@@ -757,6 +759,7 @@ void RaceManager::AutoStartReplay() {
     if (!rec || rec->frameCount() < 1) return;
     if (raceUi) raceUi->StartCoroutine(raceUi->ScreenFadeOut(0.5f), "ScreenFadeOut");
     _raceState = RaceState::Replay;
+    if (raceUi) raceUi->UpdateUIPanels();
     rec->SetState(ReplayRecorder::State::Playing);
     if (cameraManager) cameraManager->SwitchToCinematicCamera();
     for (auto& r : rec->racers()) DisableRacerInput(r.get());

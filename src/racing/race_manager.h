@@ -171,6 +171,7 @@ private:
     Routine RespawnRoutine(Ref<GameObject> car, float ignoreCollisionTime);
     GameObject* PlaceCar(const std::string& templateName, const Transform& at);
     mutable RaceRules rules_;
+    bool goDark_ = false;  // the dark point of the "GO!" fade has come
 };
 
 }  // namespace orin

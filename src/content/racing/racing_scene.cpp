@@ -118,6 +118,11 @@ void BuildRacingScene() {
     gm.CurrentLevel = track;
     gm.CurrentPlayer = car;
     if (direct || gm.raceType.empty()) ApplyTrackSettings(track);
+    // A save that has never been through the mode choice holds no track locks yet: the tracks
+    // come locked but the first, so a win here still opens the next one.
+    GameManager::LoadSaveOnce();
+    auto& locks = SaveData::Instance().careerTracksInfo;
+    while (static_cast<int>(locks.size()) < count) locks.push_back({locks.empty() ? false : true});
 
     std::string err;
     auto layout = RaceTrackLayout::LoadShipped(track, &err);
@@ -162,7 +167,9 @@ void BuildRacingScene() {
     GameObject* uiObj = GameObject::Create("RaceUI");
     uiObj->SetActive(false);
     auto* raceUi = uiObj->AddComponent<RaceUI>();
-    RaceScreens screens = BuildRaceScreens(*raceUi, kRacerRows);
+    // As many table rows as the field has cars.
+    int rows = std::clamp(gm.totalRacers + 1, 2, kRacerRows);
+    RaceScreens screens = BuildRaceScreens(*raceUi, rows);
     uiObj->SetActive(true);
     GameObject::Create("RacePositionList")->AddComponent<RacePositionList>();
 

@@ -1,5 +1,6 @@
 #include "platform/racing/progress_tracker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -51,6 +52,11 @@ void ProgressTracker::Reset() {
     progress = pathDistance > L * 0.5f ? pathDistance - L : pathDistance;
 }
 
+void ProgressTracker::ClearWrongWay() {
+    wrongWay = false;
+    wrongTimer_ = 0;
+}
+
 void ProgressTracker::Measure() {
     WaypointPath* p = Path();
     if (!p || p->NodeCount() < 2) return;
@@ -73,7 +79,7 @@ void ProgressTracker::Measure() {
     bool against = (speed > 2.0f && Vec3::Dot(vel, dir) < -0.5f * speed) ||
                    (speed <= 2.0f && Vec3::Dot(fwd, dir) < -0.6f);
     float dt = Time::deltaTime();
-    if (against) wrongTimer_ += dt;
+    if (against) wrongTimer_ = std::min(1.0f, wrongTimer_ + dt);
     else wrongTimer_ = std::max(0.0f, wrongTimer_ - 2.0f * dt);
     if (wrongTimer_ > 0.5f) wrongWay = true;
     else if (wrongTimer_ <= 0.0f) wrongWay = false;

@@ -28,6 +28,8 @@ public:
 
     // Starts measuring from where the car stands now.
     void Reset();
+    // After a respawn: the car faces the right way again.
+    void ClearWrongWay();
     // Measures once (the statistics call it every physics step; also usable from tests).
     void Measure();
 

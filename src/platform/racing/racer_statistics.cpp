@@ -47,6 +47,11 @@ void RacerStatistics::FixedUpdate() {
     if (!host || !t || !host->isRaceStarted() || finished || knockedOut) return;
     const RaceRules& rules = host->rules();
     t->totalLaps = rules.totalLaps;
+    if (!racing_) {
+        // The first step of the race: the checkpoint clock starts full.
+        racing_ = true;
+        checkpointTimeLeft = rules.initialCheckpointTime;
+    }
     float dt = Time::deltaTime();
     t->Measure();
     lapTime += dt;
@@ -147,6 +152,8 @@ void RacerStatistics::RequestRespawn() {
     n = std::clamp(n, 0, static_cast<int>(nodes.size()) - 1);
     host->RespawnRacer(transform(), *nodes[static_cast<size_t>(n)], ignoreCollisionTime);
     ++respawns;
+    t->ClearWrongWay();
+    wrongWay = false;
     respawnCooldown_ = 3.0f;
     stuckTimer_ = offRoadTimer_ = upsideTimer_ = wrongTimer_ = 0;
     if (host->rules().penalties) totalRaceTime += respawnPenalty;

@@ -69,6 +69,7 @@ private:
     void CheckRespawn(float dt);
     std::vector<float> checkpoints_;
     bool checkpointsTaken_ = false;
+    bool racing_ = false;
     float stuckTimer_ = 0, offRoadTimer_ = 0, upsideTimer_ = 0, wrongTimer_ = 0;
     float respawnCooldown_ = 0;
 };
