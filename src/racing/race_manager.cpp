@@ -36,6 +36,7 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle_kit.h"
 #include "platform/vehicle/waypoint_path.h"
+#include "racing/drift_autopilot.h"
 #include "racing/race_position_list.h"
 #include "racing/race_ui.h"
 #include "racing/racing_game_controller.h"
@@ -249,6 +250,15 @@ void RaceManager::SpawnRacers() {
                 }
             }
             if (_raceType == RaceType::Drift && !car->GetComponent<DriftPoints>()) car->AddComponent<DriftPoints>();
+            if (_raceType == RaceType::Drift) {
+                // A drift set-up: the handbrake lets the tail go and the steering aids let it slide.
+                if (auto* cc = car->GetComponent<CarController>()) {
+                    cc->rearGripWithHandbrake = 0.3f;
+                    cc->steerHelperLinearVelStrength *= 0.3f;
+                    cc->steerHelperAngularVelStrength *= 0.3f;
+                }
+                if (autopilot) car->AddComponent<DriftAutopilot>();
+            }
             continue;
         }
         if (pool.empty()) continue;
@@ -533,7 +543,11 @@ void RaceManager::EndRace(int rank) {
     if (player)
         if (auto* s = player->GetComponent<RacerStatistics>())
             Log::Info("Race finished: place " + std::to_string(rank) + ", time " + FormatTime(s->totalRaceTime) + ", best lap " +
-                      FormatTime(s->bestLapTime));
+                      FormatTime(s->bestLapTime) +
+                      (player->GetComponent<DriftPoints>()
+                           ? ", drift points " + std::to_string(static_cast<int>(player->GetComponent<DriftPoints>()->totalPoints)) +
+                                 " (" + std::to_string(player->GetComponent<DriftPoints>()->banked) + " drifts)"
+                           : std::string()));
     StartCoroutine(FinishRoutine(rank), "FinishRoutine");
     raceCompleted = true;
     // The rivals still racing drive on to the line, so the results table gets their times; the

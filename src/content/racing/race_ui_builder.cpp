@@ -229,22 +229,23 @@ void RacePanel(GameObject* screen, RaceUI& ui, int rows) {
     speed->transform().SetLocalScale({0.34f, 0.34f, 1});
     speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
 
-    // Drift display, under the place.
-    Image* drift = Box(panel, "DriftPanel", {0.5f, 1}, {0, -62}, {380, 100});
+    // Drift display at the top, between the lap and the times.
+    Image* drift = Box(panel, "DriftPanel", {0.5f, 1}, {0, -62}, {300, 104});
     ui.driftUI.driftPanel = drift->gameObject();
-    ui.driftUI.totalDriftPoints = Label(drift->gameObject(), "TotalDriftPoints", "0 Pts", 36, Color::White(), {0.5f, 1}, {0, -28}, {360, 44});
-    ui.driftUI.currentDriftPoints = Label(drift->gameObject(), "CurrentDriftPoints", "", 26, Color::RGB255(120, 240, 140), {0.5f, 1}, {-40, -72}, {260, 34});
-    ui.driftUI.driftMultiplier = Label(drift->gameObject(), "DriftMultiplier", "", 28, kGold, {0.5f, 1}, {140, -72}, {90, 34});
+    ui.driftUI.totalDriftPoints = Label(drift->gameObject(), "TotalDriftPoints", "0 Pts", 34, Color::White(), {0.5f, 1}, {0, -24}, {290, 40});
+    ui.driftUI.currentDriftPoints = Label(drift->gameObject(), "CurrentDriftPoints", "", 24, Color::RGB255(120, 240, 140), {0.5f, 1}, {-30, -60}, {220, 30});
+    ui.driftUI.driftMultiplier = Label(drift->gameObject(), "DriftMultiplier", "", 26, kGold, {0.5f, 1}, {110, -60}, {70, 30});
     ui.driftUI.driftStatus = Outlined(Label(panel, "DriftStatus", "", 40, Color::White(), {0.5f, 1}, {0, -150}, {600, 50}));
-    GameObject* medals = ui::CreateObject(drift->gameObject(), "Medals", {380, 34});
-    Place(medals, {0.5f, 0}, {0, -22}, {380, 34});
+    GameObject* medals = ui::CreateObject(drift->gameObject(), "Medals", {300, 26});
+    Place(medals, {0.5f, 0}, {0, 16}, {300, 26});
     const Color mc[3] = {kGold, kSilver, kBronze};
     Ref<Text>* mt[3] = {&ui.driftUI.goldPoints, &ui.driftUI.silverPoints, &ui.driftUI.bronzePoints};
     const char* mn[3] = {"GoldPoints", "SilverPoints", "BronzePoints"};
     for (int i = 0; i < 3; ++i) {
-        Image* dot = ui::CreateImage(medals, std::string(mn[i]) + "Medal", Sprites::Circle(), mc[i], {22, 22});
-        Place(dot->gameObject(), {0.5f, 0.5f}, {-160.0f + 125.0f * static_cast<float>(i), 0}, {22, 22});
-        *mt[i] = Label(medals, mn[i], "", 20, mc[i], {0.5f, 0.5f}, {-100.0f + 125.0f * static_cast<float>(i), 0}, {96, 30}, TextAnchor::MiddleLeft);
+        float x = -135.0f + 96.0f * static_cast<float>(i);
+        Image* dot = ui::CreateImage(medals, std::string(mn[i]) + "Medal", Sprites::Circle(), mc[i], {16, 16});
+        Place(dot->gameObject(), {0.5f, 0.5f}, {x, 0}, {16, 16});
+        *mt[i] = Label(medals, mn[i], "", 17, mc[i], {0.5f, 0.5f}, {x + 44, 0}, {72, 24}, TextAnchor::MiddleLeft);
     }
     drift->gameObject()->SetActive(false);
 }
