@@ -14,6 +14,7 @@
 #include "endless/traffic/pickups.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/launch_options.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace orin {
@@ -36,15 +37,30 @@ int NearestLane(const LaneManager& lanes, float x) {
     return best;
 }
 
-// Seconds until the car at carZ (speed v) reaches something spanning [z - half, z + half] that
-// moves at speed u; 0 when alongside, infinity when it never will.
-float MeetTime(float carZ, float v, float z, float half, float u) {
-    float ahead = z - half - (carZ + 2.5f);
-    float behind = (carZ - 2.5f) - (z + half);
-    if (ahead <= 0 && behind <= 0) return 0;
-    if (behind > 0) return kInf;
+// When the car at carZ (speed v, 2.5 m either side of its centre) overlaps something spanning
+// [z - half, z + half] that moves at speed u along the road: the window [t0, t1] in seconds from
+// now; empty (t0 = inf) when it never does.
+struct Window {
+    float t0 = kInf, t1 = kInf;
+};
+Window Overlap(float carZ, float v, float z, float half, float u) {
+    float ahead = z - half - (carZ + 2.5f);   // gap from the car's nose to its tail
+    float behind = (carZ - 2.5f) - (z + half); // gap from its nose to the car's tail
     float closing = v - u;
-    return closing > 0.1f ? ahead / closing : kInf;
+    Window w;
+    if (ahead <= 0 && behind <= 0) {           // alongside now
+        w.t0 = 0;
+        w.t1 = closing > 0.1f ? (z + half - (carZ - 2.5f)) / closing : kInf;
+        return w;
+    }
+    if (ahead > 0 && closing > 0.1f) {
+        w.t0 = ahead / closing;
+        w.t1 = (z + half - (carZ - 2.5f)) / closing;
+    } else if (behind > 0 && closing < -0.1f) {  // something faster coming up from behind
+        w.t0 = behind / -closing;
+        w.t1 = (carZ + 2.5f - (z - half)) / -closing;
+    }
+    return w;
 }
 }  // namespace
 
@@ -69,27 +85,33 @@ void EndlessAutopilot::Start() {
     };
 }
 
-float EndlessAutopilot::LaneDanger(int lane, float carZ, float carSpeed) const {
+void EndlessAutopilot::LaneWindows(int lane, float carZ, float carSpeed, std::vector<float>& out) const {
+    out.clear();
     LaneManager* lanes = LaneManager::Instance();
-    float t = kInf;
+    if (!lanes) return;
+    auto add = [&](const Window& w) {
+        if (w.t0 < kInf) {
+            out.push_back(w.t0);
+            out.push_back(w.t1);
+        }
+    };
     if (HR_TrafficPooling* pool = HR_TrafficPooling::instance()) {
         for (auto& ref : pool->_trafficCars) {
             HR_TrafficCar* c = ref.get();
             if (!c || c->destroyed || !c->gameObject()->activeInHierarchy()) continue;
             Vec3 p = c->transform().position();
-            bool inLane = c->currentLine == lane || (lanes && NearestLane(*lanes, p.x) == lane) ||
-                          (lanes && std::fabs(lanes->LaneX(lane) - p.x) < 2.6f);
+            // A car counts in the lane it is in and in the one it is heading for.
+            bool inLane = c->currentLine == lane || std::fabs(lanes->LaneX(lane) - p.x) < 2.8f;
             if (!inLane) continue;
-            float u = c->rigid ? c->rigid->velocity().z : 0;
-            t = std::min(t, MeetTime(carZ, carSpeed, p.z, 2.6f, u));
+            float half = c->bodyCollider ? c->bodyCollider->size.z * 0.5f + 0.5f : 3.0f;
+            add(Overlap(carZ, carSpeed, p.z, half, c->rigid ? c->rigid->velocity().z : 0));
         }
     }
     for (RoadHazard* h : RoadHazard::Active()) {
         Vec3 p = h->transform().position();
-        if (!lanes || std::fabs(lanes->LaneX(lane) - p.x) > h->halfWidth + 1.0f) continue;
-        t = std::min(t, MeetTime(carZ, carSpeed, p.z, h->halfLength, 0));
+        if (std::fabs(lanes->LaneX(lane) - p.x) > h->halfWidth + 1.2f) continue;
+        add(Overlap(carZ, carSpeed, p.z, h->halfLength + 0.5f, 0));
     }
-    return t;
 }
 
 int EndlessAutopilot::ChooseLane() const {
@@ -99,8 +121,23 @@ int EndlessAutopilot::ChooseLane() const {
     Vec3 car = gc->player->transform().position();
     float v = std::max(1.0f, gc->playerRb ? gc->playerRb->velocity().z : 20.0f);
     int cur = lanes->currentLane, last = lanes->lastIndex();
-    std::vector<float> danger(static_cast<size_t>(last + 1));
-    for (int l = 0; l <= last; ++l) danger[static_cast<size_t>(l)] = LaneDanger(l, car.z, v);
+    std::vector<std::vector<float>> windows(static_cast<size_t>(last + 1));
+    for (int l = 0; l <= last; ++l) LaneWindows(l, car.z, v, windows[static_cast<size_t>(l)]);
+    // Whether lane l is clear through [from, to] seconds from now (with a margin either side).
+    auto clear = [&](int l, float from, float to) {
+        const auto& w = windows[static_cast<size_t>(l)];
+        for (size_t i = 0; i + 1 < w.size(); i += 2)
+            if (w[i] < to + margin && w[i + 1] > from - margin) return false;
+        return true;
+    };
+    // The first time lane l is blocked from `from` on.
+    auto blockedAt = [&](int l, float from) {
+        float t = kInf;
+        const auto& w = windows[static_cast<size_t>(l)];
+        for (size_t i = 0; i + 1 < w.size(); i += 2)
+            if (w[i + 1] > from - margin) t = std::min(t, std::max(from, w[i]));
+        return t;
+    };
     std::vector<float> bonus(static_cast<size_t>(last + 1), 0.0f);
     for (Pickups* p : Pickups::Active()) {
         if (p->consumed()) continue;
@@ -119,25 +156,29 @@ int EndlessAutopilot::ChooseLane() const {
     for (JumpStartTrigger* r : JumpStartTrigger::Active()) {
         float dz = r->transform().position().z - car.z;
         if (dz < 4 || dz > pickupReach || gc->isInStunt) continue;
-        bonus[static_cast<size_t>(NearestLane(*lanes, r->transform().position().x))] += 6;
+        // Worth it only if the lane stays clear through the flight and the landing: the car
+        // cannot change lanes in the air.
+        int lane = NearestLane(*lanes, r->transform().position().x);
+        float foot = dz / v;
+        if (clear(lane, foot, foot + stuntSeconds)) bonus[static_cast<size_t>(lane)] += 6;
     }
     int best = cur;
     float bestScore = -kInf;
     for (int target = 0; target <= last; ++target) {
-        int step = target > cur ? 1 : -1;
-        bool reachable = true;
-        // Every lane crossed on the way must stay clear until the car is through it.
-        for (int k = cur; reachable; k += step) {
-            float needed = reactionSeconds * 0.5f + kLaneChangeSeconds * static_cast<float>(std::abs(k - cur) + 1);
-            if (k != cur && danger[static_cast<size_t>(k)] < needed) reachable = false;
-            if (k == target) break;
+        int steps = std::abs(target - cur), dir = target > cur ? 1 : -1;
+        // The car is in lane cur + dir*k from k*T - T/2 to k*T + T/2 (T: one lane's crossing).
+        bool ok = true;
+        for (int k = 1; k <= steps && ok; ++k) {
+            float enter = (static_cast<float>(k) - 0.6f) * kLaneChangeSeconds;
+            float leave = k == steps ? enter + 0.6f : (static_cast<float>(k) + 0.6f) * kLaneChangeSeconds;
+            ok = clear(cur + dir * k, std::max(0.0f, enter), leave);
         }
-        if (!reachable) continue;
-        float safe = std::min(danger[static_cast<size_t>(target)], 6.0f);
-        float score = safe * 10.0f + bonus[static_cast<size_t>(target)] - 0.8f * static_cast<float>(std::abs(target - cur));
-        if (danger[static_cast<size_t>(target)] < reactionSeconds + kLaneChangeSeconds * static_cast<float>(std::abs(target - cur)))
-            score -= 100;
-        if (target == cur) score += 0.5f;  // no change without a reason
+        if (!ok) continue;
+        float arrive = static_cast<float>(steps) * kLaneChangeSeconds;
+        float free = std::min(blockedAt(target, arrive) - arrive, horizon);
+        float score = free * 10.0f + bonus[static_cast<size_t>(target)] - 1.0f * static_cast<float>(steps);
+        if (free < reactionSeconds) score -= 200;  // a lane that will be blocked before it can be left again
+        if (target == cur) score += 1.0f;          // no change without a reason
         if (score > bestScore) {
             bestScore = score;
             best = target;

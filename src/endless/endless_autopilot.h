@@ -5,13 +5,18 @@
 // lanes heads for pickups (health when hurt, bolts, magnets, coins) and ramps. It presses the
 // same lane requests the player's keys do. When the run is over it takes the reward and, in a
 // run without a window, closes the game.
+#include <vector>
+
 #include "platform/engine/component.h"
 
 namespace orin {
 
 class EndlessAutopilot : public Component {
 public:
-    float reactionSeconds = 1.1f;  // a hazard met sooner than this (plus the lane change) rules a lane out
+    float reactionSeconds = 1.0f;  // a lane blocked sooner than this after arriving is ruled out
+    float horizon = 8.0f;          // s ahead that a lane's freedom counts for
+    float margin = 0.25f;          // s kept clear either side of a crossing
+    float stuntSeconds = 3.0f;     // s from a ramp's foot until the car is back on the road
     float pickupReach = 140;       // m ahead pickups are worth a detour for
     bool quitWhenPaid = false;     // close the game once the reward is paid (headless runs)
 
@@ -26,7 +31,8 @@ public:
     void Update() override;
 
 private:
-    float LaneDanger(int lane, float carZ, float carSpeed) const;
+    // The windows [t0, t1, t0, t1, ...] (s from now) in which the car would overlap something in a lane.
+    void LaneWindows(int lane, float carZ, float carSpeed, std::vector<float>& out) const;
     int wanted_ = -1;
     bool pressedLastFrame_ = false;
 };

@@ -263,8 +263,8 @@ PatchKind PickKind(float z, int moveCount) {
     }
     if (moveCount <= 0 || z < 240) return PatchKind::Straight;  // a quiet start
     int r = Random::Range(0, 100);
-    if (r < 22) return PatchKind::Ramp;
-    if (r < 44) return PatchKind::Roadworks;
+    if (r < 20) return PatchKind::Ramp;
+    if (r < 32) return PatchKind::Roadworks;
     return PatchKind::Straight;
 }
 
@@ -316,7 +316,15 @@ EnvPatchType CountryOf(const GameObject& patch) {
     return p ? p->country : EnvPatchType::Jungle;
 }
 
-void DressPatch(GameObject& patch, int moveCount) {
+namespace {
+void Dress(GameObject& patch, int moveCount, int forcedKind, int forcedLane);
+}  // namespace
+
+void DressPatch(GameObject& patch, int moveCount) { Dress(patch, moveCount, -1, -1); }
+void DressPatchAs(GameObject& patch, PatchKind kind, int lane) { Dress(patch, 1, static_cast<int>(kind), lane); }
+
+namespace {
+void Dress(GameObject& patch, int moveCount, int forcedKind, int forcedLane) {
     auto* p = patch.GetComponent<EndlessPatch>();
     if (!p) return;
     float z = patch.transform().position().z;
@@ -343,9 +351,9 @@ void DressPatch(GameObject& patch, int moveCount) {
                                                                                 : static_cast<float>(Random::Range(0, 360));
         r->transform().SetLocalRotation(Quat::Euler(0, heading, 0));
     }
-    PatchKind kind = PickKind(z, moveCount);
+    PatchKind kind = forcedKind >= 0 ? static_cast<PatchKind>(forcedKind) : PickKind(z, moveCount);
     p->kind = kind;
-    int rampLane = Random::Range(0, kEndlessLanes);
+    int rampLane = forcedLane >= 0 ? forcedLane : Random::Range(0, kEndlessLanes);
     Show(p->ramp.get(), kind == PatchKind::Ramp);
     if (kind == PatchKind::Ramp && p->ramp) p->ramp->transform().SetLocalPosition({EndlessLaneX(rampLane), 0, 14});
     Show(p->flags.get(), kind == PatchKind::CheckpointStretch);
@@ -353,7 +361,7 @@ void DressPatch(GameObject& patch, int moveCount) {
     if (kind == PatchKind::Roadworks) {
         int first = Random::Range(0, kEndlessLanes);
         closed.push_back(first);
-        if (Random::Range(0, 100) < 40) closed.push_back(first < kEndlessLanes - 1 ? first + 1 : first - 1);
+        if (Random::Range(0, 100) < 25) closed.push_back(first < kEndlessLanes - 1 ? first + 1 : first - 1);
     }
     for (size_t i = 0; i < p->roadworks.size(); ++i) {
         GameObject* rw = p->roadworks[i].get();
@@ -364,6 +372,7 @@ void DressPatch(GameObject& patch, int moveCount) {
     }
     LayPickups(*p, patch, kind, rampLane, closed);
 }
+}  // namespace
 
 void BuildEndlessRoad(EnvironmentRegenerator& regenerator, const std::vector<GameplayLight>& lights) {
     GameObject* holder = regenerator.gameObject();

@@ -29,6 +29,8 @@ float EndlessLaneX(int lane);
 void BuildEndlessRoad(EnvironmentRegenerator& regenerator, const std::vector<GameplayLight>& lights);
 // Lays a patch out for where it now lies (also called for every move of the ring).
 void DressPatch(GameObject& patch, int moveCount);
+// Lays a patch out as a given kind of stretch (the ramp, if any, in `lane`).
+void DressPatchAs(GameObject& patch, PatchKind kind, int lane);
 // What a patch holds now (tests and the autopilot's proofs look at it).
 PatchKind KindOf(const GameObject& patch);
 EnvPatchType CountryOf(const GameObject& patch);

@@ -166,7 +166,7 @@ void BuildEndlessScene() {
     for (const TrafficLook& look : TrafficLooks()) traffic->trafficCars.push_back({"Traffic_" + look.name, look.frequence});
     traffic->trafficSpawnDelay = 0.5f;
     traffic->startCars = 8;
-    traffic->metersPerExtraCar = 350;
+    traffic->metersPerExtraCar = 600;
 
     BuildEndlessUi(*c);
     EndlessAutopilot::AttachIfRequested(controllerObj);

@@ -161,7 +161,9 @@ GameObject* BuildTrafficCar(const TrafficLook& look) {
     static std::map<std::string, CarModel> models;
     auto it = models.find(look.name);
     if (it == models.end()) it = models.emplace(look.name, MeshShapes::Car(style)).first;
+    // Built asleep: the car wakes (and reads its settings) when the pool first sends it out.
     GameObject* root = GameObject::Create("Traffic_" + look.name);
+    root->SetActive(false);
     root->tag = "Traffic";
     GameObject* car = CreateCarObject("Model", it->second, paint, root);
     auto* rb = root->AddComponent<Rigidbody>();

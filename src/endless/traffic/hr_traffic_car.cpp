@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "endless/gameplay_controller.h"
+#include "endless/road_hazard.h"
 #include "endless/traffic/hr_traffic_pooling.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -108,10 +109,25 @@ void HR_TrafficCar::Update() {
 void HR_TrafficCar::FixedUpdate() {
     if (destroyed || !rigid) return;
     float dt = Time::deltaTime();
-    if (immobilized) desiredSpeed += (0 - desiredSpeed) * std::clamp(dt, 0.0f, 1.0f);
+    // Once the run is over the world comes to rest, the traffic with it.
+    if (immobilized || RunOver()) desiredSpeed += (0 - desiredSpeed) * std::clamp(dt, 0.0f, 1.0f);
     else desiredSpeed = maximumSpeed * std::clamp((distance - 10) / 50.0f, 0.0f, 1.0f);
     brakingOn = distance < 50;
+    // Roadworks in the lane ahead: merge early, as drivers do before a closure.
+    if (!RunOver() && changeLaneTime <= 0 && (hazardAhead_ || ClosureAhead(90))) MergeAround();
+    hazardAhead_ = false;
+    // Stuck behind something that does not move (a wreck): look for a way round.
+    if (canChangeLanes && distance < 12 && !immobilized && !RunOver()) {
+        stuckTime_ += dt;
+        if (stuckTime_ > 1.0f) {
+            stuckTime_ = 0;
+            ChangeLines();
+        }
+    } else {
+        stuckTime_ = 0;
+    }
     Vec3 v = rigid->velocity();
+    stuckFor_ = std::fabs(v.z) < 2 && distance < 15 ? stuckFor_ + dt : 0;
     float dx = LaneX(currentLine) - rigid->position().x;
     float s = 0;
     if (dx > laneDelta) s = sideAcc;
@@ -137,11 +153,60 @@ void HR_TrafficCar::FixedUpdate() {
 void HR_TrafficCar::OnTriggerStay(Collider& other) {
     if (other.isTrigger || (1 << other.gameObject()->layer) != layer) return;
     distance = Vec3::Distance(transform().position(), other.transform().position());
+    if (other.GetComponent<RoadHazard>()) hazardAhead_ = true;
+}
+
+bool HR_TrafficCar::ClosureAhead(float within) const {
+    float z = transform().position().z, x = LaneX(currentLine);
+    for (RoadHazard* h : RoadHazard::Active()) {
+        Vec3 p = h->transform().position();
+        if (std::fabs(p.x - x) < 1.0f && p.z > z && p.z - z < within) return true;
+    }
+    return false;
+}
+
+bool HR_TrafficCar::MergeAround() {
+    // Roadworks ahead: into a neighbouring lane with room, as drivers merge before a closure.
+    HR_TrafficPooling* pool = HR_TrafficPooling::instance();
+    int last = pool ? static_cast<int>(pool->lines.size()) - 1 : 0;
+    float z = transform().position().z;
+    for (int step : {Random::Range(0, 2) ? 1 : -1, 0}) {
+        for (int target : {currentLine + step, currentLine - step}) {
+            if (step == 0 || target < 0 || target > last) continue;
+            bool room = !PlayerNear(target);
+            for (HR_TrafficCar* o : pool->GetCarsOnLane(target))
+                if (o != this && o->gameObject()->activeInHierarchy() && o->transform().position().z > z - 12 &&
+                    o->transform().position().z < z + 25)
+                    room = false;
+            for (RoadHazard* h : RoadHazard::Active())
+                if (std::fabs(h->transform().position().x - LaneX(target)) < 1.0f &&
+                    std::fabs(h->transform().position().z - z) < 60)
+                    room = false;
+            if (!room) continue;
+            changingLines = target > currentLine ? ChangingLines::Right : ChangingLines::Left;
+            signalsOn = target > currentLine ? SignalsOn::Right : SignalsOn::Left;
+            currentLine = target;
+            changeLaneTime = 2;
+            return true;
+        }
+    }
+    changeLaneTime = 0.5f;  // no room yet: look again shortly
+    return false;
+}
+
+bool HR_TrafficCar::PlayerNear(int lane) const {
+    // Drivers look in the mirror: no pulling out in front of the player's car coming up fast.
+    GameplayController* gc = GameplayController::Instance();
+    if (!gc || !gc->player || !gc->player->activeInHierarchy()) return false;
+    Vec3 p = gc->player->transform().position();
+    float dz = transform().position().z - p.z;
+    return std::fabs(p.x - LaneX(lane)) < 2.6f && dz > -15 && dz < 120;
 }
 
 bool HR_TrafficCar::LaneClear(int lane) const {
     HR_TrafficPooling* pool = HR_TrafficPooling::instance();
     if (!pool) return true;
+    if (PlayerNear(lane)) return false;
     float z = transform().position().z;
     for (HR_TrafficCar* other : pool->GetCarsOnLane(lane))
         if (other != this && other->gameObject()->activeInHierarchy() && std::fabs(other->transform().position().z - z) < 70)

@@ -1,7 +1,7 @@
 #pragma once
 // One car of the endless road's traffic: it keeps to the centre of its lane at its own speed,
 // brakes for the car ahead (a look-ahead volume three body lengths long), changes lanes now and
-// then when the target lane is clear, blinks and brakes with its lamps, and reacts to crashes:
+// then when the target lane is clear (and soon when it is stuck behind roadworks), blinks and brakes with its lamps, and reacts to crashes:
 // shoved on a rear-end, moved a lane on a side hit, thrown off the road at the road's edge or by
 // a boosted player. The pool puts it back ahead of the player when it falls behind.
 #include <string>
@@ -65,6 +65,8 @@ public:
     void DestroyThisVehicle();
     // Lane x of the pool's lane `lane` (the car's own x when the pool has no such lane).
     float LaneX(int lane) const;
+    // Whether it has stood still behind something for a while (a jam at roadworks).
+    bool stuck() const { return stuckFor_ > 2.5f; }
 
     void Awake() override;
     void Start() override;
@@ -78,7 +80,13 @@ private:
     bool LaneClear(int lane) const;
     void SideHit(EndlessMode::CollisionDirection colDir);
     void ApplyConstraints();
+    bool MergeAround();
+    bool ClosureAhead(float within) const;
+    bool PlayerNear(int lane) const;
     bool destroyPending_ = false;
+    bool hazardAhead_ = false;
+    float stuckTime_ = 0;
+    float stuckFor_ = 0;
 };
 
 }  // namespace orin

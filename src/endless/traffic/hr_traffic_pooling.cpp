@@ -112,7 +112,49 @@ void HR_TrafficPooling::Realign(HR_TrafficCar& car, float refZ) {
     }
     go->transform().SetPositionAndRotation(p, Quat::Identity());
     car.OnReAligned();
-    if (Overlaps(car)) go->SetActive(false);
+    if (Overlaps(car) || ClosesTheRoad(car)) go->SetActive(false);
+}
+
+void HR_TrafficPooling::OpenWalls(float refZ) {
+    // Cars of different speeds can close up into a wall across every lane. One that far ahead,
+    // in the fog, leaves the road (the pool sends it on again later), so a way through stays.
+    for (auto& ref : _trafficCars) {
+        HR_TrafficCar* c = ref.get();
+        if (!c || c->destroyed || !c->gameObject()->activeInHierarchy()) continue;
+        float z = c->transform().position().z;
+        if (z - refZ < wallClearDistance) continue;
+        // A car standing in a jam far ahead leaves the road too: jams grow into walls.
+        if (c->stuck()) {
+            c->gameObject()->SetActive(false);
+            continue;
+        }
+        if (!ClosesTheRoad(*c)) continue;
+        // The wall's car furthest ahead goes.
+        bool furthest = true;
+        for (auto& o : _trafficCars)
+            if (o && o.get() != c && o->gameObject()->activeInHierarchy() && !o->destroyed &&
+                std::fabs(o->transform().position().z - z) < wallGap && o->transform().position().z > z)
+                furthest = false;
+        if (furthest) c->gameObject()->SetActive(false);
+    }
+}
+
+bool HR_TrafficPooling::ClosesTheRoad(const HR_TrafficCar& car) const {
+    // A car may not take the last free lane of its stretch: some lane must stay open to the player.
+    float z = car.transform().position().z;
+    for (int lane = 0; lane < static_cast<int>(lines.size()); ++lane) {
+        if (lane == car.currentLine) continue;
+        bool taken = false;
+        for (auto& o : _trafficCars) {
+            if (!o || o.get() == &car || o->destroyed || !o->gameObject()->activeInHierarchy()) continue;
+            if (o->currentLine == lane && std::fabs(o->transform().position().z - z) < wallGap) {
+                taken = true;
+                break;
+            }
+        }
+        if (!taken) return false;
+    }
+    return true;
 }
 
 void HR_TrafficPooling::Update() {
@@ -133,6 +175,7 @@ void HR_TrafficPooling::Update() {
         }
         Realign(*car, refZ);
     }
+    OpenWalls(refZ);
 }
 
 }  // namespace orin

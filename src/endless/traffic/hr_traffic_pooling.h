@@ -2,7 +2,8 @@
 // The endless road's traffic: a fixed set of cars built once (from the "Traffic" object pool)
 // and moved, never created or destroyed, while the run goes on. A car that falls 15 m behind
 // the camera, or drifts more than 525 m ahead, is put back into a random lane 150-499 m ahead;
-// if that spot overlaps another car it waits, hidden, for a later frame. The number of cars on
+// if that spot overlaps another car, or would leave no lane open around it, it waits, hidden,
+// for a later frame. The number of cars on
 // the road grows with the distance driven (the denser stretches come later in a run).
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     // every `metersPerExtraCar`, never more than the pool (0: always the whole pool).
     int startCars = 0;
     float metersPerExtraCar = 400;
+    // A respawned car never closes the last open lane within this many metres of itself.
+    float wallGap = 45;
+    // A wall of cars across every lane further ahead of the camera than this is opened up.
+    float wallClearDistance = 160;
 
     std::vector<HR_TrafficCar*> GetCarsOnLane(int laneIndex) const;
     bool created() const { return created_; }
@@ -47,6 +52,8 @@ private:
     void CreateTraffic();
     void Realign(HR_TrafficCar& car, float refZ);
     bool Overlaps(const HR_TrafficCar& car) const;
+    bool ClosesTheRoad(const HR_TrafficCar& car) const;
+    void OpenWalls(float refZ);
     bool created_ = false;
 };
 

@@ -45,7 +45,8 @@ void ObjectPool::Prewarm(const std::string& key, int count) {
     }
 }
 
-// Builds one more copy of a kind, parked inactive under the pool; returns its slot index (the
+// Builds one more copy of a kind, parked inactive at the scene's root (a copy's root is its own,
+// as game code that tests the tag of a contact's root expects); returns its slot index (the
 // slot count when nothing could be built).
 size_t ObjectPool::Build(Kind& kind) {
     GameObject* obj = kind.factory ? kind.factory() : nullptr;
@@ -54,7 +55,6 @@ size_t ObjectPool::Build(Kind& kind) {
         return kind.slots.size();
     }
     obj->SetActive(false);
-    obj->transform().SetParent(&transform(), false);
     auto* mark = obj->GetComponent<PooledObject>();
     if (!mark) mark = obj->AddComponent<PooledObject>();
     mark->pool = this;
@@ -91,7 +91,7 @@ GameObject* ObjectPool::Spawn(const std::string& key, const Vec3& position, cons
     s.inUse = true;
     s.returnAt = lifetime > 0 ? Time::time() + lifetime : -1;
     if (lifetime > 0) ++timedOut_;
-    Transform* to = parent ? &parent->transform() : &transform();
+    Transform* to = parent ? &parent->transform() : nullptr;
     if (obj->transform().parent() != to) obj->transform().SetParent(to, false);
     obj->transform().SetPositionAndRotation(position, rotation);
     obj->SetActive(true);
@@ -106,7 +106,7 @@ void ObjectPool::Return(Kind& kind, size_t index) {
     s.returnAt = -1;
     if (GameObject* o = s.object.get()) {
         o->SetActive(false);
-        if (o->transform().parent() != &transform()) o->transform().SetParent(&transform(), false);
+        if (o->transform().parent()) o->transform().SetParent(nullptr, false);
         kind.free.push_back(index);
     }
 }

@@ -28,12 +28,12 @@ public:
     bool HasKind(const std::string& key) const;
     void Prewarm(const std::string& key, int count);
 
-    // A copy of `key` placed at the pose (under `parent` when given, else under the pool) and
+    // A copy of `key` placed at the pose (under `parent` when given, else at the scene's root) and
     // activated; lifetime > 0 returns it after that many seconds of game time. An unknown key
     // is declared on first use as the template of that name. nullptr when nothing can be built.
     GameObject* Spawn(const std::string& key, const Vec3& position, const Quat& rotation, float lifetime = 0,
                       GameObject* parent = nullptr);
-    // Returns a copy to its pool (deactivated, under the pool). False for an object the pool does
+    // Returns a copy to its pool (deactivated, at the scene's root). False for an object the pool does
     // not own or one already returned.
     bool Despawn(GameObject* obj);
     void DespawnAll(const std::string& key);
