@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/box_collider.h"
 #include "endless/lanes/player_follow_camera.h"
+#include "platform/camera_rig/camera_shake.h"
 #include "platform/ui/ui_automation.h"
 
 namespace orin::testing {

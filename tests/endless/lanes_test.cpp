@@ -115,6 +115,7 @@ TEST_F(EndlessTest, ARearEndCostsAHitSlowsTheCarAndThrowsItIntoAnotherLane) {
     float speedBefore = Car()->currentSpeed;
     ASSERT_TRUE(StepUntil([&] { return gc->allowedHits < 3; }, 120));
     EXPECT_EQ(gc->allowedHits, 2);
+    EXPECT_GT(gc->playerCam->_shaker->ActiveShakes(), 0);  // the hit knocks the camera
     EXPECT_EQ(Lanes().currentLane, 3);
     EXPECT_LT(Car()->currentSpeed, speedBefore * 0.5f);
     EXPECT_FLOAT_EQ(blocker->sideAcc, 20.0f);  // shoved: its lane pull weakened for 1.5 s
@@ -133,12 +134,16 @@ TEST_F(EndlessTest, WithTheBoosterATrafficHitCostsNothingAndSmashesTheCar) {
     gc->AddBoosterLifeTime(5);
     HR_TrafficCar* victim = Park(pool->_trafficCars[0].get(), gc, 2, 25);
     ASSERT_TRUE(StepUntil([&] { return victim->destroyed; }, 120));
+    EXPECT_TRUE(gc->playerCam->shakeInProcess);  // the booster's rumble
     EXPECT_EQ(gc->allowedHits, 3);
     EXPECT_EQ(gc->desotyCars, 1);
     EXPECT_TRUE(victim->bodyCollider->isTrigger);  // flies off, touching nothing
     Seconds(3.2);
     EXPECT_FALSE(victim->destroyed);  // back in the pool's hands
     EXPECT_FALSE(victim->bodyCollider->isTrigger);
+    Seconds(2);
+    EXPECT_FALSE(gc->IsBoosterActive());
+    EXPECT_FALSE(gc->playerCam->shakeInProcess);  // the booster is spent, its rumble fades
 }
 
 TEST_F(EndlessTest, ASideHitOnACarAtTheRoadEdgeThrowsItOff) {

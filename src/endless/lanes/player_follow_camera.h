@@ -8,6 +8,7 @@
 namespace orin {
 
 class Camera;
+class CameraShake;
 class GameObject;
 
 class PlayerFollowCamera : public Component {
@@ -21,6 +22,7 @@ public:
     float currentFov = 60;
     float defaultPosX = 0;
     Ref<Camera> _camera;
+    Ref<CameraShake> _shaker;  // on the child camera
     bool shakeInProcess = false;
 
     void ShakeOneTime();
@@ -36,7 +38,7 @@ public:
 
 private:
     int oneTimeShakes_ = 0;
-    int sustainedShake_ = -1;  // handle of the running sustained shake, -1: none
+    float sustainedFor_ = 0;  // s until the sustained shake's next knock
 };
 
 }  // namespace orin
