@@ -29,7 +29,7 @@ namespace {
 using pieces::BuiltMesh;
 using pieces::CachedMesh;
 
-constexpr int kSceneryPerSide = 5;
+constexpr int kSceneryPerSide = 4;
 constexpr int kCoinsPerLine = 6;
 constexpr float kRoadHalfWidth = kEndlessLanes * kEndlessLaneWidth * 0.5f + 0.8f;
 constexpr float kRampLength = 22, kRampHeight = 4;
@@ -143,6 +143,25 @@ const BuiltMesh& StreetLamp() {
     });
 }
 
+// A low-poly palm: a leaning trunk in three pieces and a crown of drooping fronds.
+const BuiltMesh& Palm(int variant) {
+    return CachedMesh("EndlessPalm" + std::to_string(variant), [variant](PieceMesh& m) {
+        Color bark = Color::RGB255(140, 100, 62), leaf = Color::RGB255(56, 142, 60), leaf2 = Color::RGB255(85, 170, 70);
+        float h = variant ? 10.0f : 8.0f, lean = variant ? -0.8f : 0.9f;
+        Vec3 a{0, 0, 0}, b{lean * 0.4f, h * 0.45f, 0}, c{lean, h, 0};
+        m.Cylinder(a, b - a, 0.32f, 0.26f, 5, bark);
+        m.Cylinder(b, c - b, 0.26f, 0.2f, 5, bark);
+        for (int f = 0; f < 6; ++f) {
+            float ang = static_cast<float>(f) * 60.0f * kDeg2Rad + 0.3f;
+            Vec3 dir{std::cos(ang), 0, std::sin(ang)}, side{-dir.z, 0, dir.x};
+            Vec3 mid = c + dir * 2.0f + Vec3{0, 0.4f, 0}, tip = c + dir * 3.8f + Vec3{0, -1.2f, 0};
+            Color col = f % 2 ? leaf : leaf2;
+            m.Sheet(c + side * 0.25f, mid + side * 0.7f, mid - side * 0.7f, c - side * 0.25f, col);
+            m.Sheet(mid + side * 0.7f, tip, tip, mid - side * 0.7f, col);
+        }
+    });
+}
+
 const BuiltMesh& Railing() {
     return CachedMesh("EndlessRailing", [](PieceMesh& m) {
         Color steel = Color::RGB255(210, 60, 50);
@@ -166,9 +185,14 @@ const BuiltMesh& Building(int variant) {
         Color wall = walls[variant % 4], glass = Color::RGB255(120, 180, 230);
         float w = 10 + static_cast<float>(variant % 3) * 3, h = 18 + static_cast<float>((variant * 7) % 5) * 8, d = 10;
         m.Box({0, h * 0.5f, 0}, {w, h, d}, wall);
-        for (float y = 3; y < h - 2; y += 3.2f)
-            for (float s : {-1.0f, 1.0f}) m.Box({s * (w * 0.5f + 0.02f), y, 0}, {0.05f, 1.6f, d * 0.8f}, glass);
-        for (float y = 3; y < h - 2; y += 3.2f) m.Box({0, y, -d * 0.5f - 0.02f}, {w * 0.8f, 1.6f, 0.05f}, glass);
+        for (float y = 3; y < h - 2; y += 6.4f) {
+            for (float s : {-1.0f, 1.0f})
+                m.QuadFacing({s * (w * 0.5f + 0.03f), y - 1.2f, -d * 0.4f}, {s * (w * 0.5f + 0.03f), y - 1.2f, d * 0.4f},
+                             {s * (w * 0.5f + 0.03f), y + 1.2f, d * 0.4f}, {s * (w * 0.5f + 0.03f), y + 1.2f, -d * 0.4f},
+                             glass, {s, 0, 0});
+            m.QuadFacing({-w * 0.4f, y - 1.2f, -d * 0.5f - 0.03f}, {w * 0.4f, y - 1.2f, -d * 0.5f - 0.03f},
+                         {w * 0.4f, y + 1.2f, -d * 0.5f - 0.03f}, {-w * 0.4f, y + 1.2f, -d * 0.5f - 0.03f}, glass, {0, 0, -1});
+        }
         m.Box({0, h + 0.5f, 0}, {w * 0.4f, 1, d * 0.4f}, ShadeColor(wall, 0.8f));
     });
 }
@@ -181,11 +205,12 @@ std::shared_ptr<Mesh> SceneryMesh(EnvPatchType c, int pick) {
                        m.Sphere({0, 0.6f, 0}, 1.6f + static_cast<float>(pick % 3) * 0.8f, 7, 5, Color::RGB255(190, 120, 80),
                                 {1.3f, 0.8f, 1.0f}, 0.25f, static_cast<uint32_t>(pick + 3));
                    }).mesh;
-        case EnvPatchType::Jungle: {
-            static std::shared_ptr<Mesh> palms[3] = {MeshShapes::PalmTree(8, 1), MeshShapes::PalmTree(10, 2),
-                                                     MeshShapes::Bush(2.4f, 3)};
-            return palms[pick % 3];
-        }
+        case EnvPatchType::Jungle:
+            if (pick % 3 == 2)
+                return CachedMesh("EndlessBush", [](PieceMesh& m) {
+                           m.Sphere({0, 0.9f, 0}, 1.6f, 6, 4, Color::RGB255(46, 125, 50), {1.3f, 0.8f, 1.1f}, 0.2f, 5);
+                       }).mesh;
+            return Palm(pick % 3).mesh;
         case EnvPatchType::City: return pick % 4 == 3 ? StreetLamp().mesh : Building(pick % 4).mesh;
         case EnvPatchType::Snow:
             if (pick % 3 != 2) return SnowPine().mesh;

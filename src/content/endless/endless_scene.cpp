@@ -71,13 +71,13 @@ GameplayLight CountryLight(GameObject* holder, const char* name, const char* pre
 std::vector<GameplayLight> BuildCountries() {
     GameObject* holder = GameObject::Create("Environmentlights");
     std::vector<GameplayLight> out;
-    out.push_back(CountryLight(holder, "Jungle", "SUNNY", Color::RGB255(186, 222, 200), 0.0042f, 1.05f, {48, 30, 0}));
-    out.push_back(CountryLight(holder, "Desert", "DESSERT", Color::RGB255(238, 214, 170), 0.0038f, 1.15f, {55, -40, 0}));
-    out.push_back(CountryLight(holder, "City", "CITY", Color::RGB255(176, 184, 200), 0.0045f, 0.95f, {40, 60, 0}));
-    GameplayLight snow = CountryLight(holder, "Snow", "MOUNTAINS", Color::RGB255(220, 230, 242), 0.005f, 1.0f, {35, 20, 0});
+    out.push_back(CountryLight(holder, "Jungle", "SUNNY", Color::RGB255(186, 222, 200), 0.0055f, 1.05f, {48, 30, 0}));
+    out.push_back(CountryLight(holder, "Desert", "DESSERT", Color::RGB255(238, 214, 170), 0.005f, 1.15f, {55, -40, 0}));
+    out.push_back(CountryLight(holder, "City", "CITY", Color::RGB255(176, 184, 200), 0.0058f, 0.95f, {40, 60, 0}));
+    GameplayLight snow = CountryLight(holder, "Snow", "MOUNTAINS", Color::RGB255(220, 230, 242), 0.006f, 1.0f, {35, 20, 0});
     snow.Sky->clouds = 0.7f;
     out.push_back(snow);
-    out.push_back(CountryLight(holder, "Bridge", "SUNNY", Color::RGB255(168, 206, 236), 0.0036f, 1.1f, {42, -10, 0}));
+    out.push_back(CountryLight(holder, "Bridge", "SUNNY", Color::RGB255(168, 206, 236), 0.005f, 1.1f, {42, -10, 0}));
     return out;
 }
 
@@ -142,7 +142,7 @@ void BuildEndlessScene() {
     GameObject* camObj = GameObject::Create("Camera", camRoot);
     camObj->tag = "MainCamera";
     auto* cam = camObj->AddComponent<Camera>();
-    cam->farClipPlane = 700;
+    cam->farClipPlane = 600;
     cam->fieldOfView = 60;
     camObj->AddComponent<AudioListener>();
     auto* follow = camRoot->AddComponent<PlayerFollowCamera>();

@@ -165,7 +165,19 @@ GameObject* BuildTrafficCar(const TrafficLook& look) {
     GameObject* root = GameObject::Create("Traffic_" + look.name);
     root->SetActive(false);
     root->tag = "Traffic";
-    GameObject* car = CreateCarObject("Model", it->second, paint, root);
+    // Every copy of a look shares its materials, so a look's cars draw in one call.
+    static std::map<std::string, std::vector<std::shared_ptr<Material>>> paints;
+    auto& mats = paints[look.name];
+    if (mats.empty()) mats = CarModel::BodyMaterials(paint);
+    GameObject* car = GameObject::Create("Model", root);
+    CreateMeshObject("Body", it->second.body, mats, car);
+    static const char* wheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* w = CreateMeshObject(wheelNames[i], it->second.wheel, CarModel::WheelMaterial(), car);
+        w->transform().SetLocalPosition(it->second.wheelPositions[static_cast<size_t>(i)]);
+    }
+    auto* blob = car->AddComponent<BlobShadow>();
+    blob->size = {style.width * 1.25f, style.length * 1.15f};
     auto* rb = root->AddComponent<Rigidbody>();
     rb->mass = look.name == "Bus" ? 9000.0f : 1500.0f;
     rb->useGravity = false;
@@ -177,6 +189,8 @@ GameObject* BuildTrafficCar(const TrafficLook& look) {
     tc->bodyCollider = box;
     for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
         if (Transform* t = car->transform().Find(w)) tc->wheelModels.emplace_back(t->gameObject());
+    // Lamps light nothing (the light only holds the lamp's brightness, switched off so the
+    // renderer never shades with it); a glowing lens shows while it is lit.
     auto lamp = [&](const char* name, Vec3 at, Color c, std::vector<Ref<Light>>& into) {
         GameObject* go = GameObject::Create(name, root);
         go->transform().SetLocalPosition(at);
@@ -186,7 +200,17 @@ GameObject* BuildTrafficCar(const TrafficLook& look) {
         l->range = 4;
         l->intensity = 0;
         l->shadows = LightShadows::None;
-        l->cullingMask = 0;  // lamps are looks only: no lighting cost
+        l->cullingMask = 0;
+        l->SetEnabled(false);
+        const auto& lens = pieces::CachedMesh("EndlessLampLens", [](PieceMesh& m) { m.Box({}, {0.34f, 0.16f, 0.06f}, Color::White()); });
+        // One material per lamp colour for every car, so the lit lenses draw together.
+        static std::map<uint32_t, std::shared_ptr<Material>> lensMaterials;
+        uint32_t key = static_cast<uint32_t>(c.r * 255) << 16 | static_cast<uint32_t>(c.g * 255) << 8 | static_cast<uint32_t>(c.b * 255);
+        auto& mat = lensMaterials[key];
+        if (!mat) mat = Material::Emissive(c, 1.6f, "TrafficLamp");
+        auto* r = go->AddComponent<MeshRenderer>(lens.mesh, mat);
+        r->castShadows = false;
+        r->SetEnabled(false);
         into.emplace_back(l);
     };
     float hl = style.length * 0.5f, hw = style.width * 0.5f - 0.2f, y = style.height * 0.35f;

@@ -12,6 +12,7 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace orin {
 
@@ -84,6 +85,14 @@ void HR_TrafficCar::Start() {
     }
 }
 
+// A lamp's glowing lens shows while its light is bright enough to see.
+void HR_TrafficCar::ShowLamp(Light& l) {
+    if (auto* lens = l.GetComponent<MeshRenderer>()) {
+        bool on = l.intensity > 0.3f;
+        if (lens->enabled() != on) lens->SetEnabled(on);
+    }
+}
+
 void HR_TrafficCar::Update() {
     float dt = Time::deltaTime();
     spawnProtection += dt;
@@ -96,12 +105,19 @@ void HR_TrafficCar::Update() {
         bool lit = signalsOn == SignalsOn::All || (signalsOn == SignalsOn::Left && side < 0) ||
                    (signalsOn == SignalsOn::Right && side > 0);
         l->intensity = lit && blinkOn ? 1.0f : 0.0f;
+        ShowLamp(*l);
     }
     auto approach = [dt](float v, float target) { return v < target ? std::min(target, v + 10 * dt) : std::max(target, v - 10 * dt); };
     for (auto& l : headLights)
-        if (l) l->intensity = approach(l->intensity, headlightsOn ? 1.0f : 0.0f);
+        if (l) {
+            l->intensity = approach(l->intensity, headlightsOn ? 1.0f : 0.0f);
+            ShowLamp(*l);
+        }
     for (auto& l : brakeLights)
-        if (l) l->intensity = approach(l->intensity, brakingOn ? 1.0f : 0.0f);
+        if (l) {
+            l->intensity = approach(l->intensity, brakingOn ? 1.0f : 0.0f);
+            ShowLamp(*l);
+        }
     for (auto& w : wheelModels)
         if (w) w->transform().Rotate(Vec3::Right(), desiredSpeed * dt * 20.0f);
 }

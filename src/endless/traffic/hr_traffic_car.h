@@ -80,6 +80,7 @@ private:
     bool LaneClear(int lane) const;
     void SideHit(EndlessMode::CollisionDirection colDir);
     void ApplyConstraints();
+    static void ShowLamp(Light& l);
     bool MergeAround();
     bool ClosureAhead(float within) const;
     bool PlayerNear(int lane) const;
