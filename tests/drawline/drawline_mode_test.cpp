@@ -241,3 +241,51 @@ TEST_F(DrawLineTest, NextGoesOnAndWrapsAfterTheLastLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string PathOf(GameObject* g) {
+    std::string path = g->name;
+    for (GameObject* p = g->parentObject(); p; p = p->parentObject()) path = p->name + "/" + path;
+    return path;
+}
+
+// As a player gets there: the level grid of the mode opens the level, and the completion panel's
+// home button leads back to the main menu.
+TEST_F(DrawLineTest, TheLevelGridOpensALevelAndHomeLeadsBackToTheMenu) {
+    RewardedReady(false);
+    SaveData::Instance().drawLineLevel = 2;
+    Orin_SaveLoad::SaveProgress();
+    auto& gm = GameManager::Instance();
+    gm.sessionStatus = 1;
+    gm.Initialized = true;
+    gm.currentGameMode = GameMode::DrawLine;
+    SceneManager::LoadScene("LevelSelection");
+    GameObject* button = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        sdk::Worker::DrainAll();
+        GameObject* grid = GameObject::Find("DrawLineLevels");
+        button = grid ? Helper::FindChildByName(grid, "2") : nullptr;
+        return button && button->activeInHierarchy() && ui::WhyNotPressable(PathOf(button)).empty();
+    }, 600));
+    GameObject* locked = Helper::FindChildByName(GameObject::Find("DrawLineLevels"), "3");
+    EXPECT_FALSE(ui::WhyNotPressable(PathOf(locked)).empty());  // not unlocked yet
+    ASSERT_TRUE(ui::PressByPath(PathOf(button)));
+    ASSERT_TRUE(StepUntil([&] {
+        sdk::Worker::DrainAll();
+        return SceneManager::ActiveSceneName() == "DrawLine" && Drawline_GamePlay::instance &&
+               Drawline_GamePlay::instance->phase() == Drawline_GamePlay::Phase::Waiting;
+    }, 600));
+    game = Drawline_GamePlay::instance;
+    EXPECT_EQ(game->UI.levelText->text, "Level 2");
+    Draw(Solution(2));
+    ASSERT_TRUE(WaitForPanel());
+    ASSERT_TRUE(ui::PressByPath("Canvas/DrawLineScreen/CompletePanel/Card/HomeBtn"));
+    ASSERT_TRUE(StepUntil([&] {
+        sdk::Worker::DrainAll();
+        return SceneManager::ActiveSceneName() == "MainMenu";
+    }, 600));
+    EXPECT_EQ(SaveData::Instance().drawLineLevel, 3);
+}
+
+}  // namespace
