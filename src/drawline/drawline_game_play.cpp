@@ -15,6 +15,7 @@
 #include "platform/engine/launch_options.h"
 #include "platform/physics2d/rigidbody_2d.h"
 #include "platform/sdk/ad_network.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/firebase_analytics.h"
@@ -97,6 +98,15 @@ void Drawline_GamePlay::OnLineFinished() {
 }
 
 void Drawline_GamePlay::Update() {
+    // The arrows move the pen and the car while nothing is open; over a panel they move the
+    // selection between its buttons.
+    if (EventSystem* es = EventSystem::current()) {
+        bool panel = false;
+        for (const Ref<GameObject>* g : {&UI.pausePanel, &UI.completePanel, &UI.failPanel, &CountdownForRewardedInterAd,
+                                         &rewardedInterSuccessPopUp})
+            panel = panel || (*g && (*g)->activeInHierarchy());
+        es->keyboardNavigation = panel;
+    }
     if (async_ && UI.fillbar) UI.fillbar->SetFillAmount(std::clamp(async_->progress, 0.0f, 1.0f));
     if (UI.inkFill && linesDrawer) UI.inkFill->SetFillAmount(linesDrawer->InkLeft());
     if (loadingScene_) return;

@@ -1,5 +1,6 @@
 #include "drawline/lines_drawer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawline/drawline_car_controller.h"
@@ -39,8 +40,11 @@ Vec2 LinesDrawer::ScreenToWorld(Vec2 screen) const {
 void LinesDrawer::Update() {
     if (oneTimeDrawFlag || (gamePlay && gamePlay->isPaused)) {
         pressed_ = false;
+        penDrawing_ = false;
+        if (penCursor && oneTimeDrawFlag) penCursor->SetActive(false);
         return;
     }
+    if (UpdatePen()) return;
     if (Input::touchCount() == 0) {
         if (currentLine) EndDraw();
         pressed_ = false;
@@ -93,9 +97,54 @@ void LinesDrawer::BeginDraw() {
     currentLine = line;
 }
 
-void LinesDrawer::Draw(Vec2 screen) {
+bool LinesDrawer::UpdatePen() {
+    if (Input::touchCount() > 0) {
+        // A finger or the mouse takes over from the keyboard.
+        if (penActive_ && penCursor) penCursor->SetActive(false);
+        penActive_ = false;
+        return false;
+    }
+    float dx = 0, dy = 0;
+    if (Input::GetKey(Key::Left) || Input::GetKey(Key::A)) dx -= 1;
+    if (Input::GetKey(Key::Right) || Input::GetKey(Key::D)) dx += 1;
+    if (Input::GetKey(Key::Up) || Input::GetKey(Key::W)) dy += 1;
+    if (Input::GetKey(Key::Down) || Input::GetKey(Key::S)) dy -= 1;
+    bool space = Input::GetKey(Key::Space);
+    if (!penActive_) {
+        if (dx == 0 && dy == 0 && !space) return false;
+        penActive_ = true;
+        // The pen starts just ahead of the car, where most roads begin.
+        pen_ = {1.0f, 0.0f};
+        if (carController) {
+            Vec3 c = carController->transform().position();
+            pen_ = {c.x + 1.0f, c.y - 0.6f};
+        }
+    }
+    Vec2 view = ScreenToWorld({0, 0}), corner = ScreenToWorld(Input::screenSize());
+    float step = penSpeed * Time::unscaledDeltaTime();
+    pen_.x = std::clamp(pen_.x + dx * step, std::min(view.x, corner.x), std::max(view.x, corner.x));
+    pen_.y = std::clamp(pen_.y + dy * step, std::min(view.y, corner.y), std::max(view.y, corner.y));
+    if (penCursor) {
+        penCursor->SetActive(true);
+        penCursor->transform().SetPosition({pen_.x, pen_.y, transform().position().z - 0.2f});
+    }
+    if (space && !penDrawing_) {
+        penDrawing_ = true;
+        BeginDraw();
+        DrawAt(pen_);
+    } else if (space && currentLine) {
+        DrawAt(pen_);
+    } else if (!space && penDrawing_) {
+        penDrawing_ = false;
+        if (currentLine) EndDraw();
+    }
+    return true;
+}
+
+void LinesDrawer::Draw(Vec2 screen) { DrawAt(ScreenToWorld(screen)); }
+
+void LinesDrawer::DrawAt(Vec2 p) {
     if (!currentLine) return;
-    Vec2 p = ScreenToWorld(screen);
     if (!Physics2D::CircleCast(p, lineWidth / 3, {0, 0}, 1, cantDrawOverLayer)) currentLine->AddPoint(p);
     if (currentLine->pointsCount >= maxPoints) EndDraw();
 }

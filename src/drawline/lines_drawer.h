@@ -3,6 +3,9 @@
 // the pointer is held every frame adds the point under it (not where drawing is refused); the
 // line ends when the pointer lifts or the ink runs out (maxPoints). A line of two points or more
 // becomes solid and the car starts; a tap leaves one point, which is thrown away.
+//
+// Without a pointer the keyboard draws: the arrow keys (or WASD) move a pen over the world and
+// Space held down draws with it, as a finger pressed on the screen would.
 #include <string>
 
 #include "platform/engine/component.h"
@@ -36,6 +39,11 @@ public:
     Ref<Line> currentLine;
     Ref<Camera> cam;
     bool oneTimeDrawFlag = false;
+    // The keyboard's pen: its marker in the world and its speed (world units per second).
+    Ref<GameObject> penCursor;
+    float penSpeed = 5.0f;
+    bool penActive() const { return penActive_; }
+    Vec2 penPosition() const { return pen_; }
 
     void Start() override;
     void Update() override;
@@ -52,7 +60,13 @@ public:
 private:
     void BeginDraw();
     void Draw(Vec2 screen);
+    void DrawAt(Vec2 world);
+    // The keyboard's pen; returns true while it is in use this frame.
+    bool UpdatePen();
     bool pressed_ = false;
+    bool penActive_ = false;
+    bool penDrawing_ = false;
+    Vec2 pen_;
 };
 
 }  // namespace orin

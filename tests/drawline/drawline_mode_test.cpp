@@ -289,3 +289,28 @@ TEST_F(DrawLineTest, TheLevelGridOpensALevelAndHomeLeadsBackToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keyboard only: the arrows move the pen, Space held down draws.
+TEST_F(DrawLineTest, TheKeyboardPenDrawsARoadWithSpaceHeld) {
+    ASSERT_TRUE(Open(1));
+    Input::FeedKey(Key::Right, true);
+    Frames(1);
+    ASSERT_TRUE(game->linesDrawer->penActive());
+    EXPECT_TRUE(game->linesDrawer->penCursor->activeSelf());
+    Input::FeedKey(Key::Space, true);
+    Seconds(1.2);  // 5 units a second to the right
+    EXPECT_TRUE(game->linesDrawer->currentLine);
+    Input::FeedKey(Key::Space, false);
+    Input::FeedKey(Key::Right, false);
+    Frames(2);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_GT(lines[0]->points.back().x - lines[0]->points.front().x, 5.0f);
+    EXPECT_TRUE(Car()->forceInput);
+    EXPECT_FALSE(game->linesDrawer->penCursor->activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return game->phase() == Drawline_GamePlay::Phase::Finished; }, 60 * 8));
+}
+
+}  // namespace

@@ -87,6 +87,7 @@ void BuildDrawLineScene() {
     drawer->cantDrawOverLayer = LayerMask::GetMask({"CantDrawOver", "Player"});
     drawer->cantDrawOverLayerIndex = LayerMask::NameToLayer("CantDrawOver");
     drawer->cam = cam;
+    drawer->penCursor = drawline_world::BuildPenCursor(nullptr);
     game->linesDrawer = drawer;
 
     BuildDrawLineUi(*game);

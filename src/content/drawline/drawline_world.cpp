@@ -319,6 +319,16 @@ GameObject* BuildCar(drawline::CarController** controllerOut) {
     return root;
 }
 
+GameObject* BuildPenCursor(GameObject* parent) {
+    auto m = Mesh::Create("PenCursor");
+    AppendPolygonFace(*m, Circle({0, 0}, 0.26f, 24), {Color::RGB255(28, 32, 52), Color::RGB255(28, 32, 52), 0});
+    AppendPolygonFace(*m, Circle({0, 0}, 0.2f, 24), {Color::White(), Color::White(), -0.01f});
+    AppendPolygonFace(*m, Circle({0, 0}, 0.1f, 16), {Color::RGB255(99, 102, 241), Color::RGB255(99, 102, 241), -0.02f});
+    GameObject* g = MeshObject("PenCursor", m, SharedFlat(), parent);
+    g->SetActive(false);
+    return g;
+}
+
 void BuildBackdrop(GameObject* camera) {
     // The sky: a gradient card far behind, carried by the camera.
     auto sky = Mesh::Create("Sky");
