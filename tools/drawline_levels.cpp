@@ -35,6 +35,7 @@ namespace {
 constexpr float kSpacing = 0.2f;   // stored lines: a point every 0.2 units, like a steady hand
 constexpr float kFloor = -9.0f;    // ground shapes reach below the view
 constexpr float kTrialSeconds = 20.0f;
+constexpr float kFar = 26.0f;    // the far ledges run on past the finish, out of sight
 
 std::vector<Vec2> Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
@@ -155,156 +156,156 @@ std::vector<Level> Levels() {
     std::vector<Level> v;
     // 1. A first gap, straight across.
     v.push_back(Start().Title("First Road", "Draw a road across the gap")
-                    .Ledge(6.0f, 16, 0).FinishAt(9.5f, 0)
+                    .Ledge(6.0f, kFar, 0).FinishAt(9.5f, 0)
                     .Solution(Polyline({{1.0f, -0.05f}, {6.6f, -0.05f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {3.2f, -0.05f}})));
     // 2. A wider gap.
     v.push_back(Start().Title("Long Bridge", "A long gap needs a long road")
-                    .Ledge(8.5f, 16, 0).FinishAt(11.2f, 0)
+                    .Ledge(8.5f, kFar, 0).FinishAt(11.2f, 0)
                     .Solution(Polyline({{1.0f, -0.05f}, {9.1f, -0.05f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {5.0f, -0.05f}})));
     // 3. The far side is higher.
     v.push_back(Start().Title("Step Up", "Roads can climb")
-                    .Ledge(7.0f, 16, 1.5f).FinishAt(10.0f, 1.5f)
+                    .Ledge(7.0f, kFar, 1.5f).FinishAt(10.0f, 1.5f)
                     .Solution(Polyline({{1.0f, -0.05f}, {7.4f, 1.45f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {6.9f, -0.05f}})));
     // 4. The far side is lower: a gentle way down.
     v.push_back(Start().Title("Down Below", "Lead the car down gently")
-                    .Ledge(7.5f, 16, -2.5f).FinishAt(10.5f, -2.5f)
+                    .Ledge(7.5f, kFar, -2.5f).FinishAt(10.5f, -2.5f)
                     .Solution(Polyline({{1.0f, -0.05f}, {7.9f, -2.55f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {3.5f, -0.9f}})));
     // 5. A hill to the finish.
     v.push_back(Start().Title("Hill Top", "Curve the road up the hill")
-                    .Ledge(9.0f, 16, 3.0f).FinishAt(11.4f, 3.0f)
+                    .Ledge(9.0f, kFar, 3.0f).FinishAt(11.4f, 3.0f)
                     .Solution(Stroke({{1.0f, -0.05f}, {5.0f, 0.9f}, {9.4f, 2.95f}}))
                     .Failing(Stroke({{1.0f, -0.05f}, {4.0f, 0.7f}, {6.0f, 1.5f}})));
     // 6. A stone wall: no drawing on it, so the road goes over.
     v.push_back(Start().Title("The Wall", "Stone cannot be drawn on: go over it")
-                    .Ledge(1.5f, 16, 0).Block(Rect(4.5f, 0, 5.5f, 2.2f)).FinishAt(10.5f, 0)
+                    .Ledge(1.5f, kFar, 0).Block(Rect(4.5f, 0, 5.5f, 2.2f)).FinishAt(10.5f, 0)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.0f, 1.6f}, {4.4f, 2.6f}, {5.6f, 2.6f}, {7.2f, 1.4f}, {9.0f, -0.05f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {4.2f, -0.05f}})));
     // 7. A red area in the gap: the pen cannot pass it, the car can.
     v.push_back(Start().Title("Red Zone", "No lines in the red: find a way around")
-                    .Ledge(8.5f, 16, 0).NoDraw(Rect(4.0f, -1.5f, 5.5f, 1.0f)).FinishAt(11.2f, 0)
+                    .Ledge(8.5f, kFar, 0).NoDraw(Rect(4.0f, -1.5f, 5.5f, 1.0f)).FinishAt(11.2f, 0)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.2f, 1.1f}, {4.75f, 1.55f}, {6.3f, 1.1f}, {9.0f, -0.05f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {9.0f, -0.05f}})));
     // 8. An island in the middle: one road over both gaps.
     v.push_back(Start().Title("Island Hop", "One road can cross both gaps")
-                    .Ledge(4.5f, 6.0f, 0.5f).Ledge(9.5f, 16, 0).FinishAt(12.0f, 0)
+                    .Ledge(4.5f, 6.0f, 0.5f).Ledge(9.5f, kFar, 0).FinishAt(12.0f, 0)
                     .Solution(Polyline({{1.0f, -0.05f}, {4.3f, 0.5f}, {6.2f, 0.5f}, {9.9f, -0.05f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {9.9f, -0.05f}})));
     // 9. A low stone overhead: keep the road under it.
     v.push_back(Start().Title("Low Bridge", "Mind the roof of the car")
-                    .Ledge(8.5f, 16, 0).Block(Rect(3.5f, 1.0f, 5.5f, 9.0f)).FinishAt(11.2f, 0)
+                    .Ledge(8.5f, kFar, 0).Block(Rect(3.5f, 1.0f, 5.5f, 9.0f)).FinishAt(11.2f, 0)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.2f, -0.75f}, {5.8f, -0.75f}, {8.9f, -0.05f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {8.9f, -0.05f}})));
     // 10. A tall cliff.
     v.push_back(Start().Title("Cliff Climb", "Steep roads need a run-up")
-                    .Ledge(9.0f, 16, 3.4f).FinishAt(11.4f, 3.4f)
+                    .Ledge(9.0f, kFar, 3.4f).FinishAt(11.4f, 3.4f)
                     .Solution(Stroke({{1.0f, -0.05f}, {4.0f, 0.5f}, {7.0f, 2.2f}, {9.4f, 3.35f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {2.8f, 3.35f}})));
     // 11. The first jump: nothing may be drawn in the red column, so the car must fly it.
     v.push_back(Start().Title("First Jump", "Build a ramp and fly over the red")
-                    .NoDraw(Column(4.6f, 5.8f)).Ledge(6.3f, 16, 0).FinishAt(9.5f, 0)
+                    .NoDraw(Column(4.6f, 5.8f)).Ledge(6.3f, kFar, 0).FinishAt(9.5f, 0)
                     .Candidates(JumpRamps(4.4f, -0.5f, -0.1f))
                     .Failing(Ramp(1.0f, -0.05f, 3.0f, -0.7f, -0.35f, 0.0f)));
     // 12. Two walls.
     v.push_back(Start().Title("Double Wall", "Two walls, one road")
-                    .Ledge(1.5f, 16, 0).Block(Rect(3.6f, 0, 4.4f, 1.6f)).Block(Rect(7.0f, 0, 7.8f, 2.4f)).FinishAt(11.0f, 0)
+                    .Ledge(1.5f, kFar, 0).Block(Rect(3.6f, 0, 4.4f, 1.6f)).Block(Rect(7.0f, 0, 7.8f, 2.4f)).FinishAt(11.0f, 0)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.4f, 2.0f}, {5.6f, 2.9f}, {8.0f, 2.9f}, {9.8f, -0.05f}}))
                     .Failing(Stroke({{1.0f, -0.05f}, {3.3f, 1.9f}, {4.7f, 1.9f}, {6.0f, -0.05f}})));
     // 13. A stone in the way down.
     v.push_back(Start().Title("Stepping Stone", "Over the stone, then down")
-                    .Ledge(8.8f, 16, -3.4f).Block(Rect(4.0f, -1.6f, 5.2f, -0.6f)).FinishAt(11.4f, -3.4f)
+                    .Ledge(8.8f, kFar, -3.4f).Block(Rect(4.0f, -1.6f, 5.2f, -0.6f)).FinishAt(11.4f, -3.4f)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.5f, -0.15f}, {5.4f, -0.3f}, {7.2f, -2.0f}, {9.2f, -3.45f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {9.2f, -3.45f}})));
     // 14. A corridor under a stone roof, then a climb.
     v.push_back(Start().Title("Low Corridor", "Stay low under the roof, climb after it")
                     .Block(Rect(3.0f, 1.1f, 7.0f, 9.0f)).NoDraw(Rect(3.5f, kFloor, 6.5f, -0.45f))
-                    .Ledge(9.0f, 16, 0.8f).FinishAt(11.5f, 0.8f)
+                    .Ledge(9.0f, kFar, 0.8f).FinishAt(11.5f, 0.8f)
                     .Solution(Stroke({{1.0f, -0.05f}, {7.0f, -0.05f}, {9.3f, 0.75f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {9.3f, 0.75f}})));
     // 15. A wider jump down to a lower landing.
     v.push_back(Start().Title("Leap Down", "Fly over the red to the lower ledge")
-                    .NoDraw(Column(4.3f, 6.6f)).Ledge(6.9f, 16, -1.2f).FinishAt(10.0f, -1.2f)
+                    .NoDraw(Column(4.3f, 6.6f)).Ledge(6.9f, kFar, -1.2f).FinishAt(10.0f, -1.2f)
                     .Candidates(JumpRamps(4.1f, -0.6f, -0.2f))
                     .Failing(Ramp(1.0f, -0.05f, 3.0f, -0.7f, -0.35f, 0.0f)));
     // 16. The mountain: a long climb with a bend.
     v.push_back(Start().Title("Mountain Road", "A long climb: keep it smooth")
-                    .Ledge(9.6f, 16, 3.6f).Block(Rect(5.0f, -9.0f, 6.4f, 0.6f)).FinishAt(12.0f, 3.6f)
+                    .Ledge(9.6f, kFar, 3.6f).Block(Rect(5.0f, -9.0f, 6.4f, 0.6f)).FinishAt(12.0f, 3.6f)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.6f, 0.6f}, {6.0f, 1.5f}, {8.0f, 2.7f}, {10.0f, 3.55f}}))
                     .Failing(Stroke({{1.0f, -0.05f}, {3.2f, 0.2f}, {4.7f, 0.2f}})));
     // 17. Under one stone, over the next.
     v.push_back(Start().Title("Zigzag", "Under the first stone, over the second")
                     .Block(Rect(3.0f, 0.9f, 4.2f, 9.0f)).Block(Rect(6.4f, kFloor, 7.4f, 0.5f))
-                    .Ledge(9.6f, 16, 0).FinishAt(12.0f, 0)
+                    .Ledge(9.6f, kFar, 0).FinishAt(12.0f, 0)
                     .Solution(Stroke({{1.0f, -0.05f}, {2.6f, -0.4f}, {4.4f, -0.4f}, {6.2f, 0.95f}, {7.6f, 0.95f}, {10.0f, -0.05f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {10.0f, -0.05f}})));
     // 18. Red above: the road dips through the valley and climbs out.
     v.push_back(Start().Title("Valley", "Down through the valley, up the far side")
-                    .NoDraw(Rect(2.8f, 0.35f, 8.2f, 9.0f)).Ledge(10.0f, 16, 0.8f).FinishAt(12.3f, 0.8f)
+                    .NoDraw(Rect(2.8f, 0.35f, 8.2f, 9.0f)).Ledge(10.0f, kFar, 0.8f).FinishAt(12.3f, 0.8f)
                     .Solution(Stroke({{1.0f, -0.05f}, {4.0f, -1.4f}, {7.0f, -1.1f}, {10.3f, 0.75f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {10.3f, 0.75f}})));
     // 19. A jump up onto a higher ledge.
     v.push_back(Start().Title("Jump Up", "Aim high: the far ledge is higher")
-                    .NoDraw(Column(4.6f, 5.6f)).Ledge(6.0f, 16, 0.3f).FinishAt(9.4f, 0.3f)
+                    .NoDraw(Column(4.6f, 5.6f)).Ledge(6.0f, kFar, 0.3f).FinishAt(9.4f, 0.3f)
                     .Candidates(JumpRamps(4.4f, -0.4f, 0.2f))
                     .Failing(Ramp(1.0f, -0.05f, 3.0f, -0.7f, -0.35f, 0.0f)));
     // 20. A wall on a hillside.
     v.push_back(Start().Title("Hillside Wall", "Climb, clear the wall, land softly")
-                    .Ground({{1.5f, kFloor}, {16, kFloor}, {16, 1.6f}, {9.0f, 1.6f}, {1.5f, 0}})
+                    .Ground({{1.5f, kFloor}, {kFar, kFloor}, {kFar, 1.6f}, {9.0f, 1.6f}, {1.5f, 0}})
                     .Block(Rect(5.0f, 0.6f, 5.8f, 2.8f)).FinishAt(11.6f, 1.6f)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.4f, 2.1f}, {4.9f, 3.2f}, {6.0f, 3.2f}, {7.8f, 2.0f}, {9.4f, 1.55f}}))
                     .Failing(Stroke({{1.0f, -0.05f}, {3.0f, 1.0f}, {4.7f, 1.3f}})));
     // 21. The finish sits below the start, past a wall of stone.
     v.push_back(Start().Title("Deep Drop", "Under the stone and down to the flag")
-                    .Block(Rect(4.5f, -1.0f, 5.7f, 9.0f)).Ledge(7.5f, 16, -3.6f).FinishAt(10.6f, -3.6f)
+                    .Block(Rect(4.5f, -1.0f, 5.7f, 9.0f)).Ledge(7.5f, kFar, -3.6f).FinishAt(10.6f, -3.6f)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.0f, -1.2f}, {4.3f, -2.4f}, {6.0f, -2.9f}, {7.9f, -3.65f}}))
                     .Failing(Stroke({{1.0f, -0.05f}, {3.0f, -0.6f}, {4.3f, -1.4f}})));
     // 22. Two red areas: over the first, under the second.
     v.push_back(Start().Title("Red Slalom", "Over one red, under the other")
                     .NoDraw(Rect(2.8f, -3.0f, 4.0f, 0.3f)).NoDraw(Rect(6.0f, -0.1f, 7.2f, 9.0f))
-                    .Ledge(9.8f, 16, -1.2f).FinishAt(12.2f, -1.2f)
+                    .Ledge(9.8f, kFar, -1.2f).FinishAt(12.2f, -1.2f)
                     .Solution(Stroke({{1.0f, -0.05f}, {2.6f, 0.6f}, {4.2f, 0.6f}, {5.6f, -0.6f}, {7.6f, -0.9f}, {10.2f, -1.25f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {10.2f, -1.25f}})));
     // 23. A jump over a stone column.
     v.push_back(Start().Title("Stone Jump", "Ramp up and over the pillar")
                     .Block(Rect(4.7f, kFloor, 5.5f, 0.4f)).NoDraw(Rect(4.6f, 0.4f, 5.6f, 9.0f))
-                    .Ledge(6.6f, 16, 0).FinishAt(9.6f, 0)
+                    .Ledge(6.6f, kFar, 0).FinishAt(9.6f, 0)
                     .Candidates(JumpRamps(4.4f, -0.4f, 0.1f))
                     .Failing(Ramp(1.0f, -0.05f, 3.0f, -0.7f, -0.35f, 0.0f)));
     // 24. A climb through a gap in the rock.
     v.push_back(Start().Title("Keyhole", "Thread the road through the gap in the rock")
                     .Block(Rect(5.0f, kFloor, 6.0f, 0.3f)).Block(Rect(5.0f, 2.2f, 6.0f, 9.0f))
-                    .Ledge(9.5f, 16, 1.4f).FinishAt(12.0f, 1.4f)
+                    .Ledge(9.5f, kFar, 1.4f).FinishAt(12.0f, 1.4f)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.0f, 0.3f}, {4.8f, 0.75f}, {6.3f, 0.85f}, {9.8f, 1.35f}}))
                     .Failing(Stroke({{1.0f, -0.05f}, {3.0f, 1.4f}, {4.8f, 2.6f}, {6.3f, 2.7f}, {9.8f, 1.35f}})));
     // 25. The longest jump.
     v.push_back(Start().Title("Long Leap", "Fast and far: the ramp decides")
-                    .NoDraw(Column(4.7f, 6.5f)).Ledge(6.9f, 16, -0.6f).FinishAt(10.5f, -0.6f)
+                    .NoDraw(Column(4.7f, 6.5f)).Ledge(6.9f, kFar, -0.6f).FinishAt(10.5f, -0.6f)
                     .Candidates(JumpRamps(4.5f, -0.6f, -0.1f))
                     .Failing(Ramp(1.0f, -0.05f, 3.0f, -0.7f, -0.35f, 0.0f)));
     // 26. Up the cliff with a red band across the middle.
     v.push_back(Start().Title("Red Cliff", "Under the red band, then climb")
-                    .NoDraw(Rect(2.8f, 0.35f, 6.0f, 1.8f)).Ledge(10.0f, 16, 2.4f).FinishAt(12.3f, 2.4f)
+                    .NoDraw(Rect(2.8f, 0.35f, 6.0f, 1.8f)).Ledge(10.0f, kFar, 2.4f).FinishAt(12.3f, 2.4f)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.0f, -0.4f}, {6.0f, -0.35f}, {8.3f, 1.1f}, {10.3f, 2.35f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {10.3f, 2.35f}})));
     // 27. Stones above and below: weave between them.
     v.push_back(Start().Title("Stone Garden", "Weave between the stones")
                     .Block(Rect(3.0f, -9.0f, 4.0f, 0.2f)).Block(Rect(5.6f, 1.6f, 6.6f, 9.0f)).Block(Rect(8.0f, -9.0f, 9.0f, 0.4f))
-                    .Ledge(10.8f, 16, 0).FinishAt(12.6f, 0, 2.0f)
+                    .Ledge(10.8f, kFar, 0).FinishAt(12.6f, 0, 2.0f)
                     .Solution(Stroke({{1.0f, -0.05f}, {2.8f, 0.55f}, {4.2f, 0.6f}, {5.4f, 0.3f}, {6.8f, 0.3f}, {7.8f, 0.8f}, {9.2f, 0.8f}, {11.0f, -0.05f}}))
                     .Failing(Stroke({{1.0f, -0.05f}, {2.8f, 0.6f}, {4.2f, 0.65f}, {6.0f, 0.75f}, {7.8f, 0.8f}, {9.2f, 0.8f}, {11.0f, -0.05f}})));
     // 28. Jump, then climb.
     v.push_back(Start().Title("Jump and Climb", "Land the jump, then climb to the flag")
-                    .NoDraw(Column(4.5f, 5.6f)).Ground({{6.0f, kFloor}, {16, kFloor}, {16, 2.2f}, {11.0f, 2.2f}, {6.0f, 0}})
+                    .NoDraw(Column(4.5f, 5.6f)).Ground({{6.0f, kFloor}, {kFar, kFloor}, {kFar, 2.2f}, {11.0f, 2.2f}, {6.0f, 0}})
                     .FinishAt(12.6f, 2.2f, 2.2f)
                     .Candidates(JumpRamps(4.3f, -0.4f, 0.0f))
                     .Failing(Ramp(1.0f, -0.05f, 3.0f, -0.7f, -0.35f, 0.0f)));
     // 29. The finish high above: a winding climb between stones.
     v.push_back(Start().Title("Sky Ledge", "Wind your way up to the sky ledge")
                     .Block(Rect(3.8f, -9.0f, 5.0f, 0.8f)).Block(Rect(6.6f, 3.2f, 7.6f, 9.0f))
-                    .Ledge(10.2f, 16, 3.0f).FinishAt(12.4f, 3.0f)
+                    .Ledge(10.2f, kFar, 3.0f).FinishAt(12.4f, 3.0f)
                     .Solution(Stroke({{1.0f, -0.05f}, {3.2f, 0.9f}, {5.2f, 1.5f}, {7.1f, 1.8f}, {8.8f, 2.4f}, {10.5f, 2.95f}}))
                     .Failing(Stroke({{1.0f, -0.05f}, {3.2f, 1.4f}, {5.2f, 2.6f}, {6.4f, 3.0f}})));
     // 30. Everything at once: red overhead, a stone to cross, a stone to duck, a climb to the flag.
@@ -312,7 +313,7 @@ std::vector<Level> Levels() {
         Level l = Start();
         l.Title("Grand Finale", "Down, over, under and up: one road for all of it")
             .NoDraw(Rect(2.6f, 0.3f, 4.6f, 9.0f)).Block(Rect(6.0f, kFloor, 6.8f, -0.2f))
-            .Block(Rect(8.0f, 1.8f, 9.0f, 9.0f)).Ledge(10.5f, 16, 1.0f).FinishAt(12.5f, 1.0f, 2.0f);
+            .Block(Rect(8.0f, 1.8f, 9.0f, 9.0f)).Ledge(10.5f, kFar, 1.0f).FinishAt(12.5f, 1.0f, 2.0f);
         std::vector<std::vector<Vec2>> tries;
         for (float over : {0.25f, 0.1f, 0.4f})
             for (float dip : {-0.7f, -0.5f, -0.9f})

@@ -56,6 +56,16 @@ void CarController::CheckGround() {
     canRotate = !isGrounded;
 }
 
+void CarController::PullUp() {
+    forceInput = false;
+    isMobile = true;  // the keys no longer drive it either
+    HoriTemp = 0;
+    motorBack.motorSpeed = 0;
+    motorBack.maxMotorTorque = std::min(motorBack.maxMotorTorque, 6.0f);  // firm, not a nose-over
+    decelerationSpeed = 0;
+    if (motorWheel) motorWheel->motor = motorBack;
+}
+
 void CarController::LateUpdate() {
     if (!rb) return;
     speed = rb->velocity().Length();

@@ -54,6 +54,8 @@ public:
     void Acceleration() { HoriTemp = 1; }
     void Brake() { HoriTemp = -1; }
     void GasBrakeRelease() { HoriTemp = 0; }
+    // Stops driving by itself and holds the wheels: the car pulls up where it is.
+    void PullUp();
 
     void Awake() override;
     void Start() override;

@@ -72,6 +72,12 @@ Routine Drawline_GamePlay::LevelStart() {
     if (currentLevel >= 0 && currentLevel < count) SetActive(Levels[static_cast<size_t>(currentLevel)], true);
     if (UI.hintText && currentLevel >= 0 && currentLevel < static_cast<int>(levelHints.size()))
         UI.hintText->text = levelHints[static_cast<size_t>(currentLevel)];
+    if (UI.completeLevelText) {
+        std::string title = currentLevel >= 0 && currentLevel < static_cast<int>(levelTitles.size())
+                                ? levelTitles[static_cast<size_t>(currentLevel)]
+                                : std::string();
+        UI.completeLevelText->text = "Level " + std::to_string(gm.CurrentLevel) + (title.empty() ? "" : " - " + title);
+    }
     if (playerCar && currentLevel >= 0 && currentLevel < count) {
         // The car waits at the level's start mark.
         if (Transform* mark = Levels[static_cast<size_t>(currentLevel)]->transform().Find("CarStart"))
@@ -214,8 +220,14 @@ void Drawline_GamePlay::PlaySound(const std::shared_ptr<AudioClip>& clip) {
     if (Sfx.audioSource && clip) Sfx.audioSource->PlayOneShot(clip);
 }
 
+void Drawline_GamePlay::OnFinishReached() {
+    if (phase_ == Phase::Failed || phase_ == Phase::Finished) return;
+    phase_ = Phase::Finished;
+    if (drawline::CarController* c = car()) c->PullUp();
+}
+
 void Drawline_GamePlay::StartWin() {
-    if (winStarted_ || phase_ == Phase::Failed) return;
+    if (winStarted_ || (phase_ == Phase::Failed)) return;
     winStarted_ = true;
     phase_ = Phase::Finished;
     StartCoroutine(WinRoutine(), "WinRoutine");

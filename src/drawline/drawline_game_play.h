@@ -44,6 +44,7 @@ struct DrawLineUI {
     Ref<DelayedCounter> totalCoinsText;
     Ref<GameObject> failPanel;
     Ref<Text> failReason;
+    Ref<Text> completeLevelText;  // "Level 7 - Red Zone" on the completion panel
 };
 
 struct DrawLine_Sound {
@@ -70,6 +71,7 @@ public:
     WaitRequest countDownTimerDelay = Wait::RealSeconds(1.0);
     std::vector<Ref<GameObject>> Levels;
     std::vector<std::string> levelHints;  // one per level, shown while the player draws
+    std::vector<std::string> levelTitles;
     std::vector<float> levelKillY;        // per level: below this the car has left the world
     bool isPaused = false;
     int currentLevel = 0;
@@ -100,7 +102,8 @@ public:
     void SkipCountdownTimer();
     void PlaySound(const std::shared_ptr<AudioClip>& clip);
 
-    // Called by the finish 1.5 s after the car reached it.
+    // Called by the finish when the car arrives (the car pulls up there), and 1.5 s later.
+    void OnFinishReached();
     void StartWin();
     // Called by the drawer when the line became solid and the car set off.
     void OnLineFinished();

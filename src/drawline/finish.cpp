@@ -20,7 +20,10 @@ void Finish::OnTriggerEnter2D(Collider2D& other) {
     if (particles) particles->SetActive(true);
     if (finishFlag) finishFlag->SetActive(true);
     if (mileStoneFlag) mileStoneFlag->SetActive(false);
-    if (auto* game = Drawline_GamePlay::instance) game->PlaySound(game->Sfx.confeti);
+    if (auto* game = Drawline_GamePlay::instance) {
+        game->PlaySound(game->Sfx.confeti);
+        game->OnFinishReached();
+    }
     StartCoroutine(Reached(), "Reached");
 }
 

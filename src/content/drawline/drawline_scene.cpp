@@ -68,6 +68,7 @@ void BuildDrawLineScene() {
     for (const DrawLineLevelData& level : DrawLineLevelData::LoadShipped()) {
         game->Levels.emplace_back(drawline_world::BuildLevel(level));
         game->levelHints.push_back(level.hint);
+        game->levelTitles.push_back(level.title);
         game->levelKillY.push_back(level.killY);
         solutions.push_back(level.solution);
     }

@@ -203,10 +203,10 @@ GameObject* BuildDrawLineUi(Drawline_GamePlay& c) {
     // Completion.
     {
         GameObject* layer = nullptr;
-        GameObject* card = Modal(canvas, "CompletePanel", {640, 500}, &layer);
+        GameObject* card = Modal(canvas, "CompletePanel", {640, 540}, &layer);
         Titled(card, "title", "LEVEL COMPLETE!", 46, {0, -48}, {600, 70});
-        Image* star = ui::CreateImage(card, "Trophy", Sprites::Star(), kGold, {110, 110});
-        Place(star->gameObject(), {0.5f, 1}, {0, -160}, {110, 110});
+        Image* star = ui::CreateImage(card, "Trophy", Sprites::Star(), kGold, {100, 100});
+        Place(star->gameObject(), {0.5f, 1}, {0, -152}, {100, 100});
         star->raycastTarget = false;
         auto* pop = star->gameObject()->AddComponent<TweenAnimation>();
         pop->animationType = TweenAnimation::Kind::Scale;
@@ -214,8 +214,9 @@ GameObject* BuildDrawLineUi(Drawline_GamePlay& c) {
         pop->isFrom = true;
         pop->duration = 0.45f;
         pop->ease = Ease::OutBack;
-        c.UI.coinsText = Counter(ValueRow(card, "Level reward", "RewardValue", -246));
-        c.UI.totalCoinsText = Counter(ValueRow(card, "Total coins", "TotalCoinsValue", -306));
+        c.UI.completeLevelText = Label(card, "LevelTitleText", "", 28, th.textMuted, {0.5f, 1}, {0, -228}, {580, 40});
+        c.UI.coinsText = Counter(ValueRow(card, "Level reward", "RewardValue", -284));
+        c.UI.totalCoinsText = Counter(ValueRow(card, "Total coins", "TotalCoinsValue", -344));
         Button* home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {-210, 60});
         Button* again = ActionButton(card, "RestartBtn", "REPLAY", th.primary, {0.5f, 0}, {0, 60});
         Button* next = ActionButton(card, "NextBtn", "NEXT", th.success, {0.5f, 0}, {210, 60});

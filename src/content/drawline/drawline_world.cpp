@@ -101,7 +101,8 @@ void BuildShape(const DrawLineShape& s, int index, GameObject* parent) {
     if (s.kind == "ground") {
         g->layer = LayerMask::Ground;
         col->sharedMaterial.friction = 1.0f;
-        AppendPolygonFace(*mesh, s.points, {Color::RGB255(204, 150, 98), Color::RGB255(150, 101, 66), 0});
+        // Earth darkens with depth in world heights, so touching shapes meet without a seam.
+        AppendPolygonFace(*mesh, s.points, {Color::RGB255(210, 156, 102), Color::RGB255(140, 94, 62), 0, 4.0f, -7.0f});
         AppendTopBands(*mesh, s.points, 0.24f, 0.35f, 0.55f, Color::RGB255(104, 196, 84), -0.02f);
         AppendTopBands(*mesh, s.points, 0.08f, 1.0f, 0.55f, Color::RGB255(150, 226, 110), -0.03f);
         MeshObject("Face", mesh, SharedFlat(), g);

@@ -74,10 +74,12 @@ void AppendPolygonFace(Mesh& mesh, const std::vector<Vec2>& points, const Polygo
     if (tris.empty()) return;
     float lo = points[0].y, hi = points[0].y;
     for (const Vec2& p : points) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    if (style.topY != style.bottomY) lo = style.bottomY, hi = style.topY;
     float span = std::max(1e-4f, hi - lo);
     uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
     for (const Vec2& p : points)
-        mesh.AddVertex({p.x, p.y, style.z}, {0, 0, -1}, {p.x, p.y}, Color::Lerp(style.bottom, style.top, (p.y - lo) / span));
+        mesh.AddVertex({p.x, p.y, style.z}, {0, 0, -1}, {p.x, p.y},
+                       Color::Lerp(style.bottom, style.top, std::clamp((p.y - lo) / span, 0.0f, 1.0f)));
     // Counter-clockwise in x-y is anticlockwise seen from -Z too: reverse for clockwise fronts.
     for (auto& t : tris)
         mesh.AddTriangle(base + static_cast<uint32_t>(t[0]), base + static_cast<uint32_t>(t[2]), base + static_cast<uint32_t>(t[1]));

@@ -22,6 +22,9 @@ struct PolygonFaceStyle {
     Color top = Color::White();     // colour at the polygon's highest point
     Color bottom = Color::White();  // at its lowest
     float z = 0;                    // depth of the face
+    // Heights the colours belong to; equal: the polygon's own lowest and highest points. Shapes
+    // side by side given the same heights meet without a seam.
+    float topY = 0, bottomY = 0;
 };
 
 // Appends the face to `mesh` (normals towards -Z, front faces towards a camera looking +Z).
