@@ -216,9 +216,9 @@ std::vector<Level> Levels() {
                     .Failing(Stroke({{1.0f, -0.05f}, {3.3f, 1.9f}, {4.7f, 1.9f}, {6.0f, -0.05f}})));
     // 13. A stone in the way down.
     v.push_back(Start().Title("Stepping Stone", "Over the stone, then down")
-                    .Ledge(8.8f, kFar, -3.4f).Block(Rect(4.0f, -1.6f, 5.2f, -0.6f)).FinishAt(11.4f, -3.4f)
-                    .Solution(Stroke({{1.0f, -0.05f}, {3.5f, -0.15f}, {5.4f, -0.3f}, {7.2f, -2.0f}, {9.2f, -3.45f}}))
-                    .Failing(Polyline({{1.0f, -0.05f}, {9.2f, -3.45f}})));
+                    .Ledge(8.8f, kFar, -2.6f).Block(Rect(4.0f, -3.0f, 5.2f, 0.3f)).FinishAt(11.4f, -2.6f)
+                    .Solution(Stroke({{1.0f, -0.05f}, {3.2f, 0.6f}, {4.6f, 0.75f}, {6.0f, 0.4f}, {7.6f, -1.4f}, {9.2f, -2.65f}}))
+                    .Failing(Polyline({{1.0f, -0.05f}, {9.2f, -2.65f}})));
     // 14. A corridor under a stone roof, then a climb.
     v.push_back(Start().Title("Low Corridor", "Stay low under the roof, climb after it")
                     .Block(Rect(3.0f, 1.1f, 7.0f, 9.0f)).NoDraw(Rect(3.5f, kFloor, 6.5f, -0.45f))
@@ -259,9 +259,9 @@ std::vector<Level> Levels() {
                     .Failing(Stroke({{1.0f, -0.05f}, {3.0f, 1.0f}, {4.7f, 1.3f}})));
     // 21. The finish sits below the start, past a wall of stone.
     v.push_back(Start().Title("Deep Drop", "Under the stone and down to the flag")
-                    .Block(Rect(4.5f, -1.0f, 5.7f, 9.0f)).Ledge(7.5f, kFar, -3.6f).FinishAt(10.6f, -3.6f)
-                    .Solution(Stroke({{1.0f, -0.05f}, {3.0f, -1.2f}, {4.3f, -2.4f}, {6.0f, -2.9f}, {7.9f, -3.65f}}))
-                    .Failing(Stroke({{1.0f, -0.05f}, {3.0f, -0.6f}, {4.3f, -1.4f}})));
+                    .Block(Rect(4.5f, -0.8f, 5.7f, 9.0f)).Ledge(7.5f, kFar, -2.6f).FinishAt(10.6f, -2.6f)
+                    .Solution(Stroke({{1.0f, -0.05f}, {3.0f, -1.1f}, {4.3f, -2.2f}, {6.0f, -2.5f}, {7.9f, -2.65f}}))
+                    .Failing(Stroke({{1.0f, -0.05f}, {3.0f, -0.5f}, {4.3f, -1.2f}})));
     // 22. Two red areas: over the first, under the second.
     v.push_back(Start().Title("Red Slalom", "Over one red, under the other")
                     .NoDraw(Rect(2.8f, -3.0f, 4.0f, 0.3f)).NoDraw(Rect(6.0f, -0.1f, 7.2f, 9.0f))

@@ -73,6 +73,7 @@ void BuildDrawLineScene() {
         solutions.push_back(level.solution);
     }
     if (game->Levels.empty()) Log::Error("No draw-line levels found in data/levels/drawline/");
+    if (!solutions.empty()) game->UI.handPointer = drawline_world::BuildDrawHint(solutions.front());
 
     drawline::CarController* car = nullptr;
     GameObject* carObj = drawline_world::BuildCar(&car);

@@ -95,33 +95,6 @@ DelayedCounter* Counter(Text* t) {
     return dc;
 }
 
-// The hint on the first level: a finger that traces a stroke from the car towards the flag.
-GameObject* HandPointer(GameObject* canvas) {
-    GameObject* root = ui::CreateObject(canvas, "HandPointer", {1280, 720});
-    ui::Stretch(root);
-    Image* trail = ui::CreateImage(root, "Trail", Sprites::RoundedRect(8), kInk.WithAlpha(0.55f), {360, 14});
-    Place(trail->gameObject(), {0.5f, 0.5f}, {-40, -40}, {360, 14});
-    trail->raycastTarget = false;
-    Image* finger = ui::CreateImage(root, "Finger", Sprites::Circle(), Color::White(), {64, 64});
-    Place(finger->gameObject(), {0.5f, 0.5f}, {-220, -40}, {64, 64});
-    finger->raycastTarget = false;
-    Image* dot = ui::CreateImage(finger->gameObject(), "Tip", Sprites::Circle(), kInk, {26, 26});
-    Place(dot->gameObject(), {0.5f, 0.5f}, {0, 0}, {26, 26});
-    dot->raycastTarget = false;
-    Tweens::Float(0, 1, 1.6f, [rt = Ref<RectTransform>(finger->rectTransform()), tr = Ref<RectTransform>(trail->rectTransform())](float v) {
-        if (rt) rt->anchoredPosition = {-220.0f + 360.0f * v, -40};
-        if (tr) {
-            tr->sizeDelta = {360.0f * v + 1, 14};
-            tr->anchoredPosition = {-220.0f + 180.0f * v, -40};
-        }
-    })->SetLink(finger)->SetLoops(-1)->SetEase(Ease::InOutSine)->SetRealTime(true);
-    Text* t = Label(root, "Text", "Draw a road from the car to the flag", 30, Color::White(), {0.5f, 0.5f}, {-40, -100}, {720, 44});
-    auto* o = t->gameObject()->AddComponent<Outline>();
-    o->effectColor = {0.03f, 0.05f, 0.14f, 0.8f};
-    root->SetActive(false);
-    return root;
-}
-
 }  // namespace
 
 GameObject* BuildDrawLineUi(Drawline_GamePlay& c) {
@@ -168,8 +141,6 @@ GameObject* BuildDrawLineUi(Drawline_GamePlay& c) {
     Place(inkBg, {1, 1}, {-110, -112}, {190, 22});
     Label(inkBg, "Label", "INK", 18, Color::White(), {0, 0.5f}, {-26, 0}, {50, 24});
     c.UI.inkFill = ink;
-
-    c.UI.handPointer = HandPointer(canvas);
 
     // Pause.
     {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "drawline/draw_hint.h"
 #include "drawline/drawline_car_controller.h"
 #include "drawline/finish.h"
 #include "drawline/line.h"
@@ -317,6 +318,31 @@ GameObject* BuildCar(drawline::CarController** controllerOut) {
     }
     root->SetActive(false);
     if (controllerOut) *controllerOut = car;
+    return root;
+}
+
+GameObject* BuildDrawHint(const std::vector<Vec2>& path) {
+    GameObject* root = GameObject::Create("HandPointer");
+    root->transform().SetPosition({0, 0, -0.45f});
+    GameObject* trailObj = GameObject::Create("Trail", root);
+    auto* trail = trailObj->AddComponent<LineRenderer>();
+    auto mat = Material::Transparent(Color::White(), "HintTrail");
+    mat->unlit = true;
+    mat->fog = false;
+    trail->SetMaterial(mat);
+    trail->SetWidth(0.22f);
+    trail->SetColors(Color::RGB255(99, 102, 241, 110), Color::RGB255(99, 102, 241, 150));
+    auto tip = Mesh::Create("Fingertip");
+    AppendPolygonFace(*tip, Circle({0, 0}, 0.34f, 24), {Color::RGB255(28, 32, 52), Color::RGB255(28, 32, 52), 0});
+    AppendPolygonFace(*tip, Circle({0, 0}, 0.29f, 24), {Color::White(), Color::White(), -0.01f});
+    AppendPolygonFace(*tip, Circle({0, 0}, 0.13f, 16), {Color::RGB255(99, 102, 241), Color::RGB255(99, 102, 241), -0.02f});
+    GameObject* finger = MeshObject("Finger", tip, SharedFlat(), root);
+    finger->transform().SetLocalPosition({0, 0, -0.05f});
+    auto* hint = root->AddComponent<DrawHint>();
+    hint->path = path;
+    hint->trail = trail;
+    hint->finger = finger;
+    root->SetActive(false);
     return root;
 }
 

@@ -22,6 +22,8 @@ constexpr const char* kLineTemplate = "DrawLine.Line";
 GameObject* BuildLevel(const DrawLineLevelData& level);
 // The car: root "PlayerCar" (inactive) with "Body" (tagged "Player") and the two wheels.
 GameObject* BuildCar(drawline::CarController** controllerOut);
+// The first level's drawing hint: a faint stroke traced along `path` with a fingertip, hidden.
+GameObject* BuildDrawHint(const std::vector<Vec2>& path);
 // The keyboard pen's marker: a ringed dot in the ink's colour, built hidden.
 GameObject* BuildPenCursor(GameObject* parent);
 // Sky, distant hills and clouds that follow `camera` at their own pace.
