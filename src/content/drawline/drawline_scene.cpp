@@ -45,7 +45,7 @@ void BuildDrawLineScene() {
     auto* cam = camObj->AddComponent<Camera>();
     cam->orthographic = true;
     cam->clearFlags = CameraClear::SolidColor;
-    cam->backgroundColor = Color::RGB255(170, 214, 250);
+    cam->backgroundColor = Color::RGB255(150, 204, 250);
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 400;
     camObj->AddComponent<AudioListener>();
@@ -60,7 +60,7 @@ void BuildDrawLineScene() {
     if (lo.scene == "DrawLine" && lo.level) game->debugLevel = *lo.level;
     auto* sfx = ctlObj->AddComponent<AudioSource>();
     game->Sfx.audioSource = sfx;
-    game->Sfx.marker = AudioClip::Find("UiClick");
+    game->Sfx.marker = AudioClip::Find("Marker");
     game->Sfx.confeti = AudioClip::Find("Star");
     game->Sfx.Win = AudioClip::Find("WinJingle");
 

@@ -357,12 +357,8 @@ GameObject* BuildPenCursor(GameObject* parent) {
 }
 
 void BuildBackdrop(GameObject* camera) {
-    // The sky: a gradient card far behind, carried by the camera.
-    auto sky = Mesh::Create("Sky");
-    AppendPolygonFace(*sky, Rect({-60, -34}, {60, 34}), {Color::RGB255(110, 184, 250), Color::RGB255(214, 238, 255), 0});
-    GameObject* skyObj = MeshObject("Sky", sky, SharedFlat(), camera);
-    skyObj->transform().SetLocalPosition({0, 0, 180});
-
+    // The sky is the camera's clear colour: a full-window card would cost the software
+    // rasteriser a few milliseconds a frame for a barely visible gradient.
     // Hills and clouds, each band sliding by at its own pace.
     struct Band {
         const char* name;
@@ -451,7 +447,7 @@ ORIN_TEMPLATE(kLineTemplate) {
     line->edgeCollider = edge;
     line->rigidBody = rb;
     line->audioSource = src;
-    line->markerSound = AudioClip::Find("UiClick");
+    line->markerSound = AudioClip::Find("Marker");
     line->lineLayer = LayerMask::GetMask({"CantDrawOver"});
     line->solidBodyType = RigidbodyType2D::Static;
     return g;
