@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
     Drawline_GamePlay* g = open();
     if (!g) return 1;
-    t.Run(0.5);
+    t.Run(3.0);  // the ad networks load their first ads meanwhile
     t.Shoot("level_start");
     auto* a = pen(g, data.solution);
     t.Run(static_cast<double>(data.solution.size()) / 2 / 60);
@@ -77,12 +77,22 @@ int main(int argc, char** argv) {
     t.Shoot("pause_menu");
     g->Resume();
     t.RunUntil([&] { return g->phase() == Drawline_GamePlay::Phase::Finished; }, 25);
-    t.Run(0.5);
-    if (g->CountdownForRewardedInterAd && g->CountdownForRewardedInterAd->activeSelf()) {
+    t.Run(0.8);
+    t.Shoot("finish_reached");
+    // The offer when a rewarded video is ready: its countdown, the stand-in ad, the popup.
+    if (t.RunUntil([&] { return g->completionShown() || (g->CountdownForRewardedInterAd && g->CountdownForRewardedInterAd->activeSelf()); }, 5) &&
+        !g->completionShown()) {
+        t.Run(1.2);
         t.Shoot("double_reward_offer");
-        g->SkipCountdownTimer();
+        t.Run(2.5);
+        t.Shoot("rewarded_ad");
+        if (t.RunUntil([&] { return g->rewardedInterSuccessPopUp && g->rewardedInterSuccessPopUp->activeSelf(); }, 20)) {
+            t.Run(0.5);
+            t.Shoot("reward_doubled");
+            g->CloseSuccessPanel();
+        }
     }
-    t.RunUntil([&] { return g->completionShown(); }, 10);
+    t.RunUntil([&] { return g->completionShown(); }, 20);
     t.Run(4.5);
     t.Shoot("level_complete");
 

@@ -27,7 +27,11 @@ bool Line::AddPoint(const Vec2& p) {
         Vec2 d = p - last;
         if (Physics2D::Raycast(last, d.Normalized(), d.Length(), lineLayer)) return false;
     }
-    if (audioSource && !audioSource->isPlaying() && markerSound) audioSource->PlayOneShot(markerSound, 0.35f);
+    if (audioSource && markerSound && !audioSource->isPlaying()) {
+        // The main sound, so isPlaying holds while it scratches: one scratch at a time.
+        audioSource->clip = markerSound;
+        audioSource->Play();
+    }
     points.push_back(p);
     ++pointsCount;
     auto* circle = gameObject()->AddComponent<CircleCollider2D>(circleColliderRadius);

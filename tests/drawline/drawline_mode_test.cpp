@@ -7,6 +7,8 @@
 #include "drawline/drawline_level.h"
 #include "drawline/finish.h"
 #include "drawline_fixture.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
@@ -199,6 +201,9 @@ TEST_F(DrawLineTest, PauseDropsTheStrokeAndStopsTimeUntilResumed) {
     ASSERT_TRUE(Open(1));
     Draw(Straight({1.0f, -0.05f}, {3.0f, -0.05f}), false);
     ASSERT_TRUE(game->linesDrawer->currentLine);
+    AudioSource* pen = game->linesDrawer->currentLine->audioSource.get();
+    ASSERT_TRUE(pen && pen->clip);
+    EXPECT_EQ(pen->clip->name(), "Marker");  // the pen scratches as it draws
     ASSERT_TRUE(ui::PressByPath("Canvas/DrawLineScreen/HUD/PauseBtn"));
     Frames(1);
     EXPECT_TRUE(game->isPaused);

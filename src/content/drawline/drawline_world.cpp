@@ -441,7 +441,7 @@ ORIN_TEMPLATE(kLineTemplate) {
     rb->bodyType = RigidbodyType2D::Kinematic;
     rb->gravityScale = 1;
     auto* src = g->AddComponent<AudioSource>();
-    src->volume = 0.5f;
+    src->volume = 0.3f;
     auto* line = g->AddComponent<Line>();
     line->lineRenderer = lr;
     line->edgeCollider = edge;
