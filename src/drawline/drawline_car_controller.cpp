@@ -58,7 +58,7 @@ void CarController::CheckGround() {
 
 void CarController::PullUp() {
     forceInput = false;
-    isMobile = true;  // the keys no longer drive it either
+    inputEnabled = false;  // the keys no longer drive it either
     HoriTemp = 0;
     motorBack.motorSpeed = 0;
     motorBack.maxMotorTorque = std::min(motorBack.maxMotorTorque, 6.0f);  // firm, not a nose-over
@@ -74,7 +74,9 @@ void CarController::LateUpdate() {
 
 void CarController::FixedUpdate() {
     float dt = Time::deltaTime();
-    float axis = Input::GetAxis("Horizontal");
+    if (forceInput) inputEnabled = true;
+    float axis = inputEnabled ? Input::GetAxis("Horizontal") : 0.0f;
+    if (!inputEnabled) HoriTemp = 0;
     motorPower = speed > maxSpeed ? 0.0f : powerTemp;
     backwards_ = false;
     if (axis > 0 || HoriTemp > 0 || forceInput) {

@@ -47,6 +47,9 @@ public:
     float minP = 1;
     float maxP = 2.4f;
     float HoriTemp = 0;
+    // The keys and buttons reach the car only once it has set off: before that the arrows
+    // steer the keyboard's pen, and the car waits for its road.
+    bool inputEnabled = false;
     // Layers the ground check looks at (the car's own layer is left out).
     int groundMask = ~0;
 

@@ -305,8 +305,10 @@ TEST_F(DrawLineTest, TheKeyboardPenDrawsARoadWithSpaceHeld) {
     ASSERT_TRUE(game->linesDrawer->penActive());
     EXPECT_TRUE(game->linesDrawer->penCursor->activeSelf());
     Input::FeedKey(Key::Space, true);
+    float carX = Car()->transform().position().x;
     Seconds(1.2);  // 5 units a second to the right
     EXPECT_TRUE(game->linesDrawer->currentLine);
+    EXPECT_NEAR(Car()->transform().position().x, carX, 0.05f);  // the arrows moved the pen, not the car
     Input::FeedKey(Key::Space, false);
     Input::FeedKey(Key::Right, false);
     Frames(2);
