@@ -168,7 +168,7 @@ TEST_P(EveryScreenTest, FromTheMenuToALevelAndBack) {
 
     // Paused: the pause menu has the focus; down to HOME.
     h.pause(*this);
-    ASSERT_TRUE(Active("Canvas/StuntScreen/PauseMenu"));
+    ASSERT_TRUE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(Selected(), "ResumeBtn");
     for (int i = 0; i < 3 && Selected() != "HomeBtn"; ++i) {
@@ -259,7 +259,7 @@ TEST_F(KeysAndPadTest, SwitchingAwayFromTheWindowPausesTheLevel) {
     ASSERT_TRUE(WaitForControl(30));
     Engine::Get().BroadcastApplicationFocus(false);
     Frames(1);
-    EXPECT_TRUE(Active("Canvas/StuntScreen/PauseMenu"));
+    EXPECT_TRUE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     // Back in the window: still paused, with the menu to resume from.
     Engine::Get().BroadcastApplicationFocus(true);
@@ -268,7 +268,7 @@ TEST_F(KeysAndPadTest, SwitchingAwayFromTheWindowPausesTheLevel) {
     EXPECT_EQ(Selected(), "ResumeBtn");
     Key(Key::Enter);
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_FALSE(Active("Canvas/StuntScreen/PauseMenu"));
+    EXPECT_FALSE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
 }
 
 }  // namespace
