@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
+
+#include "app/launch_checks.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/host.h"
@@ -12,14 +16,21 @@
 namespace orin::app {
 
 namespace {
-bool ParseInt(const std::string& s, long& out) {
-    try {
-        size_t pos = 0;
-        out = std::stol(s, &pos);
-        return pos == s.size();
-    } catch (...) {
-        return false;
+// Digits only (an optional leading '-'), within [lowest, highest]: "12", not " 12", "+12", "1e3"
+// or a value that would wrap.
+bool ParseInt(const std::string& s, long long lowest, long long highest, long long& out) {
+    if (s.empty() || s.size() > 19) return false;
+    size_t i = s[0] == '-' ? 1 : 0;
+    if (i == s.size()) return false;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
     }
+    if (s[0] == '-') v = -v;
+    if (v < lowest || v > highest) return false;
+    out = v;
+    return true;
 }
 }  // namespace
 
@@ -56,7 +67,7 @@ RunOptions ParseArgs(const std::vector<std::string>& args) {
     };
     for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
         const std::string& a = args[i];
-        long n = 0;
+        long long n = 0;
         if (a == "--headless") o.headless = true;
         else if (a == "--frame-report") o.frameReport = true;
         else if (a == "--autoplay") o.autoplay = true;
@@ -68,20 +79,36 @@ RunOptions ParseArgs(const std::vector<std::string>& args) {
         else if (a == "--scene") { if (auto v = need(i)) o.scene = *v; }
         else if (a == "--mode") { if (auto v = need(i)) o.mode = *v; }
         else if (a == "--until-scene") { if (auto v = need(i)) o.untilScene = *v; }
-        else if (a == "--data-dir") { if (auto v = need(i)) o.dataDir = *v; }
+        else if (a == "--data-dir") {
+            if (auto v = need(i)) {
+                if (v->empty()) o.error = "--data-dir needs a folder (an empty one would mean the player's own data folder)";
+                else o.dataDir = *v;
+            }
+        }
         else if (a == "--screenshot") { if (auto v = need(i)) o.screenshot = *v; }
         else if (a == "--frames" || a == "--level" || a == "--car" || a == "--seed") {
             auto v = need(i);
             if (!v) break;
-            if (!ParseInt(*v, n) || n < 0) { o.error = "bad number for " + a + ": " + *v; break; }
-            if (a == "--frames") o.frames = n;
+            // Levels count from 1, cars from 0; a frame count or seed is any non-negative number.
+            long long lowest = a == "--level" ? 1 : 0;
+            long long highest = a == "--frames" ? 1'000'000'000'000LL : a == "--seed" ? 4294967295LL : 2147483647LL;
+            if (!ParseInt(*v, lowest, highest, n)) {
+                o.error = "bad value for " + a + ": '" + *v + "' (a whole number from " + std::to_string(lowest) +
+                          (a == "--level" ? ", levels count from 1)" : ")");
+                break;
+            }
+            if (a == "--frames") o.frames = static_cast<long>(n);
             else if (a == "--level") o.level = static_cast<int>(n);
             else if (a == "--car") o.car = static_cast<int>(n);
             else o.seed = static_cast<unsigned>(n);
         } else if (a == "--seconds") {
             auto v = need(i);
             if (!v) break;
-            try { o.seconds = std::stod(*v); } catch (...) { o.error = "bad number for --seconds: " + *v; }
+            char* end = nullptr;
+            double d = v->empty() ? -1 : std::strtod(v->c_str(), &end);
+            if (v->empty() || !end || *end != '\0' || !std::isfinite(d) || d < 0)
+                o.error = "bad value for --seconds: '" + *v + "' (a number of seconds, 0 or more)";
+            else o.seconds = d;
         } else if (a == "--size") {
             auto v = need(i);
             if (!v) break;
@@ -155,6 +182,10 @@ bool WriteFrameLog(const std::string& file) {
 }
 }  // namespace
 
+namespace {
+int RunChecked(const RunOptions& o);
+}
+
 int Run(const RunOptions& o) {
     if (o.help) {
         std::printf("%s", Usage().c_str());
@@ -165,6 +196,28 @@ int Run(const RunOptions& o) {
         return 2;
     }
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    // One game per data folder: a second copy would write over the first one's save. It is told
+    // so and stops before it reads or writes anything there.
+    std::string lockError;
+    auto lock = files::FolderLock::Acquire(Application::persistentDataPath(), &lockError);
+    if (!lock) {
+        std::fprintf(stderr, "orin-stunts: %s; close it first, or start this one with its own --data-dir\n",
+                     lockError.c_str());
+        return 3;
+    }
+    files::RemoveStaleTemporaries(Application::persistentDataPath());
+
+    RunOptions checked = o;
+    std::string startError = CheckDirectStart(checked);
+    if (!startError.empty()) {
+        std::fprintf(stderr, "orin-stunts: %s\n", startError.c_str());
+        return 2;
+    }
+    return RunChecked(checked);
+}
+
+namespace {
+int RunChecked(const RunOptions& o) {
     if (o.offline) Application::SetInternetReachability(NetworkReachability::NotReachable);
     if (o.seed) Random::InitState(*o.seed);
     Application::isHeadless = o.headless;
@@ -172,11 +225,7 @@ int Run(const RunOptions& o) {
 
     auto& lo = LaunchOptions::Get();
     lo.scene = o.scene;
-    lo.modeName = o.mode;
-    if (!o.mode.empty()) {
-        long n = 0;
-        if (ParseInt(o.mode, n)) lo.mode = static_cast<int>(n);
-    }
+    lo.modeName = o.mode;  // checked: a mode's own name
     lo.level = o.level;
     lo.car = o.car;
     lo.autoplay = o.autoplay;
@@ -256,5 +305,6 @@ int Run(const RunOptions& o) {
     if (host) host->Close();
     return 0;
 }
+}  // namespace
 
 }  // namespace orin::app

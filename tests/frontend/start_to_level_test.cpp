@@ -72,6 +72,7 @@ TEST_F(StartToLevelTest, LaunchBuyACarWinGtLevelOneByAutopilotAndFindLevelTwoOpe
     Seconds(1.4);
     for (int i = 0; i < car; ++i) ASSERT_TRUE(Press("Canvas/Screen/NextButton"));
     ASSERT_TRUE(Press("Canvas/Screen/BuyButton"));
+    ASSERT_TRUE(Press("Canvas/PurchaseConfirm/Panel/YesButton"));
     EXPECT_EQ(SaveData::Instance().Coins, 0);
     ASSERT_TRUE(Press("Canvas/Screen/PlayButton"));
     Seconds(1.1);
@@ -92,6 +93,14 @@ TEST_F(StartToLevelTest, LaunchBuyACarWinGtLevelOneByAutopilotAndFindLevelTwoOpe
         return GameManager::Instance().GameStatus == "Complete" || GameManager::Instance().GameStatus == "Loose";
     }, 60 * 240));
     ASSERT_EQ(GameManager::Instance().GameStatus, "Complete");
+    // The double-reward offer comes up (a rewarded video is ready): this player says no thanks.
+    GameObject* skip = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        sdk::Worker::DrainAll();
+        skip = FindActive("SkipBtn");
+        return skip && ui::WhyNotPressable(PathOf(skip)).empty();
+    }, 60 * 10));
+    ASSERT_TRUE(Press(PathOf(skip)));
     // The result panel's home button leads back to the level grid.
     GameObject* home = nullptr;
     ASSERT_TRUE(StepUntil([&] {
