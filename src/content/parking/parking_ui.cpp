@@ -1,5 +1,7 @@
 #include "content/parking/parking_ui.h"
 
+#include "content/ui/control_hints_panel.h"
+
 #include <functional>
 
 #include "content/ui/loading_screen_panel.h"
@@ -276,6 +278,7 @@ ParkingScreens BuildParkingUi(ParkingGameController& c, int levelNumber, const s
     hud->SetActive(false);
     out.hud = hud;
     c.parking_UI.raceCanvas = hud;
+    content::BuildControlHints(screen, "parking", &content::PlayerCarDrivable);  // the first parking only
 
     // Driving controls first so the buttons sit above them.
     DrivingControls* controls = DrivingControls::Create(hud);
