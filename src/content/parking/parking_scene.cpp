@@ -153,7 +153,6 @@ void BuildParkingScene() {
     auto* sun = sunObj->AddComponent<Light>();
     sun->type = LightType::Directional;
     RenderSettings::ApplyEnvironment(EnvironmentLook::Preset(level.environment), sun);
-    RenderSettings::fog = false;
 
     // The surroundings come from a template the controller places.
     Templates::Register("ParkingSurroundings", [] {
