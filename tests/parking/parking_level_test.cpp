@@ -125,6 +125,14 @@ TEST_F(ParkingLevelTest, ThreeHitsAreAllowedAndTheFourthFails) {
     EXPECT_EQ(SaveFile()["Coins"], 500);
     Orin_SaveLoad::SaveProgress();
     EXPECT_EQ(SaveFile()["Coins"], 500 + lose);
+
+    // Keyboard players retry from the failure panel with Enter.
+    Input::FeedKey(Key::Enter, true);
+    Frames(1);
+    Input::FeedKey(Key::Enter, false);
+    Frames(1);
+    EXPECT_TRUE(HasEvent("parking_mode_to_replay_level", "completed"));
+    EXPECT_TRUE(controller->parking_UI.LoadingPanel->activeSelf());
 }
 
 TEST_F(ParkingLevelTest, OneCollisionCountsOnce) {
@@ -289,6 +297,7 @@ TEST_F(ParkingLevelTest, NextLevelOpensTheFollowingLevel) {
     ASSERT_TRUE(Open(5));
     ASSERT_TRUE(WaitForHandOver());
     controller->NextLevel();
+    controller->NextLevel();  // a second press while the next level loads
     EXPECT_TRUE(controller->parking_UI.LoadingPanel->activeSelf());
     EXPECT_TRUE(HasEvent("parking_mode_to_next_level", "completed"));
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 6);

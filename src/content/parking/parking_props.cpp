@@ -317,6 +317,7 @@ GameObject* BuildParkingLevel(const ParkingLevel& level, const std::string& name
     GameObject* spawn = GameObject::Create("SpawnPoint", root);
     spawn->transform().SetPositionAndRotation(level.spawnPosition + Vec3{0, 0.35f, 0}, Yaw(level.spawnHeading));
     GameObject* startCam = GameObject::Create("StartCamera", spawn);
+    // Placed for the car in use by the scene (behind it, where the driving camera will be).
     startCam->transform().SetLocalPosition({0, 2.6f, -6.2f});
     startCam->transform().SetLocalRotation(Quat::LookRotation(Vec3{0, 1.0f - 2.6f, 6.2f}.Normalized(), Vec3::Up()));
     auto* vs = startCam->AddComponent<VirtualCamera>();

@@ -220,8 +220,23 @@ void BuildParkingScene() {
     Ref<GearSelector> gear(screens.gearSelector);
     const bool autoplay = lo.autoplay;
     const ParkingLevel* levelPtr = &level;
-    c->onPlayerSpawned = [ctl, gear, car, autoplay, levelPtr](GameObject* playerCar) {
+    Ref<CarCamera> chase(carCam);
+    c->onPlayerSpawned = [ctl, gear, car, autoplay, levelPtr, chase](GameObject* playerCar) {
         AddBumpers(playerCar, car);
+        // A big car needs the camera further back to see past it.
+        const VehicleInfo& v = VehicleList::At(car);
+        if (CarCamera* cam = chase.get()) {
+            cam->TPSDistance = std::max(6.2f, v.looks.length * 1.55f);
+            cam->TPSHeight = std::max(2.6f, v.looks.height * 1.9f);
+            // The flight ends where the driving camera will stand.
+            if (ctl)
+                if (GameObject* start = ctl->vCamStart.get()) {
+                    Vec3 at{0, cam->TPSHeight, -cam->TPSDistance};
+                    start->transform().SetLocalPosition(at);
+                    start->transform().SetLocalRotation(
+                        Quat::LookRotation((Vec3{0, cam->TPSLookHeight, 0} - at).Normalized(), Vec3::Up()));
+                }
+        }
         if (!autoplay || !ctl) return;
         auto* ap = playerCar->AddComponent<ParkingAutopilot>();
         ap->car = playerCar->GetComponent<CarController>();

@@ -34,6 +34,15 @@ const Color kGold = Color::RGB255(255, 198, 41);
 const Color kBackdrop = Color::RGB255(8, 12, 28, 170);
 const Color kGreen = Color::RGB255(70, 210, 120);
 
+// Calls back whenever its object is shown (the result panel tells the controller).
+class ShownHook : public Component {
+public:
+    std::function<void()> onShown;
+    void OnEnable() override {
+        if (onShown) onShown();
+    }
+};
+
 void OnClick(Button* b, std::function<void()> fn) {
     if (b) b->onClick.AddListener(std::move(fn));
 }
@@ -232,6 +241,9 @@ GameObject* CompletePanel(GameObject* canvas, ParkingGameController& c, const st
     Buttons b = ResultButtons(card, c, true);
     c.parking_UI.completeNextBtn = b.next->gameObject();
     Ref<ParkingGameController> ctl(&c);
+    layer->AddComponent<ShownHook>()->onShown = [ctl] {
+        if (ctl) ctl->OnEnableCongratzPanel();
+    };
     return layer;
 }
 
