@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
     t.Shoot("hand_over");
     t.Run(3.0);
     t.Shoot("driving");
+    c->PauseGame();
+    t.Run(0.3);
+    t.Shoot("paused");
+    c->ResumeGame();
     auto* det = c->player->GetComponent<ParkingDetectionScript>();
     t.RunUntil([&] { return det->fillBar && det->fillBar->fillAmount > 0.4f; }, 60);
     t.Shoot("progress_bar");

@@ -218,7 +218,7 @@ GameObject* FadeScreen(GameObject* canvas, int level, const std::string& title, 
 
 GameObject* PausePanel(GameObject* canvas, ParkingGameController& c) {
     GameObject* layer = nullptr;
-    GameObject* card = Modal(canvas, "LevelPausePanel", {520, 480}, &layer);
+    GameObject* card = Modal(canvas, "LevelPausePanel", {520, 540}, &layer);
     Titled(card, "title", "PAUSED", 48, {0, -48}, {480, 70});
     const auto& th = ui::DefaultTheme();
     Ref<ParkingGameController> ctl(&c);
@@ -228,6 +228,10 @@ GameObject* PausePanel(GameObject* canvas, ParkingGameController& c) {
     OnClick(resume, [ctl] { if (ctl) ctl->ResumeGame(); });
     OnClick(retry, [ctl] { if (ctl) ctl->RetryLevel(); });
     OnClick(home, [ctl] { if (ctl) ctl->MainMenu(); });
+    Button* rate = ActionButton(card, "RateUsBtn", "RATE US", ui::Shade(th.panelLight, 1.2f), {0.5f, 1}, {-100, -458}, {190, 56});
+    Button* more = ActionButton(card, "MoreFunBtn", "MORE GAMES", ui::Shade(th.panelLight, 1.2f), {0.5f, 1}, {100, -458}, {190, 56});
+    OnClick(rate, [ctl] { if (ctl) ctl->RateUs(); });
+    OnClick(more, [ctl] { if (ctl) ctl->MoreFunBtn(); });
     return layer;
 }
 
