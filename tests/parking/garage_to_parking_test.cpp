@@ -62,6 +62,15 @@ TEST_F(GarageToParkingTest, ParkingButtonLevelOneParkedAndLevelTwoOpen) {
     ASSERT_TRUE(Press(grid + "1"));
 
     ASSERT_TRUE(WaitForScene("MyParkingMode"));
+    // Parked, the double-reward offer comes up (the shipped networks have a video ready): this
+    // player says no thanks.
+    GameObject* skip = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        sdk::Worker::DrainAll();
+        skip = GameObject::Find("SkipBtn");
+        return skip && ui::WhyNotPressable(PathOf(skip)).empty();
+    }, 60 * 120));
+    ASSERT_TRUE(Press(PathOf(skip)));
     ParkingGameController* c = nullptr;
     ASSERT_TRUE(StepUntil([&] {
         sdk::Worker::DrainAll();
