@@ -112,10 +112,27 @@ void BuildParkingScene() {
     // Every level's rewards; the level played in full.
     static std::vector<ParkingLevel> levels;
     levels.clear();
+    std::vector<bool> readable;
     for (int n = 1; n <= count; ++n) {
         auto L = ParkingLevel::Load(n);
         levels.push_back(L ? *L : ParkingLevel{});
         levels.back().number = n;
+        readable.push_back(L.has_value());
+    }
+    // A broken level file (logged by the reader) is never played as an empty lot: the nearest
+    // readable level before it stands in, else the first readable one.
+    if (!readable[static_cast<size_t>(levelNumber - 1)]) {
+        int stand = 0;
+        for (int n = levelNumber - 1; n >= 1 && !stand; --n)
+            if (readable[static_cast<size_t>(n - 1)]) stand = n;
+        for (int n = levelNumber + 1; n <= count && !stand; ++n)
+            if (readable[static_cast<size_t>(n - 1)]) stand = n;
+        if (stand) {
+            Log::Warning("Parking level " + std::to_string(levelNumber) + " cannot be read; playing level " +
+                         std::to_string(stand) + " in its place");
+            levels[static_cast<size_t>(levelNumber - 1)] = levels[static_cast<size_t>(stand - 1)];
+            levels[static_cast<size_t>(levelNumber - 1)].number = levelNumber;
+        }
     }
     const ParkingLevel& level = levels[static_cast<size_t>(levelNumber - 1)];
     CurrentLevelData() = &level;
