@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ParkingLevelTest, PauseStopsTimeAndResumingAsksForItsInterstitial) {
     direct->interstitialReady = mediation->interstitialReady = true;
-    // The resume placement is a remote switch (off in the shipped defaults): the service turns it on.
+    // The shipped switches keep this placement off; a remote document can turn it on.
     RemoteConfigManager::Instance()->SetCustomBoolPlaceholder(AD_Placeholders::ResumeBtn, 1);
     ASSERT_TRUE(Open(2));
     ASSERT_TRUE(WaitForHandOver());
