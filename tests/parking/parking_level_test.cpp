@@ -129,6 +129,15 @@ TEST_F(ParkingLevelTest, ThreeHitsAreAllowedAndTheFourthFails) {
     Orin_SaveLoad::SaveProgress();
     EXPECT_EQ(SaveFile()["Coins"], 500 + lose);
 
+    // Nor does the bay: a failed level's car never parks.
+    GameObject* s = Sensor();
+    controller->player->transform().SetPositionAndRotation(s->transform().position() - s->transform().forward() * 1.9f,
+                                                           s->transform().rotation());
+    Seconds(5.0);
+    EXPECT_FALSE(Detector()->isParked);
+    EXPECT_FALSE(controller->completionStarted());
+    EXPECT_EQ(SaveData::Instance().Coins, 500 + lose);
+
     // Keyboard players retry from the failure panel with Enter.
     Input::FeedKey(Key::Enter, true);
     Frames(1);
