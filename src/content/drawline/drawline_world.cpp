@@ -192,7 +192,7 @@ void BuildFinish(const DrawLineLevelData& level, GameObject* parent) {
     AppendDashes(*edge, r, 0.07f, 0.3f, 0.14f, Color::RGB255(46, 196, 120), -0.01f);
     MeshObject("ZoneEdge", edge, SharedFlat(), g);
 
-    float poleX = s.x / 2 - 0.35f, baseY = -s.y / 2;
+    float poleX = s.x / 2 - 1.1f, baseY = -s.y / 2;  // the cloth flies inside the zone
     GameObject* mile = FlagObject("MileStoneFlag", g, std::min(2.0f, s.y), false);
     mile->transform().SetLocalPosition({poleX, baseY, 0});
     GameObject* flag = FlagObject("FinishFlag", g, std::min(2.4f, s.y + 0.4f), true);
