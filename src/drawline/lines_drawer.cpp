@@ -105,11 +105,12 @@ bool LinesDrawer::UpdatePen() {
         return false;
     }
     float dx = 0, dy = 0;
-    if (Input::GetKey(Key::Left) || Input::GetKey(Key::A)) dx -= 1;
-    if (Input::GetKey(Key::Right) || Input::GetKey(Key::D)) dx += 1;
-    if (Input::GetKey(Key::Up) || Input::GetKey(Key::W)) dy += 1;
-    if (Input::GetKey(Key::Down) || Input::GetKey(Key::S)) dy -= 1;
-    bool space = Input::GetKey(Key::Space);
+    if (Input::GetKey(Key::Left) || Input::GetKey(Key::A) || Input::GetGamepadButton(GamepadButton::DPadLeft)) dx -= 1;
+    if (Input::GetKey(Key::Right) || Input::GetKey(Key::D) || Input::GetGamepadButton(GamepadButton::DPadRight)) dx += 1;
+    if (Input::GetKey(Key::Up) || Input::GetKey(Key::W) || Input::GetGamepadButton(GamepadButton::DPadUp)) dy += 1;
+    if (Input::GetKey(Key::Down) || Input::GetKey(Key::S) || Input::GetGamepadButton(GamepadButton::DPadDown)) dy -= 1;
+    // Held: Space, or the pad's A button.
+    bool space = Input::GetKey(Key::Space) || Input::GetGamepadButton(GamepadButton::A);
     if (!penActive_) {
         if (dx == 0 && dy == 0 && !space) return false;
         penActive_ = true;

@@ -4,8 +4,8 @@
 // line ends when the pointer lifts or the ink runs out (maxPoints). A line of two points or more
 // becomes solid and the car starts; a tap leaves one point, which is thrown away.
 //
-// Without a pointer the keyboard draws: the arrow keys (or WASD) move a pen over the world and
-// Space held down draws with it, as a finger pressed on the screen would.
+// Without a pointer the keyboard or a pad draws: the arrow keys (WASD, the d-pad) move a pen over
+// the world and Space (the pad's A) held down draws with it, as a finger pressed on the screen would.
 #include <string>
 
 #include "platform/engine/component.h"

@@ -297,27 +297,38 @@ TEST_F(DrawLineTest, TheLevelGridOpensALevelAndHomeLeadsBackToTheMenu) {
 
 namespace {
 
-// Keyboard only: the arrows move the pen, Space held down draws.
-TEST_F(DrawLineTest, TheKeyboardPenDrawsARoadWithSpaceHeld) {
-    ASSERT_TRUE(Open(1));
-    Input::FeedKey(Key::Right, true);
-    Frames(1);
-    ASSERT_TRUE(game->linesDrawer->penActive());
-    EXPECT_TRUE(game->linesDrawer->penCursor->activeSelf());
-    Input::FeedKey(Key::Space, true);
-    float carX = Car()->transform().position().x;
-    Seconds(1.2);  // 5 units a second to the right
-    EXPECT_TRUE(game->linesDrawer->currentLine);
-    EXPECT_NEAR(Car()->transform().position().x, carX, 0.05f);  // the arrows moved the pen, not the car
-    Input::FeedKey(Key::Space, false);
-    Input::FeedKey(Key::Right, false);
-    Frames(2);
-    auto lines = Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_GT(lines[0]->points.back().x - lines[0]->points.front().x, 5.0f);
-    EXPECT_TRUE(Car()->forceInput);
-    EXPECT_FALSE(game->linesDrawer->penCursor->activeSelf());
-    ASSERT_TRUE(StepUntil([&] { return game->phase() == Drawline_GamePlay::Phase::Finished; }, 60 * 8));
+// Keyboard or pad only: the arrows (d-pad) move the pen, Space (A) held down draws.
+TEST_F(DrawLineTest, TheKeyboardOrPadPenDrawsARoadWhileItsButtonIsHeld) {
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "keyboard");
+        auto right = [pad](bool down) {
+            if (pad) Input::FeedGamepadButton(GamepadButton::DPadRight, down);
+            else Input::FeedKey(Key::Right, down);
+        };
+        auto draw = [pad](bool down) {
+            if (pad) Input::FeedGamepadButton(GamepadButton::A, down);
+            else Input::FeedKey(Key::Space, down);
+        };
+        ASSERT_TRUE(Open(1));
+        right(true);
+        Frames(1);
+        ASSERT_TRUE(game->linesDrawer->penActive());
+        EXPECT_TRUE(game->linesDrawer->penCursor->activeSelf());
+        draw(true);
+        float carX = Car()->transform().position().x;
+        Seconds(1.2);  // 5 units a second to the right
+        EXPECT_TRUE(game->linesDrawer->currentLine);
+        EXPECT_NEAR(Car()->transform().position().x, carX, 0.05f);  // the arrows moved the pen, not the car
+        draw(false);
+        right(false);
+        Frames(2);
+        auto lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_GT(lines[0]->points.back().x - lines[0]->points.front().x, 5.0f);
+        EXPECT_TRUE(Car()->forceInput);
+        EXPECT_FALSE(game->linesDrawer->penCursor->activeSelf());
+        ASSERT_TRUE(StepUntil([&] { return game->phase() == Drawline_GamePlay::Phase::Finished; }, 60 * 8));
+    }
 }
 
 }  // namespace
