@@ -91,7 +91,7 @@ void LinesDrawer::BeginDraw() {
         return;
     }
     line->UsePhysics(false);
-    line->SetLineColor(lineColorStart, lineColorEnd);
+    line->SetLineColor(lineColor);
     line->SetPointsMinDistance(linePointsMinDistance);
     line->SetLineWidth(lineWidth);
     currentLine = line;
@@ -175,7 +175,7 @@ void LinesDrawer::DropCurrentLine() {
     // It stays as drawn so far, faded, and takes no part in the world.
     if (line->rigidBody) line->rigidBody->simulated = false;
     if (line->lineRenderer) {
-        Color a = lineColorStart, b = lineColorEnd;
+        Color a = lineColor.start, b = lineColor.end;
         a.a = b.a = 1;
         line->lineRenderer->SetColors(Color::Lerp(a, Color::White(), 0.6f), Color::Lerp(b, Color::White(), 0.6f));
     }

@@ -12,6 +12,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/render/line_renderer.h"
 
 namespace orin {
 
@@ -31,8 +32,7 @@ public:
     std::string lineTemplate = "DrawLine.Line";  // template whose object carries a Line
     LayerMask cantDrawOverLayer;
     int cantDrawOverLayerIndex = -1;
-    Color lineColorStart = Color::RGB255(40, 44, 64);
-    Color lineColorEnd = Color::RGB255(72, 60, 110);
+    ColorGradient lineColor{Color::RGB255(40, 44, 64), Color::RGB255(72, 60, 110)};
     float linePointsMinDistance = 0.15f;
     float lineWidth = 0.22f;
     int maxPoints = 501;  // the ink: a stroke ends by itself at this many points
