@@ -8,6 +8,7 @@
 #include "drawline/line.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input_actions.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
 #include "platform/render/camera.h"
@@ -109,8 +110,8 @@ bool LinesDrawer::UpdatePen() {
     if (Input::GetKey(Key::Right) || Input::GetKey(Key::D) || Input::GetGamepadButton(GamepadButton::DPadRight)) dx += 1;
     if (Input::GetKey(Key::Up) || Input::GetKey(Key::W) || Input::GetGamepadButton(GamepadButton::DPadUp)) dy += 1;
     if (Input::GetKey(Key::Down) || Input::GetKey(Key::S) || Input::GetGamepadButton(GamepadButton::DPadDown)) dy -= 1;
-    // Held: Space, or the pad's A button.
-    bool space = Input::GetKey(Key::Space) || Input::GetGamepadButton(GamepadButton::A);
+    // Held: Space, or whatever the "draw" action is bound to (the pad's A unless remapped).
+    bool space = Input::GetKey(Key::Space) || InputActions::Held(Action::Draw);
     if (!penActive_) {
         if (dx == 0 && dy == 0 && !space) return false;
         penActive_ = true;

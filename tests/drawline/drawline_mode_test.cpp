@@ -332,3 +332,30 @@ TEST_F(DrawLineTest, TheKeyboardOrPadPenDrawsARoadWhileItsButtonIsHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pause and reset actions (P and R unless remapped) pause the level and start it again.
+TEST_F(DrawLineTest, ThePauseAndResetKeysPauseAndRestartTheLevel) {
+    ASSERT_TRUE(Open(2));
+    auto tap = [this](Key k) {
+        Input::FeedKey(k, true);
+        Frames(1);
+        Input::FeedKey(k, false);
+        Frames(1);
+    };
+    tap(Key::P);
+    EXPECT_TRUE(game->isPaused);
+    EXPECT_TRUE(game->UI.pausePanel->activeSelf());
+    tap(Key::P);
+    EXPECT_FALSE(game->isPaused);
+    EXPECT_FALSE(game->UI.pausePanel->activeSelf());
+    Ref<Drawline_GamePlay> old(game);
+    tap(Key::R);
+    ASSERT_TRUE(StepUntil([&] { return !old && Drawline_GamePlay::instance; }, 120));
+    game = Drawline_GamePlay::instance;
+    ASSERT_TRUE(StepUntil([&] { return game->phase() == Drawline_GamePlay::Phase::Waiting; }, 60));
+    EXPECT_EQ(game->UI.levelText->text, "Level 2");
+}
+
+}  // namespace
