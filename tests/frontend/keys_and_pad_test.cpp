@@ -271,4 +271,27 @@ TEST_F(KeysAndPadTest, SwitchingAwayFromTheWindowPausesTheLevel) {
     EXPECT_FALSE(Active("Canvas/StuntScreen/PauseMenu"));
 }
 
+TEST_F(KeysAndPadTest, TheCoursePreviewAndTheDriverChoiceTakeEnter) {
+    GameManager::Instance().currentGameMode = GameMode::CAREER;
+    GameManager::Instance().CurrentLevel = 1;
+    Open("GamePlay");
+    auto shown = [](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        return go && go->activeInHierarchy();
+    };
+    for (int i = 0; i < 60 * 15 && !shown("OverViewEndBtn"); ++i) Frames(1);
+    ASSERT_TRUE(shown("OverViewEndBtn"));
+    Frames(1);
+    EXPECT_EQ(Selected(), "PlayButton");
+    Key(Key::Enter);  // skips the flight
+    Frames(2);
+    EXPECT_FALSE(shown("OverViewEndBtn"));
+    for (int i = 0; i < 60 * 10 && !shown("SelectionPanel"); ++i) Frames(1);
+    ASSERT_TRUE(shown("SelectionPanel"));
+    EXPECT_EQ(Selected(), "SelectButton");
+    Key(Key::Enter);  // DRIVE
+    Frames(2);
+    EXPECT_FALSE(shown("SelectionPanel"));
+}
+
 }  // namespace

@@ -319,14 +319,22 @@ void UiInputDispatcher::Navigate(const std::vector<UiNode>& nodes) {
     // An open dialog owns the focus: it takes it as it opens (unless the screen already gave it
     // to one of the dialog's controls), and keeps it inside.
     if (modal && modal->wantsFocus() && isCand(sel) && ui_detail::IsWithin(sel, modal->gameObject())) modal->FocusTaken();
+    bool placed = true;
     if (modal && (modal->wantsFocus() || !sel || !ui_detail::IsWithin(sel, modal->gameObject()))) {
         GameObject* first = nullptr;
         if (Selectable* f = modal->firstSelected.get(); f && isCand(f->gameObject())) first = f->gameObject();
         if (!first && !cands.empty()) first = tabOrder().front()->go;
-        focus(first);
-        modal->FocusTaken();
+        if (first) {
+            focus(first);
+            modal->FocusTaken();
+        } else {
+            // Nothing to focus yet (the dialog fades in, its buttons come later): keep trying.
+            if (sel && !ui_detail::IsWithin(sel, modal->gameObject())) Select(nullptr);
+            sel = nullptr;
+            placed = false;
+        }
     }
-    ModalPanel::ClearFocusPending();
+    if (placed) ModalPanel::ClearFocusPending();
     bool selValid = isCand(sel);
 
     // Directions: a press moves once, a hold repeats after a pause.
