@@ -378,4 +378,19 @@ TEST_F(KeysAndPadTest, TheGaragesCarsBrowseByWheelKeysAndShoulders) {
     EXPECT_EQ(GameManager::Instance().CurrentPlayer, first);
 }
 
+TEST_F(KeysAndPadTest, BackClosesADialogOverTheMenuBeforeAskingToQuit) {
+    Open("MainMenu");
+    Seconds(1.4);
+    ASSERT_TRUE(Press("Canvas/Screen/DailyRewardsButton"));
+    Frames(2);
+    ASSERT_TRUE(Active("Canvas/Screen/DailyRewardsPanel"));
+    EXPECT_TRUE(FocusUsable());
+    Key(Key::Escape);
+    EXPECT_FALSE(Active("Canvas/Screen/DailyRewardsPanel"));
+    EXPECT_FALSE(Active("Canvas/Screen/ExitDialogue"));
+    EXPECT_EQ(Selected(), "DailyRewardsButton");  // the focus is back where it was
+    Key(Key::Escape);
+    EXPECT_TRUE(Active("Canvas/Screen/ExitDialogue"));
+}
+
 }  // namespace
