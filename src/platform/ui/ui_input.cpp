@@ -321,6 +321,10 @@ void UiInputDispatcher::Navigate(const std::vector<UiNode>& nodes) {
     if (modal && modal->wantsFocus() && isCand(sel) && ui_detail::IsWithin(sel, modal->gameObject())) modal->FocusTaken();
     bool placed = true;
     if (modal && (modal->wantsFocus() || !sel || !ui_detail::IsWithin(sel, modal->gameObject()))) {
+        // What the screen focused beneath the dialog gets the focus back when the dialog closes
+        // (a screen may choose its main button after a dialog already opened over it).
+        if (sel && !ui_detail::IsWithin(sel, modal->gameObject()) && !modal->previousSelection)
+            modal->previousSelection = sel;
         GameObject* first = nullptr;
         if (Selectable* f = modal->firstSelected.get(); f && isCand(f->gameObject())) first = f->gameObject();
         if (!first && !cands.empty()) first = tabOrder().front()->go;
