@@ -325,15 +325,19 @@ TEST_F(KeysAndPadTest, SwitchingAwayFromTheWindowPausesTheLevel) {
     GameManager::Instance().CurrentLevel = 1;
     Open("GamePlay_GT");
     ASSERT_TRUE(WaitForControl(30));
+    Input::FeedKey(Key::Up, true);  // accelerating as the player switches away
+    Frames(2);
     Engine::Get().BroadcastApplicationFocus(false);
     Frames(1);
     EXPECT_TRUE(Active("Canvas/StuntScreen/PauseMenu"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     // Back in the window: still paused, with the menu to resume from.
     Engine::Get().BroadcastApplicationFocus(true);
-    Frames(3);
+    Frames(40);
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(Selected(), "ResumeBtn");
+    EXPECT_EQ(Selected(), "ResumeBtn");  // the held key did not move the pause menu's focus
+    Input::FeedKey(Key::Up, false);
+    Frames(1);
     Key(Key::Enter);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(Active("Canvas/StuntScreen/PauseMenu"));

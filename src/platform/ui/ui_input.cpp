@@ -331,6 +331,9 @@ void UiInputDispatcher::Navigate(const std::vector<UiNode>& nodes) {
         if (first) {
             focus(first);
             modal->FocusTaken();
+            // A direction still held from before (the throttle as the pause menu opens) does
+            // not move the new focus: only a fresh press does.
+            waitRelease_ = HeldDirection() != MoveDirection::None;
         } else {
             // Nothing to focus yet (the dialog fades in, its buttons come later): keep trying.
             if (sel && !ui_detail::IsWithin(sel, modal->gameObject())) Select(nullptr);
@@ -345,7 +348,10 @@ void UiInputDispatcher::Navigate(const std::vector<UiNode>& nodes) {
     MoveDirection held = HeldDirection();
     MoveDirection dir = MoveDirection::None;
     float dt = Time::unscaledDeltaTime();
-    if (held != heldDir_) {
+    if (waitRelease_) {
+        if (held == MoveDirection::None) waitRelease_ = false;
+        heldDir_ = held;
+    } else if (held != heldDir_) {
         heldDir_ = held;
         heldFor_ = 0;
         nextRepeat_ = 0.45f;
