@@ -5,6 +5,7 @@
 
 #include "content/career_characters.h"
 #include "content/scenes/stunt_scenes.h"
+#include "content/ui/stunt_ui.h"
 #include "content/ui/hud_bindings.h"
 #include "platform/animation/animation_player.h"
 #include "platform/engine/engine.h"
@@ -140,7 +141,7 @@ const bool kPluggedIn = [] {
 void BuildCareerStage(Orin_GameController& c, const Level_Data& level, int number) {
     EnsureCharacterTemplates();
     // The career's screens keep clear of the banner strip, as the menus do.
-    GameObject* canvas = ui::CreateObject(ui::CreateCanvas("CareerCanvas", 5), "CareerScreen", {1280, 720});
+    GameObject* canvas = ui::CreateObject(ui::CreateCanvas("CareerCanvas", kCareerScreensOrder), "CareerScreen", {1280, 720});
     ui::Stretch(canvas);
     canvas->AddComponent<AdSafeArea>();
     BuildOverview(c, level, number, canvas);

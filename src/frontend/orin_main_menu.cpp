@@ -160,7 +160,7 @@ void Orin_MainMenu::WatchVideoForCoins() {
     Ref<Orin_MainMenu> self(this);
     int coins = coinsPerVideo;
     Orin_AdsManager::ShowRewardedVideo(AD_Placeholders::CanShowRewarded, "DoubleRereward", [self, coins] {
-        SaveData::Instance().Coins += coins;
+        SaveData::Instance().AddCoins(coins);
         Orin_SaveLoad::SaveProgress();
         if (!self) return;
         self->UpdateCoins();

@@ -236,7 +236,7 @@ TEST_P(EveryScreenTest, FromTheMenuToALevelAndBack) {
 
     // Paused: the pause menu has the focus; down to HOME.
     h.pause(*this);
-    ASSERT_TRUE(Active("Canvas/StuntScreen/PauseMenu"));
+    ASSERT_TRUE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(Selected(), "ResumeBtn");
     for (int i = 0; i < 3 && Selected() != "HomeBtn"; ++i) {
@@ -329,7 +329,7 @@ TEST_F(KeysAndPadTest, SwitchingAwayFromTheWindowPausesTheLevel) {
     Frames(2);
     Engine::Get().BroadcastApplicationFocus(false);
     Frames(1);
-    EXPECT_TRUE(Active("Canvas/StuntScreen/PauseMenu"));
+    EXPECT_TRUE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     // Back in the window: still paused, with the menu to resume from.
     Engine::Get().BroadcastApplicationFocus(true);
@@ -340,7 +340,7 @@ TEST_F(KeysAndPadTest, SwitchingAwayFromTheWindowPausesTheLevel) {
     Frames(1);
     Key(Key::Enter);
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_FALSE(Active("Canvas/StuntScreen/PauseMenu"));
+    EXPECT_FALSE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
 }
 
 TEST_F(KeysAndPadTest, TheCoursePreviewAndTheDriverChoiceTakeEnter) {

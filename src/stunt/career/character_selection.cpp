@@ -314,6 +314,8 @@ void CharacterSelection::Update() {
         return;
     }
     if (closed_) return;
+    // Paused, the pause menu takes the keys: nothing under it starts getting in.
+    if (Time::timeScale() == 0.0f) return;
     // The get-in action (E by default, pad Y) or Enter gets in while the button shows.
     if (carEnterBtn && carEnterBtn->activeInHierarchy() &&
         (InputActions::Pressed(Action::GetIn) || Input::GetKeyDown(Key::Enter)))
