@@ -10,6 +10,7 @@
 #include "core/save_data.h"
 #include "drawline/drawline_car_controller.h"
 #include "drawline/lines_drawer.h"
+#include "platform/engine/input_actions.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/launch_options.h"
@@ -116,7 +117,8 @@ void Drawline_GamePlay::Update() {
     if (async_ && UI.fillbar) UI.fillbar->SetFillAmount(std::clamp(async_->progress, 0.0f, 1.0f));
     if (UI.inkFill && linesDrawer) UI.inkFill->SetFillAmount(linesDrawer->InkLeft());
     if (loadingScene_) return;
-    if (Input::GetKeyDown(Key::Escape) && (phase_ == Phase::Waiting || phase_ == Phase::Driving)) {
+    if ((Input::GetKeyDown(Key::Escape) || InputActions::Pressed(Action::Pause)) &&
+        (phase_ == Phase::Waiting || phase_ == Phase::Driving)) {
         if (isPaused) Resume();
         else Pause();
         return;

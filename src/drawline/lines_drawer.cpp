@@ -6,6 +6,7 @@
 #include "drawline/drawline_car_controller.h"
 #include "drawline/drawline_game_play.h"
 #include "drawline/line.h"
+#include "platform/engine/input_actions.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/physics2d/physics2d.h"
@@ -109,7 +110,7 @@ bool LinesDrawer::UpdatePen() {
     if (Input::GetKey(Key::Right) || Input::GetKey(Key::D)) dx += 1;
     if (Input::GetKey(Key::Up) || Input::GetKey(Key::W)) dy += 1;
     if (Input::GetKey(Key::Down) || Input::GetKey(Key::S)) dy -= 1;
-    bool space = Input::GetKey(Key::Space);
+    bool space = Input::GetKey(Key::Space) || InputActions::Held(Action::Draw);  // the pen down
     if (!penActive_) {
         if (dx == 0 && dy == 0 && !space) return false;
         penActive_ = true;

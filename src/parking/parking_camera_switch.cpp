@@ -1,6 +1,7 @@
 #include "parking/parking_camera_switch.h"
 
 #include "parking/parking_game_controller.h"
+#include "platform/engine/input_actions.h"
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/engine/engine.h"
@@ -34,13 +35,13 @@ void ParkingCameraSwitch::Update() {
     bool driving = pc->flightEnded() && !pc->completionStarted() && !pc->levelFailedFlag;
     if (GameObject* b = cameraButton.get(); b && b->activeSelf() != pc->flightEnded()) b->SetActive(pc->flightEnded());
     bool pauseOpen = pc->parking_UI.LevelPausePanel && pc->parking_UI.LevelPausePanel->activeSelf();
-    if (Input::GetKeyDown(Key::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start)) {
+    if (Input::GetKeyDown(Key::Escape) || InputActions::Pressed(Action::Pause)) {
         if (pauseOpen) pc->ResumeGame();
         else if (driving && Time::timeScale() > 0) pc->PauseGame();
         return;
     }
     if (pauseOpen || Time::timeScale() == 0) return;
-    if (Input::GetKeyDown(Key::C) || Input::GetGamepadButtonDown(GamepadButton::Y)) Toggle();
+    if (InputActions::Pressed(Action::Camera) || Input::GetGamepadButtonDown(GamepadButton::Y)) Toggle();
 }
 
 }  // namespace orin

@@ -351,7 +351,8 @@ TEST_F(KeysAndPadTest, TheCoursePreviewAndTheDriverChoiceTakeEnter) {
         GameObject* go = GameObject::Find(name);
         return go && go->activeInHierarchy();
     };
-    for (int i = 0; i < 60 * 15 && !shown("OverViewEndBtn"); ++i) Frames(1);
+    // The flight shows once the level's loading cover has gone.
+    for (int i = 0; i < 60 * 15 && !(shown("OverViewEndBtn") && !shown("DummyLoading")); ++i) Frames(1);
     ASSERT_TRUE(shown("OverViewEndBtn"));
     Frames(1);
     EXPECT_EQ(Selected(), "PlayButton");

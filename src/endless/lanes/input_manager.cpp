@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/input_actions.h"
 #include "platform/engine/engine.h"
 
 namespace orin {
@@ -32,13 +33,13 @@ void InputManager::OnDestroy() {
 }
 
 bool InputManager::HeldLeft() const {
-    bool keys = keyboardControls && (Input::GetKey(Key::Left) || Input::GetKey(Key::A));
+    bool keys = keyboardControls && InputActions::Held(Action::LaneLeft);  // as the player bound them
     return keys || Input::GetButton("LEFT") || Input::GetGamepadButton(GamepadButton::DPadLeft) ||
            Input::GetGamepadButton(GamepadButton::LeftShoulder) || autoLeft;
 }
 
 bool InputManager::HeldRight() const {
-    bool keys = keyboardControls && (Input::GetKey(Key::Right) || Input::GetKey(Key::D));
+    bool keys = keyboardControls && InputActions::Held(Action::LaneRight);
     return keys || Input::GetButton("RIGHT") || Input::GetGamepadButton(GamepadButton::DPadRight) ||
            Input::GetGamepadButton(GamepadButton::RightShoulder) || autoRight;
 }

@@ -1,6 +1,7 @@
 #include "endless/lanes/lane_buttons.h"
 
 #include "endless/gameplay_controller.h"
+#include "platform/engine/input_actions.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/hold_button.h"
@@ -22,7 +23,7 @@ void EndlessKeys::Update() {
     GameplayController* gc = GameplayController::Instance();
     if (!gc) return;
     if (EventSystem* es = EventSystem::current()) es->keyboardNavigation = gc->currentGameState != GameState::PLAYING;
-    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P) || Input::GetGamepadButtonDown(GamepadButton::Start)) {
+    if (Input::GetKeyDown(Key::Escape) || InputActions::Pressed(Action::Pause)) {
         if (gc->currentGameState == GameState::PLAYING) gc->PauseGame();
         else if (gc->currentGameState == GameState::PAUSED) gc->ResumeGame();
     }
