@@ -8,6 +8,7 @@
 #include "endless/lanes/lane_buttons.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_animation.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -53,6 +54,7 @@ Text* Outlined(Text* t) {
 GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** cardOut) {
     Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
     ui::Stretch(back->gameObject());
+    back->gameObject()->AddComponent<ModalPanel>();  // keys and pad stay in the dialog
     back->raycastTarget = true;
     Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
     Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);

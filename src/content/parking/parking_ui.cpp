@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_animation.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/driving_controls.h"
@@ -57,6 +58,7 @@ Text* Titled(GameObject* parent, const std::string& name, const std::string& tex
 GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** layerOut) {
     Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
     ui::Stretch(back->gameObject());
+    back->gameObject()->AddComponent<ModalPanel>();  // keys and pad stay in the dialog
     Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
     Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
     Image* band = ui::CreateImage(card->gameObject(), "Band", Sprites::RoundedRect(28), Color::RGB255(44, 58, 96), {size.x, 96});

@@ -46,8 +46,11 @@ bool IsWithin(const GameObject* go, const GameObject* root) {
 }
 
 int TopModal(const std::vector<UiNode>& nodes) {
-    for (size_t i = nodes.size(); i-- > 0;)
+    for (size_t i = nodes.size(); i-- > 0;) {
+        // A dialog faded out or letting the pointer through is not holding the screen.
+        if (nodes[i].alpha <= 0.01f || !nodes[i].blocksRaycasts) continue;
         if (auto* m = nodes[i].go->GetComponent<ModalPanel>(); m && m->enabled()) return static_cast<int>(i);
+    }
     return -1;
 }
 
