@@ -291,7 +291,7 @@ void PausePanel(GameObject* screen, RaceUI& ui) {
 void FailPanel(GameObject* screen, RaceUI& ui) {
     const auto& th = ui::DefaultTheme();
     GameObject* card = nullptr;
-    GameObject* layer = Modal(screen, "KnockOutPanel", {620, 420}, &card);
+    GameObject* layer = Modal(screen, "KnockOutPanel", {620, 360}, &card);
     ui.failTitle = Outlined(Label(card, "FailTitle", "KNOCKED OUT", 46, Color::RGB255(255, 110, 100), {0.5f, 1}, {0, -42}, {580, 60}));
     ui.failReason = Label(card, "FailReason", "", 28, Color::White(), {0.5f, 1}, {0, -130}, {560, 44}, TextAnchor::MiddleCenter, FontStyle::Normal);
     Image* coins = ui::CreateImage(card, "CoinIcon", Sprites::Coin(), kGold, {44, 44});
