@@ -294,6 +294,14 @@ TEST_F(RaceTest, PausingFreezesTheRaceAndIsRefusedOnTheGridAndAfterTheFinish) {
     rm()->raceCompleted = true;
     rm()->PauseRace();
     EXPECT_EQ(rm()->_raceState, State::Racing);
+    // Knocked out: the knock-out panel stays, pausing is refused.
+    rm()->raceCompleted = false;
+    rm()->KnockoutRacer(*PlayerStats());
+    EXPECT_EQ(rm()->_raceState, State::KnockedOut);
+    rm()->PauseRace();
+    EXPECT_EQ(rm()->_raceState, State::KnockedOut);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(RaceUI::instance->failRacePanel->activeSelf());
 }
 
 TEST_F(SceneTest, LevelTimerShowsMinutesAndSecondsAndItsBonusFollowsTheTimeLeft) {
@@ -333,6 +341,28 @@ TEST_F(SceneTest, LevelTimerShowsMinutesAndSecondsAndItsBonusFollowsTheTimeLeft)
     EXPECT_EQ(SaveData::Instance().Coins, 100);
     c->DoubleYourReward();
     EXPECT_EQ(SaveData::Instance().Coins, 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceTest, TheKeyboardStartsTheRaceAndLeavesAFinishedOne) {
+    OpenTrack(0, 0, false);
+    ASSERT_EQ(rm()->_raceState, State::StartingGrid);
+    Input::FeedKey(Key::Enter, true);
+    Frames(1);
+    Input::FeedKey(Key::Enter, false);
+    ASSERT_TRUE(RunUntil([&] { return RaceUI::instance->racingUI.countdown->text == "3"; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return rm()->raceStarted; }, 15));
+    rm()->KnockoutRacer(*PlayerStats());
+    Frames(30);
+    ASSERT_TRUE(RaceUI::instance->failRacePanel->activeInHierarchy());
+    Input::FeedKey(Key::Escape, true);
+    Frames(1);
+    Input::FeedKey(Key::Escape, false);
+    EXPECT_EQ(GameManager::Instance().menuState, "Main");
+    ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }, 10));
 }
 
 }  // namespace
