@@ -366,3 +366,37 @@ TEST_F(RaceTest, TheKeyboardStartsTheRaceAndLeavesAFinishedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, RaceMessagesWaitTheirTurnAndTheMostRecentComesNext) {
+    GameObject* go = GameObject::Create("RaceUI");
+    go->SetActive(false);
+    auto* ui = go->AddComponent<RaceUI>();
+    ui->racingUI.raceInfo = GameObject::Create("RaceInfo", go)->AddComponent<Text>();
+    go->SetActive(true);
+    Step(2);
+    ui->ShowRaceInfo("Final Lap!", 1.0f, Color::White());
+    ui->ShowRaceInfo("Axel eliminated.", 2.0f, Color::White());
+    ui->ShowRaceInfo("New best time!", 2.0f, Color::White());
+    Step(1);
+    EXPECT_EQ(ui->racingUI.raceInfo->text, "Final Lap!");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60 * 12; ++i) {
+        Step(1);
+        const std::string& t = ui->racingUI.raceInfo->text;
+        if (!t.empty() && (seen.empty() || seen.back() != t)) seen.push_back(t);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Final Lap!", "New best time!", "Axel eliminated."}));
+    EXPECT_EQ(ui->racingUI.raceInfo->text, "");
+    // Ordinal suffixes for the first four places; none beyond.
+    EXPECT_EQ(RaceUI::Ordinal(1), "st");
+    EXPECT_EQ(RaceUI::Ordinal(2), "nd");
+    EXPECT_EQ(RaceUI::Ordinal(3), "rd");
+    EXPECT_EQ(RaceUI::Ordinal(4), "th");
+    EXPECT_EQ(RaceUI::Ordinal(5), "");
+    EXPECT_EQ(RaceUI::Grouped(1234567.4f), "1,234,567");
+    EXPECT_EQ(FormatRaceTime(83.456f), "01:23:45");
+}
+
+}  // namespace
