@@ -400,3 +400,33 @@ TEST_F(SceneTest, RaceMessagesWaitTheirTurnAndTheMostRecentComesNext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RaceTest, TheSteeringAssistZoneHelpsThePlayersCarOnly) {
+    OpenTrack(0, 0, false);
+    ASSERT_TRUE(StartRace());
+    GameObject* zone = GameObject::Find("SteeringAssistZone");
+    ASSERT_NE(zone, nullptr);
+    RacerStatistics* rival = nullptr;
+    for (RacerStatistics* s : rm()->Racers())
+        if (!s->IsPlayer()) rival = s;
+    ASSERT_NE(rival, nullptr);
+    CarController* mine = PlayerStats()->car();
+    CarController* theirs = rival->car();
+    float theirLinear = theirs->steerHelperLinearVelStrength;
+    Vec3 at = zone->transform().position() - Vec3{0, 1.9f, 0};
+    Quat q = zone->transform().rotation();
+    theirs->Reposition(at + zone->transform().right() * 3.0f, q);
+    mine->Reposition(at - zone->transform().right() * 3.0f, q);
+    Frames(10);
+    EXPECT_FLOAT_EQ(mine->steerHelperLinearVelStrength, 0.5f);
+    EXPECT_FLOAT_EQ(mine->steerHelperAngularVelStrength, 1.0f);
+    EXPECT_FLOAT_EQ(theirs->steerHelperLinearVelStrength, theirLinear);
+    // Leaving the zone keeps the help.
+    mine->Reposition(at + zone->transform().forward() * 80.0f, q);
+    Frames(10);
+    EXPECT_FLOAT_EQ(mine->steerHelperLinearVelStrength, 0.5f);
+}
+
+}  // namespace

@@ -90,7 +90,7 @@ GameObject* Barrier(const std::vector<Vec3>& c, float offset, const Palette& pal
 
 }  // namespace
 
-RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& t, bool showGates) {
+RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& t, bool showGates, bool assistZone) {
     RaceTrackWorld w;
     Palette pal = PaletteFor(t.environment);
     w.root = GameObject::Create("Track");
@@ -279,6 +279,26 @@ RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& t, bool showGates) {
             post->transform().SetLocalPosition({x, 0, 0});
         }
         CreateMeshObject("Beam", track::BoxMesh({half * 2 + 0.6f, 0.8f, 0.5f}, Color::White(), {0, 6, 0}), archMat, cp);
+    }
+
+    // A steering-assist zone at the tightest bend: a player's car that comes through it keeps a
+    // firmer steering help from then on (not on drift tracks, where the car is meant to slide).
+    if (assistZone) {
+        size_t tight = 0;
+        float most = -1;
+        for (size_t i = 0; i < n; ++i) {
+            float turn = Vec3::Angle(DirAt(c, (i + n - 3) % n), DirAt(c, (i + 3) % n));
+            if (turn > most) {
+                most = turn;
+                tight = i;
+            }
+        }
+        GameObject* zone = GameObject::Create("SteeringAssistZone", root);
+        zone->transform().SetPositionAndRotation(c[tight] + Vec3{0, 2, 0}, Quat::LookRotation(DirAt(c, tight), Vec3::Up()));
+        auto* box = zone->AddComponent<BoxCollider>(Vec3{t.roadWidth + 2 * kBarrierGap, 4, 24});
+        box->isTrigger = true;
+        zone->layer = LayerMask::IgnoreRaycast;
+        zone->AddComponent<SteeringAssistZone>();
     }
 
     // Cinematic camera spots.

@@ -159,7 +159,7 @@ void BuildRacingScene() {
     sun->type = LightType::Directional;
     RenderSettings::ApplyEnvironment(EnvironmentLook::Preset(layout->environment), sun);
 
-    RaceTrackWorld world = BuildRaceTrackWorld(*layout, type == RaceType::Checkpoints || type == RaceType::SpeedTrap);
+    RaceTrackWorld world = BuildRaceTrackWorld(*layout, type == RaceType::Checkpoints || type == RaceType::SpeedTrap, type != RaceType::Drift);
 
     // Cameras.
     GameObject* drive = GameObject::Create("DrivingCamera");
