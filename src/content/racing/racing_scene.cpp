@@ -93,16 +93,18 @@ GameObject* AddCamera(const std::string& name, const Vec3& at, const Vec3& lookA
     return go;
 }
 
-// The rivals' cars: on easy tracks at most a tenth faster than the player's own car (top speed),
-// on medium ones a quarter, on hard ones any car of the garage.
+// The rivals' cars: on easy tracks at most a fifth faster than the player's own car (top speed),
+// on medium ones a third, on hard ones any car of the garage; the player's own model only when
+// nothing else fits, so the rivals do not look like the player's car.
 std::vector<std::string> RivalCars(int playerCar, const std::string& difficulty) {
     const auto& all = VehicleList::All();
-    float mine = VehicleList::At(playerCar).physics.topSpeedKmh;
-    float cap = difficulty == "Easy" ? 1.1f : difficulty == "Meduim" ? 1.25f : 100.0f;
+    const VehicleInfo& me = VehicleList::At(playerCar);
+    float cap = difficulty == "Easy" ? 1.2f : difficulty == "Meduim" ? 1.35f : 100.0f;
     std::vector<std::string> out;
     for (const VehicleInfo& v : all)
-        if (v.physics.topSpeedKmh <= mine * cap + 0.5f) out.push_back(v.templateName);
-    if (out.empty()) out.push_back(VehicleList::At(playerCar).templateName);
+        if (v.templateName != me.templateName && v.physics.topSpeedKmh <= me.physics.topSpeedKmh * cap + 0.5f)
+            out.push_back(v.templateName);
+    if (out.empty()) out.push_back(me.templateName);
     return out;
 }
 
