@@ -212,6 +212,30 @@ TEST_F(LevelSceneTest, ShowsOnlyTheGridOfTheModeAndOpensByProgress) {
     EXPECT_TRUE(ui::FindByPath(grid + "3/Lock")->activeSelf());
 }
 
+// A locked track is bought after a YES to its price, as cars and modes are.
+TEST_F(LevelSceneTest, BuyingATrackAsksFirst) {
+    GameManager::Instance().currentGameMode = GameMode::RACING;
+    SaveData::Instance().Coins = 9999999;
+    Open("LevelSelection");
+    Seconds(1.5);
+    auto* tracks = SettingRacingTracks::instance;
+    ASSERT_TRUE(tracks);
+    tracks->NextArrow();  // the second track, locked
+    Frames(1);
+    ASSERT_TRUE(tracks->menuTracks[1].isLocked);
+    const int price = tracks->menuTracks[1].price;
+    const std::string buy = "Canvas/Screen/RacingTracks/RacingButtons/BuyButton";
+    ASSERT_TRUE(Press(buy));
+    ASSERT_TRUE(Active("Canvas/PurchaseConfirm"));
+    EXPECT_EQ(SaveData::Instance().Coins, 9999999);
+    ASSERT_TRUE(Press("Canvas/PurchaseConfirm/Panel/NoButton"));
+    EXPECT_TRUE(tracks->menuTracks[1].isLocked);
+    ASSERT_TRUE(Press(buy));
+    ASSERT_TRUE(Press("Canvas/PurchaseConfirm/Panel/YesButton"));
+    EXPECT_FALSE(tracks->menuTracks[1].isLocked);
+    EXPECT_EQ(SaveData::Instance().Coins, 9999999 - price);
+}
+
 TEST_F(LevelSceneTest, BackGoesToTheGarage) {
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     Open("LevelSelection");
