@@ -159,3 +159,27 @@ TEST_F(MenusFitTest, ALevelGridShowsEveryLevelAboveABanner) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a banner on screen the mode grid still shows every card whole.
+TEST_F(MenusFitTest, TheModeGridShowsEveryCardAboveABanner) {
+    AdSafeArea::Sim = SimDevice::AdSpace_Bottom;
+    Open("PlayerSelection");
+    Seconds(1.5);
+    GameObject* panel = ui::FindByPath("Canvas/ModeSelection");
+    ASSERT_TRUE(panel);
+    panel->SetActive(true);
+    Frames(2);
+    GameObject* view = ui::FindByPath("Canvas/ModeSelection/Panel/Modes/Viewport");
+    GameObject* content = ui::FindByPath("Canvas/ModeSelection/Panel/Modes/Viewport/Content");
+    ASSERT_TRUE(view && content);
+    ASSERT_GE(content->transform().childCount(), 11);
+    for (int i = 0; i < content->transform().childCount(); ++i) {
+        GameObject* card = content->transform().GetChild(i)->gameObject();
+        EXPECT_TRUE(LiesInside(card, view)) << card->name;
+    }
+    ExpectFits("Canvas/ModeSelection");
+}
+
+}  // namespace
