@@ -189,7 +189,7 @@ void BuildLevelSelectionScene() {
     ui::Place(title->gameObject(), {0.5f, 1}, {0, -62}, {700, 70});
     Text* coins = BuildCoinCounter(canvas, "CoinCounter");
     // Under the title, over the grid's top edge: a short note, never on a button for long.
-    Text* message = BuildMessageLine(canvas, "MessageText", -112, 700, {0.5f, 1});
+    Text* message = BuildMessageLine(canvas, "MessageText", -112, 560, {0.5f, 1});
 
     GameObject *careerP = nullptr, *gtP = nullptr, *mountainP = nullptr, *multiP = nullptr, *parkingP = nullptr,
                *drawP = nullptr;
