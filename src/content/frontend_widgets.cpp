@@ -14,6 +14,7 @@
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/outline.h"
@@ -132,6 +133,7 @@ Text* BuildMessageLine(GameObject* canvas, const std::string& name, float y, flo
 Image* BuildModal(GameObject* canvas, const std::string& name, Vec2 size, const std::string& title, Color accent) {
     Image* dim = ui::CreateImage(canvas, name, nullptr, Color::RGB255(6, 10, 24, 190));
     ui::Stretch(dim->gameObject());  // takes every tap behind the dialog
+    dim->gameObject()->AddComponent<ModalPanel>();  // and the keys and pad
     Image* panel = ui::CreatePanel(dim->gameObject(), "Panel", Palette::navy, size, 26);
     Image* band = ui::CreateImage(panel->gameObject(), "TitleBand", Sprites::RoundedRect(26), accent, {size.x, 86});
     ui::Place(band->gameObject(), {0.5f, 1}, {0, -43}, {size.x, 86});

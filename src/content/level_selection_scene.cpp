@@ -25,6 +25,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "parking/parking_level.h"
 #include "stunt/level_table.h"
 #include "stunt/loading_screen.h"
 
@@ -197,7 +198,7 @@ void BuildLevelSelectionScene() {
     const int gtCount = ShippedLevelCount(GameMode::GT_STUNTS, 6);
     const int mountainCount = ShippedLevelCount(GameMode::MOUNTAIN_CLIMB, 6);
     const int multiCount = ShippedLevelCount(GameMode::MULTIPLAYER, 6);
-    const int parkingCount = 6, drawCount = 30;
+    const int parkingCount = std::max(1, ParkingLevel::ShippedCount()), drawCount = 30;
     GameObject* career = LevelGrid(canvas, "CareerLevels", careerCount,
                                    mode == GameMode::TIME_TRIAL ? Palette::teal : Palette::orange, &careerP, message);
     GameObject* gt = LevelGrid(canvas, "GtStuntLevels", gtCount, Palette::blue, &gtP, message);

@@ -23,6 +23,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -163,6 +164,7 @@ void BuildMainMenuScene() {
     Button* exitYes = ui::CreateButton(exitPanel->gameObject(), "YesButton", "YES", Palette::red, {220, 76});
     ui::Place(exitYes->gameObject(), {0.5f, 0}, {130, 60}, {220, 76});
     GameObject* exitDialogue = exitPanel->gameObject()->parentObject();
+    exitDialogue->GetComponent<ModalPanel>()->firstSelected = exitNo;  // Enter on an open quit dialog keeps playing
 
     // Update panel.
     Image* updatePanel = Dialog(canvas, "UpdatePanel", "UPDATE AVAILABLE",
@@ -195,6 +197,7 @@ void BuildMainMenuScene() {
     ui::Place(profileClose->gameObject(), {1, 1}, {-18, -18}, {64, 64}, {1, 1});
     // Between the name field and SAVE, inside the window.
     Text* profileMessage = BuildMessageLine(profilePanel->gameObject(), "MessageText", -71, 640);
+    profileRoot->GetComponent<ModalPanel>()->firstSelected = nameField;
 
     SettingsWindow* settings = BuildSettingsWindow(canvas, QualitySelector::Toggles);
 
@@ -268,6 +271,7 @@ void BuildMainMenuScene() {
     });
     OnClick(profileBtn, [profileRoot] { profileRoot->SetActive(true); });
     OnClick(profileSave, [profile] { profile->Save(); });
+    nameField->onSubmit.AddListener([profile](const std::string&) { profile->Save(); });  // Enter saves
     OnClick(profileClose, [profileRoot] { profileRoot->SetActive(false); });
     OnClick(later, [check] { check->CancelUpdate(); });
     OnClick(update, [check] { check->AcceptUpdate(); });

@@ -215,7 +215,7 @@ void ModeSelection::UnlockModeWithCoins(int num) {
             continue;
         }
         entry.isLocked = false;
-        save.Coins -= rule.value;
+        save.AddCoins(-static_cast<long long>(rule.value));
         Orin_SaveLoad::SaveProgress();
         for (Text* t : {playersCoinsText.get(), modesCoinsText.get()})
             if (t) t->text = frontend::GroupDigits(save.Coins);

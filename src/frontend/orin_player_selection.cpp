@@ -12,12 +12,14 @@
 #include "frontend/ui_sound.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/ui_tweens.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -71,6 +73,18 @@ void Orin_PlayerSelection::Update() {
     if (async) {
         float p = async->progress >= 0.9f ? 1.0f : async->progress;
         if (Selection_UI.FillBar) Selection_UI.FillBar->SetFillAmount(p);
+    }
+    GameObject* modes = Selection_UI.carrerModeSelection.get();
+    if (opened_ && !loading_ && !(modes && modes->activeSelf()) && ModalPanel::openCount() == 0) {
+        // Browsing the cars without the arrows: the mouse wheel, Page Up / Page Down (or , and .)
+        // and the pad's shoulder buttons.
+        float wheel = Input::mouseScroll();
+        bool next = wheel < 0 || Input::GetKeyDown(Key::PageDown) || Input::GetKeyDown(Key::Period) ||
+                    Input::GetGamepadButtonDown(GamepadButton::RightShoulder);
+        bool prev = wheel > 0 || Input::GetKeyDown(Key::PageUp) || Input::GetKeyDown(Key::Comma) ||
+                    Input::GetGamepadButtonDown(GamepadButton::LeftShoulder);
+        if (next && !prev) Next();
+        else if (prev && !next) Previous();
     }
     if (loading_ || !frontend::BackPressed()) return;
     if (ConfirmDialog* confirm = purchaseConfirm.get(); confirm && confirm->isOpen()) {
@@ -226,7 +240,7 @@ void Orin_PlayerSelection::BuyCurrentPlayerWithCashPrice() {
     }
     Log::Info("Current player index: " + std::to_string(current));
     if (current < static_cast<int>(save.players.size())) save.players[current].Locked = false;
-    save.Coins -= v.cashPrice;
+    save.AddCoins(-static_cast<long long>(v.cashPrice));
     Orin_SaveLoad::SaveProgress();
     v.Locked = false;
     UpdateUI();

@@ -542,8 +542,8 @@ void Orin_GameController::FailureStep() {
     SetActive(Game_Elements.LevelFailed, true);
     auto& save = SaveData::Instance();
     CountUp(panel, "CollectedCoinsValue", 1, collectedCoins);
-    CountUp(panel, "TotalCoinsValue", save.Coins, save.Coins + collectedCoins);
-    save.Coins += collectedCoins;
+    CountUp(panel, "TotalCoinsValue", save.Coins, SaturatingAdd(save.Coins, collectedCoins));
+    save.AddCoins(collectedCoins);
     Orin_SaveLoad::SaveProgress();
     SendFailureEvent();
 }
@@ -759,7 +759,7 @@ void Orin_GameController::GiveRewards() {
             starsCatched = std::min(starsCatched, 3);
             stars->Play(starsCatched);
         }
-    int total = c + r * rewardMultiplayier + collectedCoins;
+    int total = std::max(0, SaturatingAdd(c, SaturatingAdd(static_cast<long long>(r) * rewardMultiplayier, collectedCoins)));
     CountUp(panel, "CollectedCoinsValue", 1, collectedCoins);
     CountUp(panel, "RewardValue", 1, r);
     CountUp(panel, "TotalCoinsValue", c, total);
@@ -780,7 +780,7 @@ void Orin_GameController::UpdateLevel() {
         case GameMode::MULTIPLAYER: counter = &save.MultiplayerModeLevel; break;
         default: return;
     }
-    if (currentLevel == *counter) *counter += 1;
+    if (currentLevel == *counter) *counter = SaturatingAdd(*counter, 1);
 }
 
 void Orin_GameController::UpdateRaceResults() {
@@ -903,7 +903,7 @@ void Orin_GameController::OnStarCatched() { ++starsCatched; }
 
 void Orin_GameController::OnCoinPicked(int coinsToAdd) {
     if (Game_Elements.coinsText) Game_Elements.coinsText->StartCounting(collectedCoins, collectedCoins + coinsToAdd);
-    collectedCoins += coinsToAdd;
+    collectedCoins = SaturatingAdd(collectedCoins, coinsToAdd);
 }
 
 void Orin_GameController::ResetPlayerCar() {

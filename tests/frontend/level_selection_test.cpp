@@ -381,7 +381,14 @@ TEST_F(TrackChooserTest, ARaceStartsOnTheShownTrackWhenItIsOpen) {
     c->trackIndex = 2;  // locked
     sel->PlayLevel(1);
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 7);
-    Seconds(0.5);  // the race scene comes with the racing mode
+    ASSERT_TRUE(WaitForScene("MyGamePlay"));  // the race scene comes with the racing mode
+    // Back in a level selection, an open track is the one raced.
+    c = Make(3, {false, false, true});
+    go = GameObject::Create("LevelSelection");
+    go->SetActive(false);
+    sel = go->AddComponent<Orin_LevelSelection>();
+    go->SetActive(true);
+    Seconds(0.5);
     c->trackIndex = 1;
     sel->PlayLevel(1);
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <functional>
 
+#include "content/controls_page_panel.h"
 #include "content/ui/hud_bindings.h"
+#include "frontend/controls_page.h"
 #include "core/game_manager.h"
 #include "core/helper.h"
 #include "content/ui/loading_screen_panel.h"
@@ -12,6 +14,9 @@
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
 #include "platform/tween/tween_animation.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/vehicle_kit.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/driving_controls.h"
@@ -68,6 +73,7 @@ Text* Titled(GameObject* parent, const std::string& name, const std::string& tex
 GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** layerOut = nullptr) {
     Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
     ui::Stretch(back->gameObject());
+    back->gameObject()->AddComponent<ModalPanel>();  // keys and pad stay in the dialog
     Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
     Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
     // A bright band along the top of the card.
@@ -458,6 +464,10 @@ GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
 
     // Driving controls first so the HUD's buttons sit above them.
     DrivingControls* controls = DrivingControls::Create(hud);
+    controls->steerShown = [] {
+        CarController* car = VehicleKit::activePlayerVehicle();
+        return car ? car->steerInput : 0.0f;
+    };
 
     Button* pause = ui::CreateIconButton(hud, "PauseBtn", Sprites::Pause(), th.secondary, 78);
     Place(pause->gameObject(), {0, 1}, {62, -58}, {78, 78});
@@ -578,6 +588,13 @@ StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, Game
         });
     }
     AddPauseKey(canvas, c, pause);
+    // The controls page, from a button in the pause card's corner.
+    if (GameObject* card = Helper::FindChildByName(pause, "Card")) {
+        ControlsPage* controlsPage = content::BuildControlsPage(canvas);
+        Button* keys = ui::CreateIconButton(card, "ControlsBtn", Sprites::Gear(), ui::DefaultTheme().secondary, 60);
+        Place(keys->gameObject(), {1, 1}, {-16, -18}, {60, 60}, {1, 1});
+        OnClick(keys, [controlsPage] { if (controlsPage) controlsPage->gameObject()->SetActive(true); });
+    }
 
     c.Game_Elements.freeMode_LevelComplete = ResultPanel(canvas, c, "FreeModeLevelComplete", "LEVEL COMPLETE!", false);
     c.Game_Elements.careerMode_LevelComplete = ResultPanel(canvas, c, "CareerModeLevelComplete", "LEVEL COMPLETE!", false);
