@@ -41,6 +41,7 @@ const bool kReset = [] {
 // One decimal, halves to even (the way the HUD rounds its figures).
 std::string OneDecimal(float v) {
     double tenths = std::nearbyint(static_cast<double>(v) * 10.0);
+    if (tenths == 0) tenths = 0;  // no "-0.0" for a car rolling back a hair
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", tenths / 10.0);
     return buf;

@@ -138,7 +138,7 @@ void BuildEndlessScene() {
 
     // The chase camera.
     GameObject* camRoot = GameObject::Create("PlayerFollowCamera");
-    camRoot->transform().SetPosition({EndlessLaneX(2), 3.6f, -8.5f});
+    camRoot->transform().SetPosition({EndlessLaneX(2), 4.4f, -10.5f});
     GameObject* camObj = GameObject::Create("Camera", camRoot);
     camObj->tag = "MainCamera";
     auto* cam = camObj->AddComponent<Camera>();
@@ -146,6 +146,10 @@ void BuildEndlessScene() {
     cam->fieldOfView = 60;
     camObj->AddComponent<AudioListener>();
     auto* follow = camRoot->AddComponent<PlayerFollowCamera>();
+    // High and far enough back to see all five lanes, the outer ones included.
+    follow->height = 4.4f;
+    follow->distance = 10.5f;
+    follow->yawAngle = 13;
     c->playerCam = follow;
 
     // The countries and the road.
