@@ -88,7 +88,7 @@ ParticleSystem* Burst(GameObject* go, Color a, Color b, int count, float speed, 
 // control pushes; flames for the booster, a glow for the magnet, a burst after a stunt.
 GameObject* BuildRunCar(int index) {
     const VehicleInfo& v = VehicleList::At(index);
-    GameObject* root = GameObject::Create(v.templateName);
+    GameObject* root = GameObject::Create(EndlessCarTemplate(index));
     root->tag = "Player";
     root->layer = LayerMask::Player;
     GameObject* model = BuildVehicleModel(index, root);
