@@ -178,13 +178,16 @@ struct GlBackend::Impl {
 
 int GlBackend::Impl::UpdateSky(const SceneView& v) {
     const SkyMaterial& s = *v.sky;
+    // The fog colour counts in 1/64 steps: a scene easing its fog from one colour to another
+    // (the endless road's countries) redraws the cube a few dozen times, not every frame.
+    auto step = [](float c) { return std::round(c * 64.0f) / 64.0f; };
     std::vector<float> key = {
         s.zenithColor.r, s.zenithColor.g, s.zenithColor.b, s.horizonColor.r, s.horizonColor.g, s.horizonColor.b,
         s.groundColor.r, s.groundColor.g, s.groundColor.b, s.gradientPower, s.sunColor.r, s.sunColor.g, s.sunColor.b,
         s.sunSize, s.sunGlow, s.clouds, s.cloudColor.r, s.cloudColor.g, s.cloudColor.b, s.stars,
         static_cast<float>(s.horizon), s.horizonShapeColor.r, s.horizonShapeColor.g, s.horizonShapeColor.b,
         s.horizonShapeHeight, static_cast<float>(s.seed), v.towardSun.x, v.towardSun.y, v.towardSun.z,
-        v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fog ? 1.0f : 0.0f, v.skyDetail ? 1.0f : 0.0f};
+        step(v.fogColor.r), step(v.fogColor.g), step(v.fogColor.b), v.fog ? 1.0f : 0.0f, v.skyDetail ? 1.0f : 0.0f};
     if (!skyCube) {
         glGenTextures(1, &skyCube);
         glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube);
