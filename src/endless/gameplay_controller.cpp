@@ -163,7 +163,10 @@ void GameplayController::ConsumeHit() {
 }
 
 void GameplayController::MuteScene() {
-    for (auto* s : GameObject::FindObjectsOfType<AudioSource>(true)) s->mute = true;
+    // The run's own sounds; the menu music and other objects kept across scenes keep theirs,
+    // or they would stay silent after the run.
+    for (auto* s : GameObject::FindObjectsOfType<AudioSource>(true))
+        if (!s->gameObject()->keptAcrossLoads()) s->mute = true;
 }
 
 void GameplayController::EndRun(RunEndCause cause) {

@@ -2,6 +2,7 @@
 // reward and its doubling, pause.
 #include "endless/checkpoint.h"
 #include "endless_fixture.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
 
 namespace orin::testing {
@@ -103,12 +104,19 @@ TEST_F(EndlessTest, HealthComesBackOnlyBelowThreeHits) {
 TEST_F(EndlessTest, TheFourthHitEndsTheRunWithTheWreckAndTheEndScreen) {
     ASSERT_NE(OpenRun(), nullptr);
     KeepClock();
+    GameObject* menuMusic = GameObject::Create("MenuMusic");
+    GameObject::DontDestroyOnLoad(menuMusic);
+    auto* music = menuMusic->AddComponent<AudioSource>();
+    auto* engine = gc->player->GetComponent<AudioSource>();
+    ASSERT_NE(engine, nullptr);
     for (int i = 0; i < 3; ++i) gc->ConsumeHit();
     EXPECT_EQ(gc->allowedHits, 0);
     EXPECT_EQ(gc->currentGameState, GameState::PLAYING);
     gc->ConsumeHit();
     EXPECT_EQ(gc->allowedHits, 0);
     EXPECT_EQ(gc->allowedHitsText->text, "0");
+    EXPECT_TRUE(engine->mute);   // the run falls silent...
+    EXPECT_FALSE(music->mute);   // ...but not what lives on after it
     Frames(1);
     EXPECT_EQ(gc->currentGameState, GameState::END);
     EXPECT_TRUE(gc->glassbreak->activeSelf());
