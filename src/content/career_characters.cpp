@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/character/character_motor.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json_read.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_shapes.h"
 #include "stunt/career/character_body.h"
@@ -44,40 +45,64 @@ GameObject* Visual(GameObject* parent, const char* name, std::shared_ptr<Mesh> m
 }  // namespace
 
 namespace {
-Color ParseHex(const nlohmann::ordered_json& colors, const char* key, Color fallback) {
-    auto it = colors.find(key);
-    if (it == colors.end() || !it->is_string()) return fallback;
-    std::string h = it->get<std::string>();
-    if (h.size() != 7 || h[0] != '#') return fallback;
+using json_read::Field;
+using json_read::Where;
+
+Color ParseHex(const nlohmann::ordered_json& colors, const char* key, Color fallback, const Where& where) {
+    std::string h = Field(colors, key, std::string(), where);
+    if (h.empty()) return fallback;
     char* end = nullptr;
-    unsigned long v = std::strtoul(h.c_str() + 1, &end, 16);
-    if (!end || *end) return fallback;
+    unsigned long v = h.size() == 7 && h[0] == '#' ? std::strtoul(h.c_str() + 1, &end, 16) : 0;
+    if (!end || *end) {
+        json_read::Report(where.At(key), "expected a colour \"#rrggbb\", found \"" + h + "\"; the default is used");
+        return fallback;
+    }
     return Hex(static_cast<uint32_t>(v));
 }
 
-std::vector<CharacterLook> ReadCharacters() {
+}  // namespace
+
+std::vector<CharacterLook> ParseCareerCharacters(const std::optional<std::string>& text) {
     std::vector<CharacterLook> out;
-    auto text = Resources::LoadText("characters");
-    auto doc = text ? nlohmann::ordered_json::parse(*text, nullptr, false) : nlohmann::ordered_json();
-    if (doc.is_object() && doc.contains("characters") && doc["characters"].is_array()) {
-        for (const auto& c : doc["characters"]) {
-            if (!c.is_object() || !c.contains("name") || !c["name"].is_string()) continue;
+    const Where file{"data/characters.json", ""};
+    auto doc = text ? json_read::ParseLenientOrdered(*text) : nlohmann::ordered_json();
+    if (text && (doc.is_discarded() || !doc.is_object())) json_read::Report(file, "not a JSON object");
+    auto list = doc.is_object() ? doc.find("characters") : doc.end();
+    if (doc.is_object() && (list == doc.end() || !list->is_array()))
+        json_read::Report(file.At("characters"), "expected an array of characters");
+    if (doc.is_object() && list != doc.end() && list->is_array()) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const auto& c = (*list)[i];
+            Where at = file.At("characters").At(i);
+            if (!c.is_object()) {
+                json_read::Report(at, "expected an object; this character is left out");
+                continue;
+            }
             CharacterLook l;
-            l.name = c["name"].get<std::string>();
-            l.templateName = c.value("template", "Character" + l.name);
-            l.tagline = c.value("tagline", "");
-            l.height = std::clamp(c.value("height", 1.8f), 1.2f, 2.2f);
-            l.capsuleRadius = std::clamp(c.value("capsuleRadius", 0.32f), 0.2f, 0.5f);
-            l.walkSpeed = std::clamp(c.value("walkSpeed", 3.2f), 0.5f, 8.0f);
-            l.turnSpeed = std::clamp(c.value("turnSpeed", 360.0f), 60.0f, 1080.0f);
-            l.headwear = std::clamp(c.value("headwear", 0), 0, 3);
-            auto colors = c.value("colors", nlohmann::ordered_json::object());
-            l.skin = ParseHex(colors, "skin", Hex(0xe0ac69));
-            l.hair = ParseHex(colors, "hair", Hex(0x3e2723));
-            l.shirt = ParseHex(colors, "shirt", Hex(0x1e88e5));
-            l.trousers = ParseHex(colors, "trousers", Hex(0x263238));
-            l.shoes = ParseHex(colors, "shoes", Hex(0xfafafa));
-            l.accent = ParseHex(colors, "accent", Hex(0xffd600));
+            l.name = Field(c, "name", std::string(), at);
+            if (l.name.empty()) {
+                json_read::Report(at.At("name"), "a character needs a name; this one is left out");
+                continue;
+            }
+            l.templateName = Field(c, "template", "Character" + l.name, at);
+            l.tagline = Field(c, "tagline", std::string(), at);
+            l.height = std::clamp(Field(c, "height", 1.8f, at), 1.2f, 2.2f);
+            l.capsuleRadius = std::clamp(Field(c, "capsuleRadius", 0.32f, at), 0.2f, 0.5f);
+            l.walkSpeed = std::clamp(Field(c, "walkSpeed", 3.2f, at), 0.5f, 8.0f);
+            l.turnSpeed = std::clamp(Field(c, "turnSpeed", 360.0f, at), 60.0f, 1080.0f);
+            l.headwear = std::clamp(Field(c, "headwear", 0, at), 0, 3);
+            static const nlohmann::ordered_json kNoColors = nlohmann::ordered_json::object();
+            auto colorsIt = c.find("colors");
+            const auto& colors = colorsIt != c.end() && colorsIt->is_object() ? *colorsIt : kNoColors;
+            if (colorsIt != c.end() && !colorsIt->is_object())
+                json_read::Report(at.At("colors"), "expected an object of colours; the defaults are used");
+            Where cw = at.At("colors");
+            l.skin = ParseHex(colors, "skin", Hex(0xe0ac69), cw);
+            l.hair = ParseHex(colors, "hair", Hex(0x3e2723), cw);
+            l.shirt = ParseHex(colors, "shirt", Hex(0x1e88e5), cw);
+            l.trousers = ParseHex(colors, "trousers", Hex(0x263238), cw);
+            l.shoes = ParseHex(colors, "shoes", Hex(0xfafafa), cw);
+            l.accent = ParseHex(colors, "accent", Hex(0xffd600), cw);
             out.push_back(std::move(l));
         }
     }
@@ -96,10 +121,9 @@ std::vector<CharacterLook> ReadCharacters() {
     }
     return out;
 }
-}  // namespace
 
 const std::vector<CharacterLook>& CareerCharacters() {
-    static const std::vector<CharacterLook> looks = ReadCharacters();
+    static const std::vector<CharacterLook> looks = ParseCareerCharacters(Resources::LoadText("characters"));
     return looks;
 }
 

@@ -2,6 +2,7 @@
 // The career's drivers, from data/characters.json in the order the choice offers them: each has
 // a template (a walking character on physics, tagged "Character", with its follow camera) and a
 // line-up model for the selection (BuildCharacterModel).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct CharacterLook {
 
 // The table (read once; a built-in pair of drivers if the file is missing or broken).
 const std::vector<CharacterLook>& CareerCharacters();
+// The table from the text of data/characters.json (nothing: the file is missing). A value of the
+// wrong type is reported with its place and costs only itself; a character without a name is left
+// out; no usable character at all gives the built-in pair.
+std::vector<CharacterLook> ParseCareerCharacters(const std::optional<std::string>& text);
 // Registers every driver's template (safe to call often).
 void EnsureCharacterTemplates();
 // The model alone (limb pivots "LegL", "LegR", "ArmL", "ArmR"), standing on its origin facing +Z.

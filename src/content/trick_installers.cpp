@@ -16,11 +16,12 @@ const bool kRegistered = [] {
     RegisterPieceComponent("LookAt", [](GameObject* piece, const Json& s) {
         auto* look = piece->GetComponent<LookAt>();
         if (!look) look = piece->AddComponent<LookAt>();
-        if (auto v = s.find("value"); v != s.end() && v->is_number()) look->value = v->get<float>();
+        look->value = SettingNumber(s, "value", look->value);
         auto ref = s.find("landingPoint");
         if (ref == s.end() || !ref->is_object()) return;
         if (LevelPieces* placed = LevelPieces::Current())
-            look->landingPoint = placed->Find(ref->value("levelObject", std::string()), ref->value("index", -1));
+            look->landingPoint = placed->Find(json_read::Field(*ref, "levelObject", std::string(), InstallingWhere()),
+                                              json_read::Field(*ref, "index", -1, InstallingWhere()));
     });
     // The level's wheelie launch names its start deck; the deck itself gets nothing.
     RegisterPieceComponent("Wheeliee", [](GameObject*, const Json&) {});

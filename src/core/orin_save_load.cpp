@@ -6,19 +6,24 @@
 
 #include "core/game_manager.h"
 #include "core/save_data.h"
+#include "core/storage_warning.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine_core.h"
 #include "platform/engine/files.h"
+#include "platform/engine/json_read.h"
 #include "platform/engine/log.h"
 
 namespace orin {
 
 namespace {
+// A save file is a few kilobytes; anything far larger is not one (and must not exhaust memory).
+constexpr size_t kMaxSaveBytes = size_t{8} << 20;
+
 // Set when an unreadable save file could not be moved aside: writing over it would lose it,
 // so saving stays off for the rest of the run.
 bool g_savesBlocked = false;
 // Whether this process has read or written the save file. A save before that would replace
-// a player's progress with a record that never saw it: the file found is kept aside first.
+// a player's progress with a record that never saw it: a copy of the file found is kept first.
 bool g_fileKnown = false;
 const bool kResetRegistered = [] {
     Engine::AddResetHook([] {
@@ -27,6 +32,11 @@ const bool kResetRegistered = [] {
     });
     return true;
 }();
+
+bool PathPresent(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
 
 void MendAfterLoad(SaveData& d) {
     // Levels index the best-time arrays by level - 1: an older, shorter array grows with zeros
@@ -73,49 +83,81 @@ std::string Orin_SaveLoad::ComputeHash(const SaveData& record) {
     return HashGenerator(Serialize(copy));
 }
 
+std::optional<Orin_SaveLoad::FileCheck> Orin_SaveLoad::CheckFileText(const std::string& text, SaveData* out) {
+    auto j = json_read::ParseLenient(text);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    SaveData record;
+    FileCheck c;
+    c.skipped = record.MergeFrom(j);
+    c.storedHash = record.hashOfSaveData;
+    c.computedHash = ComputeHash(record);
+    if (out) *out = std::move(record);
+    return c;
+}
+
 bool Orin_SaveLoad::SaveProgress() {
     auto path = GetSavePath();
     if (g_savesBlocked) {
         Log::Error("Progress not saved: the unreadable save file at " + path + " could not be moved aside");
+        StorageWarning::ReportFailure("the old save file is in the way");
         return false;
     }
-    std::error_code ec;
-    if (!g_fileKnown && std::filesystem::exists(path, ec)) {
-        auto aside = files::KeepAside(path);
-        Log::Warning("Progress saved before the save file was loaded; the file found is kept as " +
-                     (aside.empty() ? std::string("(could not be moved)") : aside.string()));
-        if (aside.empty()) return false;
+    if (!g_fileKnown && PathPresent(path)) {
+        // A copy, not a move: should the write below fail, the file found is still the save.
+        std::string why;
+        auto aside = files::CopyAside(path, &why);
+        if (aside.empty()) {
+            Log::Error("Progress not saved: the save file found at " + path + " was never loaded in this run and " +
+                       "a copy of it could not be kept (" + why + "); it stays as it is");
+            StorageWarning::ReportFailure(why);
+            return false;
+        }
+        Log::Warning("Progress saved before the save file was loaded; a copy of the file found is kept as " +
+                     aside.string());
+        g_fileKnown = true;
     }
     SaveData& data = SaveData::Instance();
     data.hashOfSaveData = ComputeHash(data);
-    if (!files::WriteFileAtomic(path, Serialize(data))) {
-        Log::Error("Progress could not be saved to " + path + "; the previous save file is kept");
+    std::string why;
+    if (!files::WriteFileAtomic(path, Serialize(data), &why)) {
+        Log::Error("Progress could not be saved to " + path + " (" + why + "); " +
+                   (PathPresent(path) ? "the previous save file is kept unchanged" : "no save file has been written yet"));
+        StorageWarning::ReportFailure(why);
         return false;
     }
     g_fileKnown = true;
+    StorageWarning::ReportSuccess();
     return true;
 }
 
 void Orin_SaveLoad::LoadProgress() {
     auto path = GetSavePath();
     g_fileKnown = true;
-    std::error_code ec;
-    bool exists = std::filesystem::exists(path, ec);
-    if (exists) {
-        auto text = files::ReadFile(path);
+    if (PathPresent(path)) {
+        std::string why;
+        auto text = files::ReadFile(path, kMaxSaveBytes, &why);
         nlohmann::json j;
-        if (text) j = nlohmann::json::parse(*text, nullptr, false);
-        if (!text || j.is_discarded() || !j.is_object()) {
-            auto aside = files::KeepAside(path);
+        int overflowed = 0;
+        if (text) {
+            // A number too large to read costs its member only, not the whole file.
+            j = json_read::ParseLenient(*text, &overflowed);
+            if (j.is_discarded()) why = "not JSON";
+            else if (!j.is_object()) why = "not a JSON object";
+        }
+        if (!why.empty()) {
+            // Text that is not a save is copied aside (the file stays until the new game's file
+            // replaces it); anything that is not a file of its own (a FIFO, a device) is moved.
+            std::string copyWhy;
+            auto aside = text ? files::CopyAside(path, &copyWhy) : files::KeepAside(path);
             if (aside.empty()) {
                 g_savesBlocked = true;
-                Log::Error("Save file " + path + " cannot be read and could not be moved aside; " +
+                Log::Error("Save file " + path + " cannot be read (" + why + ") and could not be moved aside; " +
                            "progress will not be saved in this run so the file is not lost");
+                StorageWarning::ReportFailure("the old save file is in the way");
                 return;
             }
             Log::Warning("Save file " + path + " cannot be read; kept aside as " + aside.string() +
-                         " and a new game is started");
-            exists = false;
+                         " and a new game is started (" + why + ")");
         } else {
             SaveData& data = SaveData::Instance();
             auto skipped = data.MergeFrom(j);
@@ -123,16 +165,26 @@ void Orin_SaveLoad::LoadProgress() {
                 Log::Warning("Save file member " + name + " has a value of the wrong type; it keeps " +
                              "the value it had");
             std::string loadedHash = data.hashOfSaveData;
-            if (ComputeHash(data) != loadedHash) {
-                // The progress just read stays in force; the file as found is kept aside so
-                // nothing of it is lost, then the record is saved with a fresh hash.
-                auto aside = files::KeepAside(path);
+            bool hashMatches = ComputeHash(data) == loadedHash;
+            // Values no game could have written (a level counter of 0, negative coins) would lock
+            // the player out: each is brought into its range, and said so.
+            auto clamped = data.ClampToValidRanges();
+            for (auto& line : clamped) Log::Warning("Save file member " + line);
+            MendAfterLoad(data);
+            if (!hashMatches) {
+                // The progress just read stays in force; a copy of the file as found is kept so
+                // nothing of it is lost, then the record is saved with a fresh hash. The file
+                // itself is replaced only once the new one is safely written.
+                std::string copyWhy;
+                auto aside = files::CopyAside(path, &copyWhy);
                 Log::Info("Save file hash does not match its content; the progress it holds is kept" +
-                          (aside.empty() ? std::string() : ", and the file as found is kept as " + aside.string()));
+                          (aside.empty() ? std::string(" (no copy of the file as found could be kept: " + copyWhy + ")")
+                                         : ", and a copy of the file as found is kept as " + aside.string()));
                 SaveProgress();
                 Log::Warning("Save file modification detected, Resetting your progress !");
+            } else if (!clamped.empty() || overflowed > 0 || !skipped.empty()) {
+                SaveProgress();
             }
-            MendAfterLoad(data);
             Log::Info("Game Load Successful --> " + path);
             return;
         }

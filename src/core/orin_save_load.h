@@ -8,7 +8,9 @@
 //
 // Saving never leaves a half-written file: the text goes to a temporary file that is synced
 // and renamed over the old one; a failed save is logged and the previous file stays.
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orin {
 
@@ -33,6 +35,16 @@ public:
     static std::string Serialize(const SaveData& record);
     // The hash of a record: Serialize with the hash member empty, then HashGenerator.
     static std::string ComputeHash(const SaveData& record);
+
+    // The loader's own check of a file's text, for tools: the record it would load (over a new
+    // player's values), the stored hash and the hash of that record. Nothing when the text is
+    // not a save file at all.
+    struct FileCheck {
+        std::string storedHash, computedHash;
+        std::vector<std::string> skipped;  // members of the wrong type
+        bool Matches() const { return storedHash == computedHash && skipped.empty(); }
+    };
+    static std::optional<FileCheck> CheckFileText(const std::string& text, SaveData* record = nullptr);
 };
 
 }  // namespace orin

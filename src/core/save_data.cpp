@@ -1,5 +1,6 @@
 #include "core/save_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -293,6 +294,57 @@ ordered_json SaveData::ToJson() const {
     j["dailyRewardsData"] = std::move(daily);
     j["hashOfSaveData"] = hashOfSaveData;
     return j;
+}
+
+int SaturatingAdd(long long a, long long b) {
+    // Both come from ints or small products of them; the long long sum cannot overflow.
+    long long sum = a + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+void SaveData::AddCoins(long long amount) { Coins = std::max(0, SaturatingAdd(Coins, amount)); }
+
+std::vector<std::string> SaveData::ClampToValidRanges() {
+    std::vector<std::string> changed;
+    auto atLeast = [&](int& v, int lowest, const std::string& name) {
+        if (v >= lowest) return;
+        changed.push_back(name + " held " + std::to_string(v) + ", outside its range; set to " + std::to_string(lowest));
+        v = lowest;
+    };
+    auto notNegative = [&](float& v, const std::string& name) {
+        if (v >= 0 && std::isfinite(v)) return;
+        changed.push_back(name + " held " + std::to_string(v) + ", outside its range; set to 0");
+        v = 0;
+    };
+    atLeast(playerAvatarIndex, 0, "playerAvatarIndex");
+    atLeast(CareerModeLevel, 1, "CareerModeLevel");
+    for (int k = 1; k <= 15; ++k) atLeast(*LobbyModePortal(k), 1, "LobbyModePortal_" + std::to_string(k));
+    atLeast(GtStuntsModeLevel, 1, "GtStuntsModeLevel");
+    atLeast(MountainClimbModeLevel, 1, "MountainClimbModeLevel");
+    atLeast(MultiplayerModeLevel, 1, "MultiplayerModeLevel");
+    atLeast(ParkingModeLevel, 1, "ParkingModeLevel");
+    atLeast(RacingModeLevel, 1, "RacingModeLevel");
+    atLeast(LevelsUnlocked, 1, "LevelsUnlocked");
+    atLeast(drawLineLevel, 1, "drawLineLevel");
+    atLeast(Coins, 0, "Coins");
+    for (size_t i = 0; i < players.size(); ++i)
+        atLeast(players[i].SelectedWheelIndex, -1, "players[" + std::to_string(i) + "].SelectedWheelIndex");
+    for (size_t i = 0; i < gameModes.size(); ++i)
+        atLeast(gameModes[i].rewardedVideosToWatch, 0, "gameModes[" + std::to_string(i) + "].rewardedVideosToWatch");
+    notNegative(bestTimes.circuitBestTime, "bestTimes.circuitBestTime");
+    notNegative(bestTimes.eliminationBestTime, "bestTimes.eliminationBestTime");
+    notNegative(bestTimes.knockOutBestTime, "bestTimes.knockOutBestTime");
+    notNegative(bestTimes.timeTrialBestTime, "bestTimes.timeTrialBestTime");
+    notNegative(bestTimes.speedTrackBestTime, "bestTimes.speedTrackBestTime");
+    notNegative(bestTimes.checkPointBestTime, "bestTimes.checkPointBestTime");
+    notNegative(bestTimes.driftBestTime, "bestTimes.driftBestTime");
+    for (size_t i = 0; i < careerLevelBestTime.size(); ++i)
+        notNegative(careerLevelBestTime[i], "careerLevelBestTime[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < multiplayerLevelBestTime.size(); ++i)
+        notNegative(multiplayerLevelBestTime[i], "multiplayerLevelBestTime[" + std::to_string(i) + "]");
+    return changed;
 }
 
 std::vector<std::string> SaveData::MergeFrom(const json& j) {

@@ -9,6 +9,9 @@
 
 namespace orin {
 
+// a + b held within the range of int, for every coin and counter sum.
+int SaturatingAdd(long long a, long long b);
+
 struct PlayerSaveableAttributes {
     std::string Name;
     std::string BodyColor = "#FFFFFFFF";  // "#RRGGBBAA"
@@ -113,6 +116,15 @@ public:
     // Best time of a level (from 1), 0 when none or the level is outside the array.
     float CareerLevelBestTime(int level) const;
     float MultiplayerLevelBestTime(int level) const;
+
+    // Adds `amount` coins (a negative amount takes them), the balance held within 0 ..
+    // the largest int: a huge win can never wrap it around to a debt.
+    void AddCoins(long long amount);
+
+    // Brings every member into the range the game can use (level counters and portals at least
+    // 1, coins and counts not negative, best times not negative, wheel index at least -1).
+    // Returns one line per member changed: "<name> held <value>, outside its range; set to <v>".
+    std::vector<std::string> ClampToValidRanges();
 
     // The record as the save file holds it, every member in order.
     nlohmann::ordered_json ToJson() const;

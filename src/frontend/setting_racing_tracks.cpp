@@ -134,7 +134,7 @@ void SettingRacingTracks::Buy() {
     // The saved list holds one entry per track; a short one grows (new entries locked).
     while (save.careerTracksInfo.size() <= static_cast<size_t>(trackIndex)) save.careerTracksInfo.push_back({true});
     save.careerTracksInfo[trackIndex].isLocked = false;
-    save.Coins -= t.price;
+    save.AddCoins(-static_cast<long long>(t.price));
     Orin_SaveLoad::SaveProgress();
     SetText(playerCurrency, frontend::GroupDigits(save.Coins));
     CheckUnlockStatus();

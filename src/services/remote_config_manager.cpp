@@ -217,26 +217,50 @@ void RemoteConfigManager::Fetch() {
 
 void RemoteConfigManager::ApplyFetchedConfig(const sdk::RuntimeConfig& config) {
     isInitialized = true;
+    // A missing key gives the type's default. A key holding a value of another type is a fault of
+    // the remote document: it is reported and the switch keeps the value it had (nothing stored).
+    auto wrongType = [&](const std::string& key, const char* expected) {
+        Log::Warning("Remote switch " + key + " holds " + config.KindOf(key) + " where " + expected +
+                     " is expected; it keeps its previous value");
+    };
     for (auto& v : remoteConfigVariables) {
         std::string key = ToString(v.placeholderName);
+        bool present = config.HasKey(key);
         switch (v.variableType) {
-            case RemoteConfigVariableType::BoolType:
-                v.boolValue = config.GetBool(key, false);
+            case RemoteConfigVariableType::BoolType: {
+                auto b = config.TryBool(key);
+                if (present && !b) { wrongType(key, "true or false"); break; }
+                v.boolValue = b.value_or(false);
                 Prefs::SetInt(key, ConvertBoolToInteger(v.boolValue));
                 break;
-            case RemoteConfigVariableType::IntegerType:
-                v.integerValue = config.GetInt(key, 0);
+            }
+            case RemoteConfigVariableType::IntegerType: {
+                auto n = config.TryInt(key);
+                if (present && !n) { wrongType(key, "a whole number"); break; }
+                v.integerValue = n.value_or(0);
                 Prefs::SetInt(key, v.integerValue);
                 break;
-            case RemoteConfigVariableType::FloatType:
-                v.floatValue = config.GetFloat(key, 0.0f);
+            }
+            case RemoteConfigVariableType::FloatType: {
+                auto f = config.TryFloat(key);
+                if (present && !f) { wrongType(key, "a number"); break; }
+                v.floatValue = f.value_or(0.0f);
                 Prefs::SetFloat(key, v.floatValue);
                 break;
-            case RemoteConfigVariableType::StringType:
-                v.stringValue = config.GetString(key, "");
+            }
+            case RemoteConfigVariableType::StringType: {
+                auto t = config.TryString(key);
+                if (present && !t) { wrongType(key, "a string"); break; }
+                v.stringValue = t.value_or("");
                 Prefs::SetString(key, v.stringValue);
                 break;
-            case RemoteConfigVariableType::JsonType: v.jsonValue = config.GetJson(key, "{}"); break;
+            }
+            case RemoteConfigVariableType::JsonType: {
+                auto t = config.TryJson(key);
+                if (present && !t) { wrongType(key, "an object, an array or a string"); break; }
+                v.jsonValue = t.value_or("{}");
+                break;
+            }
         }
     }
     Log::Info("RemoteConfigInIt");

@@ -30,6 +30,8 @@ int NestingDepth(std::string_view text) {
 }
 
 bool Finite(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+// A number that converts to a finite float (a larger double would not).
+bool FitsFloat(const Json& v) { return Finite(v) && std::fabs(v.get<double>()) < 3.4e38; }
 
 std::string Key(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
 
@@ -63,6 +65,7 @@ bool Reader::Fail(const std::string& path, const std::string& what) {
 bool Reader::Vec3Value(const Json& v, Vec3& out, const std::string& path) {
     if (!v.is_array() || v.size() != 3 || !Finite(v[0]) || !Finite(v[1]) || !Finite(v[2]))
         return Fail(path, "expected 3 numbers");
+    if (!FitsFloat(v[0]) || !FitsFloat(v[1]) || !FitsFloat(v[2])) return Fail(path, "number out of range");
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z)) return Fail(path, "number out of range");
     return true;
@@ -79,6 +82,8 @@ bool Reader::QuatValue(const Json& v, Quat& out, const std::string& path) {
     } else {
         if (!v.is_array() || v.size() != 4 || !Finite(v[0]) || !Finite(v[1]) || !Finite(v[2]) || !Finite(v[3]))
             return Fail(path, "expected 4 numbers (x, y, z, w)");
+        if (!FitsFloat(v[0]) || !FitsFloat(v[1]) || !FitsFloat(v[2]) || !FitsFloat(v[3]))
+            return Fail(path, "number out of range");
         q = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
     }
     float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
@@ -133,8 +138,8 @@ bool Reader::FloatAt(const Json& obj, const char* key, float& out, const std::st
     auto it = obj.find(key);
     if (it == obj.end()) return true;
     if (!Finite(*it)) return Fail(Key(path, key), "expected a number");
+    if (!FitsFloat(*it)) return Fail(Key(path, key), "number out of range");
     float f = it->get<float>();
-    if (!std::isfinite(f)) return Fail(Key(path, key), "number out of range");
     out = f;
     return true;
 }

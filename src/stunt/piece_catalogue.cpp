@@ -15,7 +15,8 @@ using level_json::Json;
 float PieceInfo::Number(std::string_view key, float fallback) const {
     auto it = raw.find(std::string(key));
     if (it == raw.end() || !it->is_number()) return fallback;
-    return it->get<float>();
+    double d = it->get<double>();
+    return d > -3.4e38 && d < 3.4e38 ? static_cast<float>(d) : fallback;
 }
 
 namespace {

@@ -54,9 +54,10 @@ public:
     }
     void Int(const char* key, int& out) {
         if (auto* v = Get(key)) {
-            if (v->is_number_integer()) out = v->get<int>();
-            else if (v->is_number()) out = static_cast<int>(v->get<double>());
-            else Fail(key, "expected a number");
+            if (!v->is_number()) return Fail(key, "expected a number");
+            double d = v->get<double>();
+            if (!(d >= -2147483648.0 && d <= 2147483647.0)) return Fail(key, "out of range");
+            out = static_cast<int>(d);
         }
     }
     void Float(const char* key, float& out, float lo, float hi) {

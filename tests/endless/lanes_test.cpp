@@ -47,7 +47,7 @@ TEST_F(EndlessTest, AHeldArrowChangesLaneAtOnceThenEveryFifthOfASecondUpToTheEdg
     EXPECT_NEAR(Body()->position().x, Lanes().LaneX(0), 0.15f);
 }
 
-TEST_F(EndlessTest, TheOnScreenArrowsAndASwipeChangeLanes) {
+TEST_F(EndlessTest, TheOnScreenArrowsASwipeAndThePadStickChangeLanes) {
     ASSERT_NE(OpenRun(), nullptr);
     KeepClock();
     ClearTraffic();
@@ -71,6 +71,12 @@ TEST_F(EndlessTest, TheOnScreenArrowsAndASwipeChangeLanes) {
     ui::TouchUp({420, 370}, 2);
     Frames(2);
     EXPECT_EQ(Lanes().currentLane, 2);
+    // The pad's left stick, through the "lane left" action.
+    Input::FeedGamepadAxis(0, -1.0f);
+    Frames(2);
+    Input::FeedGamepadAxis(0, 0.0f);
+    Frames(2);
+    EXPECT_EQ(Lanes().currentLane, 1);
 }
 
 TEST_F(EndlessTest, ContactSidesAreReadFromTheNormal) {

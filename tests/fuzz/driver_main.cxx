@@ -3,7 +3,8 @@
 //
 //   fuzz_<target> [--iterations N] [--seed S] [--max-len L] [seed files or folders...]
 //
-// Runs every seed (the target's built-in ones, then the files given), then N deterministic
+// Runs every seed (the target's built-in ones, then the files given; folders are read whole, in
+// name order), then N deterministic
 // pseudo-random inputs: fresh random bytes, JSON-flavoured token soup, and mutations of the seeds.
 // A crash or a hang (an input running longer than the time limit) stops the run; the input is
 // written to ./fuzz-failure-input for replaying.
@@ -11,6 +12,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -138,8 +140,11 @@ std::vector<uint8_t> Mutate(const std::vector<uint8_t>& seed, Rng& r, size_t max
 void AddSeedPath(const std::filesystem::path& p, std::vector<std::vector<uint8_t>>& seeds) {
     std::error_code ec;
     if (std::filesystem::is_directory(p, ec)) {
-        for (auto& e : std::filesystem::directory_iterator(p, ec))
-            if (e.is_regular_file()) AddSeedPath(e.path(), seeds);
+        std::vector<std::filesystem::path> entries;  // sorted: the same run on every machine
+        for (auto& e : std::filesystem::recursive_directory_iterator(p, ec))
+            if (e.is_regular_file()) entries.push_back(e.path());
+        std::sort(entries.begin(), entries.end());
+        for (auto& e : entries) AddSeedPath(e, seeds);
         return;
     }
     std::ifstream in(p, std::ios::binary);

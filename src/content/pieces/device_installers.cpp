@@ -27,21 +27,28 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-float F(const Json& s, const char* k, float d) {
-    auto it = s.find(k);
-    return it != s.end() && it->is_number() ? it->get<float>() : d;
-}
-bool B(const Json& s, const char* k, bool d) {
-    auto it = s.find(k);
-    return it != s.end() && it->is_boolean() ? it->get<bool>() : d;
-}
+float F(const Json& s, const char* k, float d) { return SettingNumber(s, k, d); }
+bool B(const Json& s, const char* k, bool d) { return SettingBool(s, k, d); }
 
 // The piece a setting names, among the copies placed by the level being set up.
 GameObject* Referenced(const Json& ref) {
-    if (!ref.is_object()) return nullptr;
+    if (ref.is_null()) return nullptr;
+    if (!ref.is_object()) {
+        json_read::Report(InstallingWhere(), std::string("a piece reference must be {\"levelObject\", \"index\"}, found ") +
+                                                 json_read::KindOf(ref.type()));
+        return nullptr;
+    }
     LevelPieces* placed = LevelPieces::Current();
     if (!placed) return nullptr;
-    return placed->Find(ref.value("levelObject", std::string()), ref.value("index", -1));
+    return placed->Find(json_read::Field(ref, "levelObject", std::string(), InstallingWhere()),
+                        json_read::Field(ref, "index", -1, InstallingWhere()));
+}
+
+// A member of an object, any type (null when absent or when `obj` is not an object).
+Json Member(const Json& obj, const char* key) {
+    if (!obj.is_object()) return Json();
+    auto it = obj.find(key);
+    return it == obj.end() ? Json() : *it;
 }
 
 // Calls DoRestart on whatever slide the object carries.
@@ -72,9 +79,15 @@ const bool kRegistered = [] {
         if (pts != s.end() && pts->is_array())
             for (size_t i = 0; i < pts->size(); ++i) {
                 const Json& p = (*pts)[i];
-                if (!p.is_array() || p.size() != 3) continue;
+                auto x = p.is_array() && p.size() == 3 ? json_read::As<float>(p[0], InstallingWhere().At("path").At(i)) : std::nullopt;
+                auto y = x ? json_read::As<float>(p[1], InstallingWhere().At("path").At(i)) : std::nullopt;
+                auto z = y ? json_read::As<float>(p[2], InstallingWhere().At("path").At(i)) : std::nullopt;
+                if (!z) {
+                    json_read::Report(InstallingWhere().At("path").At(i), "expected [x, y, z]; this point is left out");
+                    continue;
+                }
                 GameObject* node = GameObject::Create("Node" + std::to_string(i), path);
-                node->transform().SetPosition({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+                node->transform().SetPosition({*x, *y, *z});
             }
         auto* am = path->AddComponent<AnimationManager>();
         am->animType = static_cast<AnimationManager::AnimType>(std::clamp(static_cast<int>(F(s, "animType", 0)), 0, 2));
@@ -105,7 +118,7 @@ const bool kRegistered = [] {
     });
     RegisterPieceComponent("GravityActivator", [](GameObject* piece, const Json& s) {
         auto* g = piece->AddComponent<GravityActivator>();
-        g->tagToCompare = s.value("tagToCompare", g->tagToCompare);
+        g->tagToCompare = SettingString(s, "tagToCompare", g->tagToCompare);
         auto list = s.find("objectsToActivateGravityUpon");
         if (list != s.end() && list->is_array())
             for (auto& ref : *list)
@@ -120,13 +133,13 @@ const bool kRegistered = [] {
     RegisterPieceComponent("Moving_Object", [](GameObject* piece, const Json& s) {
         auto* mo = piece->AddComponent<Moving_Object>();
         mo->triggerType = F(s, "triggerType", 0) > 0.5f ? TriggerType::Exit : TriggerType::Enter;
-        if (GameObject* o = Referenced(s.value("obj", Json())))
+        if (GameObject* o = Referenced(Member(s, "obj")))
             if (auto* tw = o->GetComponent<TweenAnimation>()) mo->obj = tw;
         auto events = s.find("onTriggerEvent");
         if (events != s.end() && events->is_array())
             for (auto& e : *events) {
-                Ref<GameObject> target(Referenced(e.value("target", Json())));
-                std::string call = e.value("call", std::string("DoRestart"));
+                Ref<GameObject> target(Referenced(Member(e, "target")));
+                std::string call = SettingString(e, "call", "DoRestart");
                 if (!target) continue;
                 mo->onTriggerEvent.AddListener([target, call] {
                     if (!target) return;
@@ -161,7 +174,7 @@ const bool kRegistered = [] {
     RegisterPieceComponent("FixRotationTrigger", [](GameObject* piece, const Json&) { piece->AddComponent<FixRotationTrigger>(); });
     RegisterPieceComponent("PlaneEnableDisable", [](GameObject* piece, const Json& s) {
         auto* p = piece->AddComponent<PlaneEnableDisable>();
-        p->Plane = Referenced(s.value("Plane", Json()));
+        p->Plane = Referenced(Member(s, "Plane"));
     });
     return true;
 }();

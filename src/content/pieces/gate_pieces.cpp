@@ -1,6 +1,7 @@
 // Gates: the start and finish arches and the checkpoint arch. Two posts beside the road carry a
 // beam with the gate's word in block letters on both faces; the finish beam is chequered and
 // throws confetti, the checkpoint flashes a "CHECKPOINT" sign when passed.
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -87,12 +88,13 @@ ParticleSystem* AddConfetti(GameObject* parent, const PieceInfo& info) {
     float speed = 9, life = 2.2f;
     Color c1 = Color::RGB255(255, 214, 0), c2 = Color::RGB255(0, 229, 255);
     if (sp != info.raw.end() && sp->is_object()) {
-        count = sp->value("count", count);
-        speed = sp->value("speed", speed);
-        life = sp->value("lifetime", life);
+        const json_read::Where where{"data/pieces.json", info.name + ".sparkles"};
+        count = std::clamp(json_read::Field(*sp, "count", count, where), 0, 1000);
+        speed = json_read::Field(*sp, "speed", speed, where);
+        life = json_read::Field(*sp, "lifetime", life, where);
         if (auto cs = sp->find("colors"); cs != sp->end() && cs->is_array() && cs->size() >= 2) {
-            c1 = ColorFrom((*cs)[0].get<std::string>(), c1);
-            c2 = ColorFrom((*cs)[1].get<std::string>(), c2);
+            if (auto a = json_read::As<std::string>((*cs)[0], where.At("colors").At(0))) c1 = ColorFrom(*a, c1);
+            if (auto b = json_read::As<std::string>((*cs)[1], where.At("colors").At(1))) c2 = ColorFrom(*b, c2);
         }
     }
     ps->bursts = {{0.0f, count, 1, 0.1f}, {0.35f, count / 2, 1, 0.1f}};
@@ -120,7 +122,7 @@ GameObject* BuildGatePiece(const PieceInfo& info) {
     if (info.shape != "arch") return nullptr;
     float span = Num(info, "span", info.size.x), height = Num(info, "height", info.size.y);
     float post = Num(info, "postSize", 0.6f), beamH = Num(info, "beamHeight", 1.4f), beamD = Num(info, "beamDepth", 1.6f);
-    std::string banner = info.raw.value("banner", std::string());
+    std::string banner = json_read::Field(info.raw, "banner", std::string(), json_read::Where{"data/pieces.json", info.name});
     Color posts = Col(info, "posts", Color::RGB255(236, 239, 241));
     Color beam = Col(info, "beam", Color::RGB255(21, 101, 192));
     Color text = Col(info, "text", Color::White());
@@ -177,7 +179,7 @@ GameObject* BuildGatePiece(const PieceInfo& info) {
         InstallCatalogueComponents(info, root);
         // The respawn point stands on the road a little above it, facing along it.
         GameObject* spawn = GameObject::Create("SpawnPoint", root);
-        spawn->transform().SetLocalPosition(VecOf(info.raw.value("spawnOffset", nlohmann::ordered_json()), {0, 1.0f, 0}));
+        spawn->transform().SetLocalPosition(VecOf(info.raw.contains("spawnOffset") ? info.raw["spawnOffset"] : nlohmann::ordered_json(), {0, 1.0f, 0}));
         // A sign that pops up over the beam for a moment when the checkpoint is passed.
         const BuiltMesh& sign = CachedMesh(info.name + "/Sign", [&](PieceMesh& m) {
             m.Box({0, 0, 0}, {span * 0.9f, 1.1f, 0.2f}, Color::RGB255(255, 198, 41));

@@ -74,7 +74,7 @@ Color Col(const PieceInfo& info, const char* key, Color fallback) {
 Vec3 VecOf(const nlohmann::ordered_json& j, Vec3 fallback) {
     if (!j.is_array() || j.size() != 3) return fallback;
     for (auto& v : j)
-        if (!v.is_number()) return fallback;
+        if (!v.is_number() || !(v.get<double>() > -1e9 && v.get<double>() < 1e9)) return fallback;
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 

@@ -23,18 +23,14 @@ std::map<std::string, PieceComponentInstaller>& Installers() {
     return m;
 }
 
-float F(const Json& s, const char* k, float d) {
-    auto it = s.find(k);
-    return it != s.end() && it->is_number() ? it->get<float>() : d;
+json_read::Where& Installing() {
+    static json_read::Where w;
+    return w;
 }
-bool B(const Json& s, const char* k, bool d) {
-    auto it = s.find(k);
-    return it != s.end() && it->is_boolean() ? it->get<bool>() : d;
-}
-std::string S(const Json& s, const char* k, const std::string& d) {
-    auto it = s.find(k);
-    return it != s.end() && it->is_string() ? it->get<std::string>() : d;
-}
+
+float F(const Json& s, const char* k, float d) { return SettingNumber(s, k, d); }
+bool B(const Json& s, const char* k, bool d) { return SettingBool(s, k, d); }
+std::string S(const Json& s, const char* k, const std::string& d) { return SettingString(s, k, d); }
 
 void RegisterStuntComponents() {
     auto& m = Installers();
@@ -84,6 +80,14 @@ void RegisterPieceComponent(const std::string& component, PieceComponentInstalle
     Installers()[component] = std::move(installer);
 }
 
+const json_read::Where& InstallingWhere() { return Installing(); }
+
+float SettingNumber(const Json& s, const char* key, float fallback) { return json_read::Field(s, key, fallback, Installing()); }
+bool SettingBool(const Json& s, const char* key, bool fallback) { return json_read::Field(s, key, fallback, Installing()); }
+std::string SettingString(const Json& s, const char* key, const std::string& fallback) {
+    return json_read::Field(s, key, fallback, Installing());
+}
+
 bool InstallPieceComponent(const std::string& component, GameObject* piece, const Json& settings) {
     (void)kRegistered;
     auto it = Installers().find(component);
@@ -91,7 +95,18 @@ bool InstallPieceComponent(const std::string& component, GameObject* piece, cons
         Log::Warning("No installer for the piece component '" + component + "'");
         return false;
     }
-    it->second(piece, settings.is_object() ? settings : Json::object());
+    Installing() = {"piece " + piece->name, component};
+    if (!settings.is_object() && !settings.is_null())
+        json_read::Report(Installing(), std::string("expected an object of settings, found ") +
+                                            json_read::KindOf(settings.type()) + "; the defaults are used");
+    try {
+        it->second(piece, settings.is_object() ? settings : Json::object());
+    } catch (const nlohmann::json::exception& e) {
+        // Installers read their settings by type; this only catches one that slipped through.
+        json_read::Report(Installing(), std::string("a setting could not be read (") + e.what() +
+                                            "); the component is left as far as it was set up");
+        return false;
+    }
     return true;
 }
 

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/json_read.h"
+
 namespace orin {
 
 class GameObject;
@@ -27,7 +29,14 @@ GameObject* BuildPiece(const PieceInfo& info);
 using PieceComponentInstaller = std::function<void(GameObject* piece, const nlohmann::ordered_json& settings)>;
 void RegisterPieceComponent(const std::string& component, PieceComponentInstaller installer);
 // Adds a component to a placed piece with its settings; false (and a warning) for an unknown one.
+// A setting of the wrong type is reported with its place and the component's default is used.
 bool InstallPieceComponent(const std::string& component, GameObject* piece, const nlohmann::ordered_json& settings);
+// Where the settings being installed sit ("piece Ramp_3: DoMove"), for the installers' reports.
+const json_read::Where& InstallingWhere();
+// A setting of the component being installed, by type, reported when it has the wrong type.
+float SettingNumber(const nlohmann::ordered_json& s, const char* key, float fallback);
+bool SettingBool(const nlohmann::ordered_json& s, const char* key, bool fallback);
+std::string SettingString(const nlohmann::ordered_json& s, const char* key, const std::string& fallback);
 
 namespace pieces {
 // Builder families (piece_*.cpp); each returns the piece's root or null for a shape it does not

@@ -219,7 +219,7 @@ void Birds(PieceMesh& m, const PieceInfo& info) {
 
 void Flag(PieceMesh& m, const PieceInfo& info) {
     float ph = Num(info, "poleHeight", 6);
-    Vec3 cloth = VecOf(info.raw.value("cloth", nlohmann::ordered_json()), {2.0f, 1.2f, 0});
+    Vec3 cloth = VecOf(info.raw.contains("cloth") ? info.raw["cloth"] : nlohmann::ordered_json(), {2.0f, 1.2f, 0});
     Color pole = Col(info, "pole", Color::RGB255(176, 190, 197)), a = Col(info, "cloth", Color::RGB255(229, 57, 53)),
           b = Col(info, "clothAlt", Color::White());
     m.Cylinder({0, 0, 0}, {0, ph, 0}, 0.07f, 0.05f, 8, pole);

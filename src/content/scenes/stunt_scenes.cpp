@@ -21,6 +21,7 @@
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json_read.h"
 #include "platform/engine/launch_options.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/layer_mask.h"
@@ -48,6 +49,8 @@
 namespace orin {
 
 namespace {
+
+const json_read::Where kFile{"data/stunt_scenes.json", ""};
 
 CareerStageBuilder& StageBuilder() {
     static CareerStageBuilder b;
@@ -199,7 +202,7 @@ struct SceneValues {
         static SceneValues v = [] {
             SceneValues out;
             if (auto text = Resources::LoadText("stunt_scenes")) {
-                out.doc = nlohmann::json::parse(*text, nullptr, false);
+                out.doc = json_read::ParseLenient(*text);
                 if (out.doc.is_discarded() || !out.doc.is_object()) {
                     Log::Error("stunt_scenes.json could not be read; using the built-in scene values");
                     out.doc = nlohmann::json::object();
@@ -218,18 +221,16 @@ struct SceneValues {
         auto it = doc.find("scenes");
         if (it == doc.end() || !it->is_array()) return {};
         for (auto& s : *it)
-            if (s.is_object() && s.value("scene", std::string()) == scene) return s.value("PreviousScene", std::string());
+            if (s.is_object() && json_read::Field(s, "scene", std::string(), kFile.At("scenes")) == scene)
+                return json_read::Field(s, "PreviousScene", std::string(), kFile.At("scenes").At(scene));
         return {};
     }
 };
 
+// A scene value by type; one of the wrong type is reported with its place and the default used.
 template <class T>
 T Value(const nlohmann::json& obj, const char* key, T fallback) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->get<bool>() : fallback;
-    else if constexpr (std::is_arithmetic_v<T>) return it->is_number() ? it->get<T>() : fallback;
-    else return it->is_string() ? it->get<T>() : fallback;
+    return json_read::Field(obj, key, fallback, kFile);
 }
 
 void ApplySceneValues(Orin_GameController& c, NitroManager& nitro, const std::string& scene, GameMode mode) {
@@ -243,7 +244,7 @@ void ApplySceneValues(Orin_GameController& c, NitroManager& nitro, const std::st
     if (auto it = ctl.find("States"); it != ctl.end() && it->is_array()) {
         std::vector<GameOver> states;
         for (auto& s : *it)
-            if (s.is_object()) states.push_back({s.value("Reason", std::string())});
+            if (s.is_object()) states.push_back({json_read::Field(s, "Reason", std::string(), kFile.At("controller.States"))});
         if (!states.empty()) c.States = std::move(states);
     }
     const auto& n = v.Section("nitro");

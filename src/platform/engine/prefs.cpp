@@ -1,5 +1,6 @@
 #include "platform/engine/prefs.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -7,18 +8,33 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine_core.h"
 #include "platform/engine/files.h"
+#include "platform/engine/json_read.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 
 namespace orin {
 
 namespace {
 using Value = std::variant<int, float, std::string>;
+// A failed write is retried after a pause that doubles up to a minute, not every frame; the
+// reason is logged once for each change of it, and the player is told once (WriteFailedHandler).
+constexpr double kFirstRetryDelay = 1.0;
+constexpr double kLongestRetryDelay = 60.0;
+constexpr size_t kMaxPrefsBytes = size_t{4} << 20;
+
 struct PrefsState {
     std::map<std::string, Value> values;
     bool loaded = false;
     bool dirty = false;
     bool hooked = false;
+    double retryAt = 0;      // real time of the next attempt after a failure
+    double retryDelay = 0;   // 0: the last write succeeded
+    std::string lastReason;  // the failure last logged
 };
+Prefs::WriteFailedHandler& Handler() {
+    static Prefs::WriteFailedHandler h;
+    return h;
+}
 PrefsState& S() {
     static PrefsState s;
     return s;
@@ -27,7 +43,8 @@ PrefsState& S() {
 std::filesystem::path PrefsPath() { return Application::persistentDataPath() / "prefs.json"; }
 
 bool Parse(const std::string& text, std::map<std::string, Value>& out) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    // A number too large to read costs that value only, not the whole file.
+    auto j = json_read::ParseLenient(text);
     if (j.is_discarded() || !j.is_object()) return false;
     for (auto& [k, v] : j.items()) {
         if (!v.is_object() || v.size() != 1) continue;
@@ -36,7 +53,8 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out) {
             auto n = it.value().get<int64_t>();
             if (n >= INT32_MIN && n <= INT32_MAX) out[k] = static_cast<int>(n);
         } else if (it.key() == "float" && it.value().is_number()) {
-            out[k] = it.value().get<float>();
+            double d = it.value().get<double>();
+            if (d > -3.4e38 && d < 3.4e38) out[k] = static_cast<float>(d);
         } else if (it.key() == "string" && it.value().is_string()) {
             out[k] = it.value().get<std::string>();
         }
@@ -48,21 +66,33 @@ void EnsureLoaded() {
     auto& s = S();
     if (!s.hooked) {
         s.hooked = true;
-        Engine::Get().AddEndOfFrameHook([] { if (S().dirty) Prefs::Save(); });
-        Engine::AddResetHook([] { S().values.clear(); S().loaded = false; S().dirty = false; });
+        Engine::Get().AddEndOfFrameHook([] {
+            auto& st = S();
+            if (st.dirty && (st.retryDelay == 0 || Time::realtimeSinceStartup() >= st.retryAt)) Prefs::Save();
+        });
+        Engine::AddResetHook([] {
+            auto& st = S();
+            st.values.clear();
+            st.loaded = false;
+            st.dirty = false;
+            st.retryAt = st.retryDelay = 0;
+            st.lastReason.clear();
+        });
     }
     if (s.loaded) return;
     s.loaded = true;
     s.values.clear();
     auto path = PrefsPath();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    auto text = files::ReadFile(path);
-    if (!text || !Parse(*text, s.values)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+    std::string why;
+    auto text = files::ReadFile(path, kMaxPrefsBytes, &why);
+    if (text && !Parse(*text, s.values)) why = "not a preferences document";
+    if (!why.empty()) {
         s.values.clear();
         auto aside = files::KeepAside(path);
-        Log::Warning("Stored preferences could not be read; kept aside as " + aside.string() +
-                     " and defaults are used");
+        Log::Warning("Stored preferences could not be read (" + why + "); kept aside as " +
+                     (aside.empty() ? std::string("(could not be moved)") : aside.string()) + " and defaults are used");
     }
 }
 
@@ -124,10 +154,28 @@ bool Prefs::Save() {
         else if (auto* f = std::get_if<float>(&v)) j[k] = {{"float", *f}};
         else j[k] = {{"string", std::get<std::string>(v)}};
     }
-    bool ok = files::WriteFileAtomic(PrefsPath(), j.dump(2) + "\n");
-    if (ok) S().dirty = false;
-    return ok;
+    auto& s = S();
+    std::string why;
+    bool ok = files::WriteFileAtomic(PrefsPath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &why);
+    if (ok) {
+        s.dirty = false;
+        if (s.retryDelay > 0) Log::Info("Stored preferences are written again to " + PrefsPath().string());
+        s.retryDelay = 0;
+        s.lastReason.clear();
+        return true;
+    }
+    s.retryDelay = s.retryDelay == 0 ? kFirstRetryDelay : std::min(kLongestRetryDelay, s.retryDelay * 2);
+    s.retryAt = Time::realtimeSinceStartup() + s.retryDelay;
+    if (why != s.lastReason) {
+        s.lastReason = why;
+        Log::Error("Stored preferences could not be written to " + PrefsPath().string() + " (" + why +
+                   "); the previous file is kept and the write is retried");
+        if (Handler()) Handler()(why);
+    }
+    return false;
 }
+
+void Prefs::SetWriteFailedHandler(WriteFailedHandler handler) { Handler() = std::move(handler); }
 
 void Prefs::Reload() {
     S().loaded = false;

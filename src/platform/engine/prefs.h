@@ -1,7 +1,10 @@
 #pragma once
 // Stored preferences: typed key/value pairs in one file in the data folder ("prefs.json").
 // Changes are written atomically at the end of the frame they were made in, and on Save().
-// A file that cannot be read is kept aside under a new name; defaults take over.
+// A write that fails (full or read-only disk) is retried with a growing pause, its reason logged
+// once, and the handler told once. A file that cannot be read is kept aside under a new name;
+// defaults take over.
+#include <functional>
 #include <string>
 
 namespace orin {
@@ -22,6 +25,9 @@ public:
     // Re-reads the file (after the data folder changed, or in tests to simulate a restart).
     static void Reload();
     static bool dirty();
+    // Called with the reason (the system's error text) when a write fails for a new reason.
+    using WriteFailedHandler = std::function<void(const std::string& reason)>;
+    static void SetWriteFailedHandler(WriteFailedHandler handler);
     // Parses a preferences document; false if it is not one. Exposed for the fuzz driver.
     static bool ParseForTest(const std::string& text);
 };

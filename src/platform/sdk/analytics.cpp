@@ -1,7 +1,11 @@
 #include "platform/sdk/analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +24,11 @@
 namespace orin::sdk {
 
 namespace {
+// The log keeps at most this much: a full file moves to "analytics.1.jsonl" (replacing the older
+// one there) and a new one begins, so the data folder never grows without bound.
+constexpr long long kDefaultLogLimit = 1 << 20;
+std::atomic<long long> g_logLimit{kDefaultLogLimit};
+
 struct State {
     std::mutex mutex;
     bool collection = false;
@@ -41,6 +50,7 @@ const bool kResetRegistered = [] {
     Engine::AddResetHook([] {
         auto& s = S();
         s.worker.reset();  // finishes writing first
+        g_logLimit = kDefaultLogLimit;
         std::lock_guard<std::mutex> lock(s.mutex);
         s.collection = false;
         s.status = DependencyStatus::Available;
@@ -62,9 +72,22 @@ std::string TimeStamp() {
     return buf;
 }
 
+
+std::string RotatedPath(const std::string& path) {
+    auto dot = path.rfind(".jsonl");
+    return dot == std::string::npos ? path + ".1" : path.substr(0, dot) + ".1.jsonl";
+}
+
 void Append(const std::string& path, std::string line) {
     W().Post([path, line = std::move(line)] {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size + static_cast<long long>(line.size()) > g_logLimit.load())
+            if (::rename(path.c_str(), RotatedPath(path).c_str()) != 0)
+                Log::Warning("Analytics could not start a new " + path + "; events are dropped while it is full");
+        if (::stat(path.c_str(), &st) == 0 && st.st_size + static_cast<long long>(line.size()) > g_logLimit.load())
+            return;
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) {
             Log::Warning("Analytics could not open " + path);
             return;
@@ -182,6 +205,10 @@ void Analytics::ClearSink() {
     std::lock_guard<std::mutex> lock(S().mutex);
     S().sink.clear();
 }
+
+void Analytics::SetLogFileLimit(long long bytes) { g_logLimit = std::max(256LL, bytes); }
+long long Analytics::LogFileLimit() { return g_logLimit.load(); }
+std::string Analytics::RotatedLogFilePath() { return RotatedPath(LogFilePath()); }
 
 std::string Analytics::LogFilePath() { return (Application::persistentDataPath() / "analytics.jsonl").string(); }
 

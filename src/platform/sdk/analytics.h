@@ -2,6 +2,7 @@
 // Stand-in of the outside analytics service: events are appended, one JSON object a line
 // ({"time", "name", "parameter", "value"}), to "analytics.jsonl" in the data folder, on the
 // service's own thread, and kept in an in-memory sink that tests read. Nothing leaves the machine.
+// The file is rotated at a size limit so the data folder never grows without bound.
 #include <functional>
 #include <string>
 #include <utility>
@@ -45,8 +46,12 @@ public:
     // In-memory sink of every event logged in this run.
     static std::vector<AnalyticsRecord> Sink();
     static void ClearSink();
-    // The JSON Lines file in the data folder.
+    // The JSON Lines file in the data folder. It holds at most LogFileLimit() bytes: a line that
+    // would pass the limit first moves the file to RotatedLogFilePath() (one older file kept).
     static std::string LogFilePath();
+    static std::string RotatedLogFilePath();
+    static void SetLogFileLimit(long long bytes);  // 1 MiB unless changed
+    static long long LogFileLimit();
     // Waits until every event has reached the file.
     static void Flush();
 };

@@ -10,6 +10,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine_core.h"
 #include "platform/engine/files.h"
+#include "platform/engine/json_read.h"
 #include "platform/engine/resources.h"
 #include "platform/sdk/game_services.h"
 #include "platform/sdk/sdk_threads.h"
@@ -53,55 +54,76 @@ std::string DefaultSource() {
 bool IsNetworkAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
 }  // namespace
 
-bool RuntimeConfig::GetBool(const std::string& key, bool def) const {
+std::optional<bool> RuntimeConfig::TryBool(const std::string& key) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->second.is_boolean() ? it->second.get<bool>() : def;
+    if (it == values_.end() || !it->second.is_boolean()) return std::nullopt;
+    return it->second.get<bool>();
 }
 
-int RuntimeConfig::GetInt(const std::string& key, int def) const {
+std::optional<int> RuntimeConfig::TryInt(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end() || !it->second.is_number()) return def;
-    double d = it->second.get<double>();
+    if (it == values_.end() || !it->second.is_number()) return std::nullopt;
     if (it->second.is_number_integer()) {
         if (it->second.is_number_unsigned()) {
             auto u = it->second.get<uint64_t>();
-            return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : def;
+            if (u <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+            return std::nullopt;
         }
         auto n = it->second.get<int64_t>();
-        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? static_cast<int>(n) : def;
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) return static_cast<int>(n);
+        return std::nullopt;
     }
+    double d = it->second.get<double>();
     if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int>::min() &&
         d <= std::numeric_limits<int>::max())
         return static_cast<int>(d);
-    return def;
+    return std::nullopt;
 }
 
-float RuntimeConfig::GetFloat(const std::string& key, float def) const {
+std::optional<float> RuntimeConfig::TryFloat(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end() || !it->second.is_number()) return def;
+    if (it == values_.end() || !it->second.is_number()) return std::nullopt;
     double d = it->second.get<double>();
     // Values that round to a finite float (half a step above FLT_MAX still does).
     const double limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
-    return std::isfinite(d) && std::fabs(d) < limit ? static_cast<float>(d) : def;
+    if (std::isfinite(d) && std::fabs(d) < limit) return static_cast<float>(d);
+    return std::nullopt;
 }
 
-std::string RuntimeConfig::GetString(const std::string& key, const std::string& def) const {
+std::optional<std::string> RuntimeConfig::TryString(const std::string& key) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->second.is_string() ? it->second.get<std::string>() : def;
+    if (it == values_.end() || !it->second.is_string()) return std::nullopt;
+    return it->second.get<std::string>();
 }
 
-std::string RuntimeConfig::GetJson(const std::string& key, const std::string& def) const {
+std::optional<std::string> RuntimeConfig::TryJson(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return def;
+    if (it == values_.end()) return std::nullopt;
     if (it->second.is_object() || it->second.is_array())
         return it->second.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (it->second.is_string()) return it->second.get<std::string>();
-    return def;
+    return std::nullopt;
+}
+
+std::string RuntimeConfig::KindOf(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? "nothing" : json_read::KindOf(it->second.type());
+}
+
+bool RuntimeConfig::GetBool(const std::string& key, bool def) const { return TryBool(key).value_or(def); }
+int RuntimeConfig::GetInt(const std::string& key, int def) const { return TryInt(key).value_or(def); }
+float RuntimeConfig::GetFloat(const std::string& key, float def) const { return TryFloat(key).value_or(def); }
+std::string RuntimeConfig::GetString(const std::string& key, const std::string& def) const {
+    return TryString(key).value_or(def);
+}
+std::string RuntimeConfig::GetJson(const std::string& key, const std::string& def) const {
+    return TryJson(key).value_or(def);
 }
 
 std::optional<RuntimeConfig> RuntimeConfig::Parse(const std::string& text) {
     if (text.size() > kMaxDocumentBytes) return std::nullopt;
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    // A number too large to read costs that switch only, not the whole fetch.
+    auto j = json_read::ParseLenient(text);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     RuntimeConfig c;
     for (auto& [k, v] : j.items())

@@ -25,6 +25,14 @@ public:
     float GetFloat(const std::string& key, float def = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& def = "") const;
     std::string GetJson(const std::string& key, const std::string& def = "{}") const;
+    // The value as that type; nothing when the key is missing or holds another type.
+    std::optional<bool> TryBool(const std::string& key) const;
+    std::optional<int> TryInt(const std::string& key) const;
+    std::optional<float> TryFloat(const std::string& key) const;
+    std::optional<std::string> TryString(const std::string& key) const;
+    std::optional<std::string> TryJson(const std::string& key) const;
+    // What the key holds, in words ("a string"), for messages.
+    std::string KindOf(const std::string& key) const;
     size_t size() const { return values_.size(); }
 
     // nullopt when the text is not a configuration document.
