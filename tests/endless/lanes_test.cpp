@@ -118,10 +118,14 @@ TEST_F(EndlessTest, ARearEndCostsAHitSlowsTheCarAndThrowsItIntoAnotherLane) {
     Seconds(1);
     ASSERT_EQ(Lanes().currentLane, 4);
     HR_TrafficCar* blocker = Park(pool->_trafficCars[0].get(), gc, 4, 30);
+    int rumbles = 0;
+    Input::SetRumbleHandler([&](float, float, float) { ++rumbles; });
     float speedBefore = Car()->currentSpeed;
     ASSERT_TRUE(StepUntil([&] { return gc->allowedHits < 3; }, 120));
     EXPECT_EQ(gc->allowedHits, 2);
     EXPECT_GT(gc->playerCam->_shaker->ActiveShakes(), 0);  // the hit knocks the camera
+    EXPECT_EQ(rumbles, 1);                                  // and buzzes the pad
+    Input::SetRumbleHandler(nullptr);
     EXPECT_EQ(Lanes().currentLane, 3);
     EXPECT_LT(Car()->currentSpeed, speedBefore * 0.5f);
     EXPECT_FLOAT_EQ(blocker->sideAcc, 20.0f);  // shoved: its lane pull weakened for 1.5 s
