@@ -113,7 +113,9 @@ void BuildEndlessScene() {
     controllerObj->tag = "GameController";
     auto* c = controllerObj->AddComponent<GameplayController>();
     c->startGameplayTime = 15;
-    c->nextCheckpointDistance = 400;
+    // A gate every 350 m: at the start's 150 km/h that is about 8.5 s of driving for 10 s of
+    // clock, so a clean run gains a little time and a crash or two costs it.
+    c->nextCheckpointDistance = 350;
     c->allowedHits = 3;
     c->checkpointTemplate = "EndlessCheckpoint";
     for (int i = 0; i < VehicleList::Count(); ++i) c->players.push_back(EndlessCarTemplate(i));
