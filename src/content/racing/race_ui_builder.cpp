@@ -1,5 +1,7 @@
 #include "content/racing/race_ui_builder.h"
 
+#include "content/ui/control_hints_panel.h"
+
 #include <functional>
 
 #include "content/racing/racing_scene.h"
@@ -466,6 +468,7 @@ RaceScreens BuildRaceScreens(RaceUI& ui, int rows) {
     ui.CanvasSet = screen;
 
     RacePanel(screen, ui, rows);
+    content::BuildControlHints(screen, "racing", &content::PlayerCarDrivable);  // the first race only
     if (GameObject* pause = ui.racePanel ? ui.racePanel->transform().Find("PauseBtn")->gameObject() : nullptr) ui.mskControlsCanvas = pause;
     StartingGrid(screen, ui, rows);
     PausePanel(screen, ui);
