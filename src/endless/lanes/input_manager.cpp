@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/input_actions.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input_actions.h"
 
 namespace orin {
 
@@ -32,16 +32,16 @@ void InputManager::OnDestroy() {
     if (InstanceRef().get() == this) InstanceRef().reset();
 }
 
+// The keys and the pad come through the "lane left" / "lane right" actions, so the player's
+// remapping holds; the on-screen arrows press the "LEFT" / "RIGHT" virtual buttons.
 bool InputManager::HeldLeft() const {
-    bool keys = keyboardControls && InputActions::Held(Action::LaneLeft);  // as the player bound them
-    return keys || Input::GetButton("LEFT") || Input::GetGamepadButton(GamepadButton::DPadLeft) ||
-           Input::GetGamepadButton(GamepadButton::LeftShoulder) || autoLeft;
+    bool keys = keyboardControls && InputActions::Held(Action::LaneLeft);
+    return keys || Input::GetButton("LEFT") || autoLeft;
 }
 
 bool InputManager::HeldRight() const {
     bool keys = keyboardControls && InputActions::Held(Action::LaneRight);
-    return keys || Input::GetButton("RIGHT") || Input::GetGamepadButton(GamepadButton::DPadRight) ||
-           Input::GetGamepadButton(GamepadButton::RightShoulder) || autoRight;
+    return keys || Input::GetButton("RIGHT") || autoRight;
 }
 
 void InputManager::ReadSwipe(bool& swipeLeft, bool& swipeRight) {
