@@ -1,5 +1,7 @@
 #include "content/endless/endless_ui.h"
 
+#include "content/ui/control_hints_panel.h"
+
 #include <functional>
 
 #include "content/ui/loading_screen_panel.h"
@@ -287,6 +289,11 @@ void BuildEndlessUi(GameplayController& c) {
     screen->AddComponent<AdSafeArea>();
     screen->AddComponent<EndlessKeys>();
     Hud(screen, c);
+    // The first run only: how to change lanes and boost.
+    content::BuildControlHints(screen, "endless", [] {
+        auto* g = GameplayController::Instance();
+        return g && g->currentGameState == GameState::PLAYING;
+    }, -190);
     c.glassbreak = GlassBreak(screen);
     PauseScreen(screen, c);
     EndScreen(screen, c);
