@@ -338,7 +338,15 @@ TEST_F(KeysAndPadTest, SwitchingAwayFromTheWindowPausesTheLevel) {
     EXPECT_EQ(Selected(), "ResumeBtn");  // the held key did not move the pause menu's focus
     Input::FeedKey(Key::Up, false);
     Frames(1);
+    // The controls page opens over the pause menu, with the focus; Escape closes only the page.
+    for (int i = 0; i < 4 && Selected() != "ControlsBtn"; ++i) Key(Key::Up);
+    ASSERT_EQ(Selected(), "ControlsBtn");
     Key(Key::Enter);
+    EXPECT_EQ(Selected(), "Key1");
+    Key(Key::Escape);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Selected(), "ControlsBtn");
+    Key(Key::Escape);  // and now the pause menu: the level runs on
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
 }
