@@ -115,7 +115,7 @@ void Orin_MainMenu::UpdatePlayerName() {
 
 void Orin_MainMenu::CheckVideoAvailablity() {
     UpdateCoins();
-    if (watchVideoBtn) watchVideoBtn->interactable = Orin_AdsManager::IsRewardedVideoAvailable();
+    if (watchVideoBtn) watchVideoBtn->interactable = Orin_AdsManager::IsRewardedVideoReady();
 }
 
 void Orin_MainMenu::RequestRewardedVideo() { Orin_AdsManager::RequestRewardedInterstitial(); }
