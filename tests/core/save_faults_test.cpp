@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,9 @@ TEST_F(SaveFaultsTest, ARewriteOnAFullDiskNeverLeavesTheFolderWithoutTheProgress
     const std::vector<Case> cases = {
         {"hash does not match", [](SaveFaultsTest& t) {
              std::string text = t.ReadText();
-             text = std::regex_replace(text, std::regex("\"hashOfSaveData\": \"[0-9a-f]+\""), "\"hashOfSaveData\": \"00\"");
+             auto at = text.find("\"hashOfSaveData\": \"");
+             ASSERT_NE(at, std::string::npos);
+             text.replace(at + 19, 64, "00");
              t.WriteText(text);
              t.Restart();
              files::SimulateWriteFailures(1000);
@@ -82,7 +83,9 @@ TEST_F(SaveFaultsTest, ARewriteOnAFullDiskNeverLeavesTheFolderWithoutTheProgress
          }},
         {"a member of the wrong type", [](SaveFaultsTest& t) {
              std::string text = t.ReadText();
-             text = std::regex_replace(text, std::regex("\"playerAvatarIndex\": 0"), "\"playerAvatarIndex\": \"x\"");
+             auto at = text.find("\"playerAvatarIndex\": 0");
+             ASSERT_NE(at, std::string::npos);
+             text.replace(at, 22, "\"playerAvatarIndex\": \"x\"");
              t.WriteText(text);
              t.Restart();
              files::SimulateWriteFailures(1000);
@@ -128,7 +131,8 @@ TEST_F(SaveFaultsTest, AFailedSaveTellsThePlayerOnceOnScreen) {
     Text* line = StorageWarning::Instance()->messageText.get();
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->gameObject()->activeInHierarchy());
-    EXPECT_EQ(line->text, "Progress cannot be saved: No space left on device");
+    EXPECT_EQ(line->text, "Progress cannot be saved\nNo space left on device");
+    EXPECT_EQ(StorageWarning::message(), "Progress cannot be saved: No space left on device");
     // It goes after its time.
     EXPECT_FALSE(Orin_SaveLoad::SaveProgress());
     Step(60 * 8);
