@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "content/frontend_widgets.h"
+#include "content/store_offers.h"
+#include "platform/engine/message_receiver.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
 #include "frontend/orin_level_selection.h"
@@ -232,6 +234,11 @@ void BuildLevelSelectionScene() {
     host->SetActive(true);
 
     OnClick(back, [sel] { sel->BackBtn(); });
+    Ref<Orin_LevelSelection> selRef(sel);
+    host->AddComponent<MessageReceiver>()->On("UnlockNextLevel", [selRef] {
+        if (selRef) selRef->UnlockNextLevel();
+    });
+    BuildStoreOffers(canvas, host, coins);
     SettingRacingTracks* tracks = chooser.tracks;
     OnClick(chooser.race, [sel, tracks] {
         tracks->Play();

@@ -1,9 +1,13 @@
-// The main menu: a stunt park behind the menu, Play, draw-line, store links, free coins,
-// settings, profile, quit confirmation, the update panel and the menu music.
+// The main menu: a stunt park behind the menu, Play, draw-line, daily rewards, the rating prompt,
+// the studio's other games, free coins, settings, profile, quit confirmation, the update panel and
+// the menu music.
 #include <algorithm>
 #include <cctype>
 
 #include "content/frontend_widgets.h"
+#include "content/menu_extras.h"
+#include "frontend/orin_daily_rewards.h"
+#include "services/rate_us_manager.h"
 #include "content/settings_window_panel.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
@@ -123,6 +127,8 @@ void BuildMainMenuScene() {
     Text* coins = BuildCoinCounter(canvas);
     Button* settingsBtn = ui::CreateIconButton(canvas, "SettingsButton", Sprites::Gear(), Palette::blue, 72);
     ui::Place(settingsBtn->gameObject(), {1, 1}, {-300, -24}, {72, 72}, {1, 1});
+    Button* dailyBtn = MenuButton(canvas, "DailyRewardsButton", "DAILY", Palette::pink, {220, 64}, Sprites::Star());
+    ui::Place(dailyBtn->gameObject(), {1, 1}, {-24, -112}, {220, 64}, {1, 1});
 
     // Main actions (right side).
     Button* play = MenuButton(canvas, "PlayButton", "PLAY", Palette::orange, {360, 116}, Sprites::Arrow());
@@ -199,6 +205,11 @@ void BuildMainMenuScene() {
     menu->messageText = message;
     host->SetActive(true);
 
+    Ref<Orin_MainMenu> menuRef(menu);
+    MenuExtras extras = BuildMenuExtras(canvas, [menuRef] {
+        if (menuRef) menuRef->MoreFunBtn();
+    });
+
     auto* profile = profileRoot->AddComponent<PlayerProfileWindow>();
     profile->playerNameIF = nameField;
     profile->messageText = profileMessage;
@@ -233,6 +244,7 @@ void BuildMainMenuScene() {
         menu->IS_CallAd("Store");
         menu->MoreFunBtn();
     });
+    OnClick(dailyBtn, [extras] { extras.daily->ShowDailyRewardsPanel(true); });
     OnClick(quit, [menu] { menu->OpenExitDialogue(); });
     OnClick(exitNo, [exitDialogue] { exitDialogue->SetActive(false); });
     OnClick(exitYes, [menu] { menu->Exit(); });

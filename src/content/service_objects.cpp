@@ -8,6 +8,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "services/ad_safe_area_manager.h"
+#include "services/ad_unit_settings.h"
+#include "services/admob_manager.h"
 #include "services/ads_manager_wrapper.h"
 #include "services/firebase_analytics.h"
 #include "services/remote_config_manager.h"
@@ -69,6 +71,19 @@ GameObject* BuildNoAdNotice(GameObject* canvas) {
     return pill->gameObject();
 }
 
+// A dark band behind a banner, across the top or the bottom of the screen.
+GameObject* BuildBannerBackdrop(GameObject* canvas, const char* name, bool top) {
+    Image* bar = ui::CreateImage(canvas, name, Sprites::White(), Color::RGB255(12, 16, 30), {1280, 100});
+    auto* rt = ui::Rt(bar->gameObject());
+    rt->anchorMin = {0, top ? 1 - 0.1388889f : 0.0f};
+    rt->anchorMax = {1, top ? 1.0f : 0.1388889f};
+    rt->sizeDelta = {0, 0};
+    rt->anchoredPosition = {0, 0};
+    bar->raycastTarget = false;
+    bar->gameObject()->SetActive(false);
+    return bar->gameObject();
+}
+
 AdsManagerWrapper* BuildAdsObject() {
     GameObject* root = ui::CreateCanvas("AdsManagerWrapper", 25000);
     // Set up before it wakes, as a scene's saved object would be.
@@ -76,8 +91,20 @@ AdsManagerWrapper* BuildAdsObject() {
     auto* wrapper = root->AddComponent<AdsManagerWrapper>();
     wrapper->NoInternetPanel = BuildNoInternetPanel(root, wrapper);
     wrapper->NoAdText = BuildNoAdNotice(root);
+    wrapper->BannerBar = BuildBannerBackdrop(root, "BannerBar", true);
+    AdUnitSettings::ApplyShipped(nullptr, wrapper);
     root->SetActive(true);
     return wrapper;
+}
+
+AdmobManager* BuildDirectAdsObject() {
+    GameObject* root = ui::CreateCanvas("AdmobManager", 29990);
+    root->SetActive(false);
+    auto* admob = root->AddComponent<AdmobManager>();
+    admob->simpleBanner = BuildBannerBackdrop(root, "SimpleBanner", false);
+    AdUnitSettings::ApplyShipped(admob, nullptr);
+    root->SetActive(true);
+    return admob;
 }
 
 AdSafeAreaManager* BuildAdSpace() {
@@ -105,6 +132,7 @@ ServiceObjects BuildServiceObjects() {
     s.remoteConfig = GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
     s.analytics = GameObject::Create("FirebaseAnalytics")->AddComponent<FirebaseAnalytics>();
     s.ads = BuildAdsObject();
+    s.directAds = BuildDirectAdsObject();
     s.adSpace = BuildAdSpace();
     return s;
 }

@@ -1,7 +1,8 @@
 // "ServicesShowcase": the on-screen parts of the services on one timeline, for eyeballing their
 // look (ui_preview --scene ServicesShowcase --frames N): first the no-internet panel, the "no
-// ad" notice and a message line over a plain screen with a banner; from 3 s an interstitial of
-// the direct network stand-in (its close button appears 5 s later).
+// ad" notice and a message line over a plain screen with a banner and a rectangle; from 3 s an
+// interstitial (its close button appears 5 s later, and it closes at 9 s); from 10 s a rewarded
+// video that pays at 20 s.
 #include "content/service_objects.h"
 #include "core/helper.h"
 #include "platform/engine/engine.h"
@@ -11,31 +12,33 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "services/ads_manager_wrapper.h"
+#include "services/orin_ads_manager.h"
 
 namespace orin {
 namespace {
 
 struct ShowcaseTimeline : Component {
     Ref<Text> message;
-    uint64_t banner = 0, interstitial = 0;
     void Start() override { StartCoroutine(Run(), "Run"); }
     Routine Run() {
         auto& net = sdk::AdNetwork::Direct();
         net.settings.autoClose = false;
         net.settings.loadDelaySeconds = 0.5;
-        net.Initialize(nullptr);
-        co_await Wait::RealSeconds(0.5);
-        banner = net.Load(sdk::AdFormat::Banner, "showcase-banner");
-        net.Show(banner);
-        interstitial = net.Load(sdk::AdFormat::Interstitial, "showcase-interstitial");
+        co_await Wait::RealSeconds(1.6);  // the direct network's adapter starts and preloads
+        Orin_AdsManager::ShowBanner();
+        Orin_AdsManager::ShowAdaptiveBanner();
         if (auto* w = AdsManagerWrapper::Instance()) {
             w->EnableDisableNoInternetPopup(true);
             w->ShowNoAdText();
         }
         Helper::ShowMessage(message.get(), "You don't have enough coins yet!", Helper::MessageColor(), 2.0f);
-        co_await Wait::RealSeconds(2.5);
+        co_await Wait::RealSeconds(2.0);
         if (auto* w = AdsManagerWrapper::Instance()) w->EnableDisableNoInternetPopup(false);
-        net.Show(interstitial, "NextLevel");
+        Orin_AdsManager::ShowInterstitial(AD_Placeholders::NextBtn, "NextLevel", nullptr, true);
+        co_await Wait::RealSeconds(6.0);
+        net.PressClose();
+        co_await Wait::RealSeconds(1.0);
+        Orin_AdsManager::ShowRewardedVideo(AD_Placeholders::CanShowRewarded, "FreeCoins", [] {});
     }
 };
 

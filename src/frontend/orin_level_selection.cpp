@@ -7,6 +7,7 @@
 
 #include "core/game_manager.h"
 #include "core/helper.h"
+#include "core/orin_save_load.h"
 #include "core/save_data.h"
 #include "frontend/screen_utils.h"
 #include "frontend/setting_racing_tracks.h"
@@ -175,6 +176,26 @@ Routine Orin_LevelSelection::SelectHighestOpenLevel() {
             (*it)->Select();
             break;
         }
+}
+
+void Orin_LevelSelection::UnlockNextLevel() {
+    const GameMode mode = GM ? GM->currentGameMode : GameManager::Instance().currentGameMode;
+    SaveData& save = SaveData::Instance();
+    int* counter = nullptr;
+    switch (mode) {
+        case GameMode::CAREER:
+        case GameMode::TIME_TRIAL: counter = &save.CareerModeLevel; break;
+        case GameMode::GT_STUNTS: counter = &save.GtStuntsModeLevel; break;
+        case GameMode::MOUNTAIN_CLIMB: counter = &save.MountainClimbModeLevel; break;
+        case GameMode::MULTIPLAYER: counter = &save.MultiplayerModeLevel; break;
+        case GameMode::PARKING: counter = &save.ParkingModeLevel; break;
+        case GameMode::DrawLine: counter = &save.drawLineLevel; break;
+        default: return;
+    }
+    if (*counter >= PlayableLevels) return;
+    *counter = std::max(*counter, 0) + 1;
+    Orin_SaveLoad::SaveProgress();
+    LevelsInit();
 }
 
 void Orin_LevelSelection::LevelsInit() {

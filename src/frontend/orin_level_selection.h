@@ -52,6 +52,8 @@ public:
 
     void PlayLevel(int level);
     void LevelsInit();
+    // A reward: the mode's next locked level opens now (nothing past the last level).
+    void UnlockNextLevel();
     void BackBtn();
     void ShowBanner();
     void HideBanner();

@@ -34,12 +34,13 @@ AdsManagerWrapper* AdsManagerWrapper::Instance() {
 
 void AdsManagerWrapper::Awake() {
     if (Slot() && Slot().get() != this) {
-        Log::Info("Destroy(this.gameObject);Wrapper");
+        orin::Log::Info("Destroy(this.gameObject);Wrapper");
         GameObject::Destroy(gameObject());
         return;
     }
     Slot() = Ref<AdsManagerWrapper>(this);
     GameObject::DontDestroyOnLoad(gameObject());
+    RegisterMediationAdapter();
 }
 
 void AdsManagerWrapper::Start() {
@@ -48,7 +49,9 @@ void AdsManagerWrapper::Start() {
 }
 
 void AdsManagerWrapper::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
+    if (Slot().get() != this) return;
+    UnregisterMediationAdapter();
+    Slot().reset();
 }
 
 void AdsManagerWrapper::OnApplicationPause(bool paused) {
@@ -62,7 +65,7 @@ void AdsManagerWrapper::OnApplicationPause(bool paused) {
     DateTime now = DateTime::UtcNow();
     if (now.SecondsSince(Time1ForAds) > 30.0) {
         Time1ForAds = now;
-        Log::Info("............ShowAppOpen (canShowAppOpenOnResume) called");
+        orin::Log::Info("............ShowAppOpen (canShowAppOpenOnResume) called");
         Orin_AdsManager::ShowAppOpen();
     }
 }
@@ -76,7 +79,7 @@ void AdsManagerWrapper::CheckNetworkConnection() {
 
 void AdsManagerWrapper::CheckNetwork() {
     bool online = Orin_AdsManager::IsInternetAvailable();
-    Log::Info(online ? "internect On" : "internect off");
+    orin::Log::Info(online ? "internect On" : "internect off");
     if (GameObject* panel = NoInternetPanel.get()) panel->SetActive(!online);
     // Both networks start as soon as there is a connection (no effect once started).
     if (auto* mediation = MediationAdNetworkAdapter::Instance()) mediation->InitializeMax();

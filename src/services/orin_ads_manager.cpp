@@ -1,5 +1,6 @@
 #include "services/orin_ads_manager.h"
 
+#include "core/save_data.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine_core.h"
 #include "platform/engine/log.h"
@@ -60,7 +61,10 @@ bool Orin_AdsManager::IsInternetAvailable() {
     return r == NetworkReachability::ReachableViaCarrier || r == NetworkReachability::ReachableViaLocalArea;
 }
 
+bool Orin_AdsManager::IsRemoveAds() { return SaveData::Instance().RemoveAds; }
+
 bool Orin_AdsManager::IsInterstitialLoaded() {
+    if (IsRemoveAds()) return false;
     if (!Gate(P::CanShowInterstitial)) return false;
     if (Switch(P::AdmobInterstitial)) {
         auto* a = DirectOrLog();
@@ -72,6 +76,13 @@ bool Orin_AdsManager::IsInterstitialLoaded() {
 
 void Orin_AdsManager::ShowInterstitial(P sequenceID, const std::string& AdPlacementName,
                                        std::function<void()> CompleteAction, bool IsActionNeeded) {
+    if (IsRemoveAds()) {
+        // A player without ads goes on as if the placement were off.
+        if (!CompleteAction) return;
+        Time::SetTimeScale(1);
+        if (IsActionNeeded) CompleteAction();
+        return;
+    }
     if (!Gate(P::CanShowInterstitial)) return;
     // A missing adapter drops the request: no callback, no time-scale change.
     if (!AdapterPresent(P::AdmobInterstitial)) return;
@@ -128,6 +139,7 @@ void Orin_AdsManager::ShowRewardedVideo(P sequenceID, const std::string& adPlace
 }
 
 void Orin_AdsManager::ShowBanner() {
+    if (IsRemoveAds()) return;
     if (!Gate(P::CanShowBanner)) return;
     if (Switch(P::AdmobBanner)) {
         if (auto* a = DirectOrLog("AdmobManager.Instance banner Not Found")) a->RequestAndShowAdmobBanner();
@@ -150,6 +162,7 @@ void Orin_AdsManager::HideBanner() {
 }
 
 void Orin_AdsManager::ShowAdaptiveBanner() {
+    if (IsRemoveAds()) return;
     if (!Gate(P::CanShowAdaptiveBanner)) return;
     if (Switch(P::AdmobAdaptiveBanner)) {
         if (auto* a = DirectOrLog("AdmobManager.Instance AdaptiveBanner Not Found")) a->RequestAndShowAdaptiveBanner();
@@ -176,6 +189,7 @@ void Orin_AdsManager::RemoveAdvertisements() {
 }
 
 void Orin_AdsManager::ShowAppOpen() {
+    if (IsRemoveAds()) return;
     if (!Gate(P::CanShowAppOpen)) return;
     if (Switch(P::AdmobAppOpen)) {
         if (auto* a = DirectOrLog()) a->RequestAndShowOpenAppAd();
@@ -186,6 +200,7 @@ void Orin_AdsManager::ShowAppOpen() {
 }
 
 bool Orin_AdsManager::IsAppOpenReady() {
+    if (IsRemoveAds()) return false;
     if (!Gate(P::CanShowAppOpen)) return false;
     if (Switch(P::AdmobAppOpen)) {
         auto* a = DirectOrLog();

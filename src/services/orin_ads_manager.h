@@ -41,7 +41,7 @@ public:
     static void RequestRewardedInterstitial() {}
     static void ShowRewardedInterstitial(std::function<void()>, std::function<void()>, std::function<void()>) {}
     static bool IsRewardedInterstitialAvailable() { return false; }
-    static bool IsRemoveAds() { return false; }
+    static bool IsRemoveAds();
 };
 
 }  // namespace orin

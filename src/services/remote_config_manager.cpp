@@ -43,8 +43,9 @@ RemoteConfigManager* RemoteConfigManager::Instance() {
 
 std::vector<RemoteConfigVariable> RemoteConfigManager::DefaultVariables() {
     using P = AD_Placeholders;
-    // Ads on, on the direct network, every placement allowed; no update panel; no nagging
-    // no-internet panel for players who play offline.
+    // Ads on, on the direct network; interstitials only where a level has ended (next, retry,
+    // home), never between menus, on resume from pause or on a car reset mid-run; no update
+    // panel; no nagging no-internet panel for players who play offline.
     return {
         Bool(P::HideAllAds, false),
         Bool(P::AdmobAppOpen, true),
@@ -63,17 +64,17 @@ std::vector<RemoteConfigVariable> RemoteConfigManager::DefaultVariables() {
         Bool(P::UseNoInternetPopup, false),
         Int(P::GameAdTime, 0),
         Int(P::OpenWorldRateUsTime, 180),
-        Bool(P::SettingBtn, true),
-        Bool(P::StoreBtn, true),
-        Bool(P::ResetBtn, true),
+        Bool(P::SettingBtn, false),
+        Bool(P::StoreBtn, false),
+        Bool(P::ResetBtn, false),
         Bool(P::ReplayBtn, true),
         Bool(P::NextBtn, true),
-        Bool(P::ResumeBtn, true),
+        Bool(P::ResumeBtn, false),
         Bool(P::HomeBtn, true),
-        Bool(P::PauseBtnInter, true),
-        Bool(P::ModeNextBtn, true),
-        Bool(P::LevelNextBtn, true),
-        Bool(P::GarageNextBtn, true),
+        Bool(P::PauseBtnInter, false),
+        Bool(P::ModeNextBtn, false),
+        Bool(P::LevelNextBtn, false),
+        Bool(P::GarageNextBtn, false),
     };
 }
 

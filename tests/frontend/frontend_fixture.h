@@ -6,6 +6,7 @@
 
 #include "../services/services_fixture.h"
 #include "core/game_manager.h"
+#include "core/date_time.h"
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
 #include "platform/engine/engine.h"
@@ -21,7 +22,11 @@ protected:
         ServicesTest::SetUp();
         Input::SetScreenSize({1280, 720});
         sdk::Analytics::ClearSink();
+        // Today's daily reward was claimed, so the calendar does not open over the menu; the
+        // calendar's own tests call DailyRewardDue().
+        SaveData::Instance().dailyRewardsData.lastRewardClaimTime = DateTime::Now().ToText();
     }
+    static void DailyRewardDue() { SaveData::Instance().dailyRewardsData.lastRewardClaimTime = DateTime::MinValue().ToText(); }
     // Loads a scene as the game does and lets it build.
     void Open(const std::string& scene) {
         SceneManager::LoadScene(scene);

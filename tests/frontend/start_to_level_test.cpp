@@ -92,6 +92,14 @@ TEST_F(StartToLevelTest, LaunchBuyACarWinGtLevelOneByAutopilotAndFindLevelTwoOpe
         return GameManager::Instance().GameStatus == "Complete" || GameManager::Instance().GameStatus == "Loose";
     }, 60 * 240));
     ASSERT_EQ(GameManager::Instance().GameStatus, "Complete");
+    // The double-reward offer comes up (a rewarded video is ready): this player says no thanks.
+    GameObject* skip = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        sdk::Worker::DrainAll();
+        skip = FindActive("SkipBtn");
+        return skip && ui::WhyNotPressable(PathOf(skip)).empty();
+    }, 60 * 10));
+    ASSERT_TRUE(Press(PathOf(skip)));
     // The result panel's home button leads back to the level grid.
     GameObject* home = nullptr;
     ASSERT_TRUE(StepUntil([&] {

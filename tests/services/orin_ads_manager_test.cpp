@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/helper.h"
+#include "core/save_data.h"
 #include "fake_ad_adapters.h"
 #include "platform/sdk/analytics.h"
 #include "services/firebase_analytics.h"
@@ -251,7 +252,7 @@ TEST_F(AdsFacadeTest, BannersRouteAndHideEvenWhileAdsAreOff) {
     EXPECT_TRUE(Log::CapturedContains("No Banner Ads to Hide"));
     Log::StopCapture();
     EXPECT_EQ(direct->Count("HideAdmobBanner"), 1);
-    // Removing ads hides the banners on screen; a later screen shows the banner again.
+    // Removing ads hides the banners on screen, and no later screen brings one back.
     Set(P::HideAllAds, false);
     Set(P::CanShowBanner, true);
     SetOnline(true);
@@ -259,8 +260,11 @@ TEST_F(AdsFacadeTest, BannersRouteAndHideEvenWhileAdsAreOff) {
     EXPECT_EQ(direct->Count("HideAdmobBanner"), 2);
     EXPECT_EQ(direct->Count("HideAdaptiveBanner"), 2);
     Orin_AdsManager::ShowBanner();
-    EXPECT_EQ(direct->Count("RequestAndShowAdmobBanner"), 2);
-    // The mediation network's banner and rectangle.
+    Orin_AdsManager::ShowAdaptiveBanner();
+    EXPECT_EQ(direct->Count("RequestAndShowAdmobBanner"), 1);
+    EXPECT_EQ(direct->Count("RequestAndShowAdaptiveBanner"), 1);
+    // A player who has ads: the mediation network's banner and rectangle.
+    SaveData::Instance().RemoveAds = false;
     Set(P::AdmobBanner, false);
     Set(P::AdmobAdaptiveBanner, false);
     Orin_AdsManager::ShowBanner();

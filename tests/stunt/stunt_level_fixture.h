@@ -10,6 +10,7 @@
 
 #include "../services/fake_ad_adapters.h"
 #include "../services/services_fixture.h"
+#include "content/service_objects.h"
 #include "core/game_manager.h"
 #include "core/helper.h"
 #include "core/orin_save_load.h"
@@ -27,8 +28,17 @@ namespace orin::testing {
 
 class StuntLevelTest : public ServicesTest {
 protected:
+    // The shipped game's services and both stand-in ad networks instead of test adapters.
+    virtual bool RealAdNetworks() const { return false; }
+
     void SetUp() override {
         ServicesTest::SetUp();
+        if (RealAdNetworks()) {
+            BuildServiceObjects();
+            Seconds(1.6);  // the networks start and preload
+            rc = RemoteConfigManager::Instance();
+            return;
+        }
         GameObject* services = GameObject::Create("Services");
         services->AddComponent<FirebaseAnalytics>();
         rc = services->AddComponent<RemoteConfigManager>();

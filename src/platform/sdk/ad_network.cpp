@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/application.h"
 #include "platform/engine/engine_core.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/time.h"
 #include "platform/sdk/ad_views.h"
 #include "platform/sdk/sdk_threads.h"
@@ -53,9 +56,59 @@ AdNetworkSettings AdNetworkSettings::FromEnvironment() {
     return s;
 }
 
-AdNetwork::AdNetwork(std::string name, std::string source)
-    : settings(AdNetworkSettings::FromEnvironment()), name_(std::move(name)), source_(std::move(source)),
+void AdNetworkSettings::ApplyDocument(const std::string& jsonText, const std::string& section) {
+    auto doc = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!doc.is_object()) {
+        Log::Warning("AdNetworks: not a JSON object; the stand-in networks keep their defaults");
+        return;
+    }
+    auto standIn = doc.find("standIn");
+    if (standIn == doc.end() || !standIn->is_object()) return;
+    auto sec = standIn->find(section);
+    if (sec == standIn->end() || !sec->is_object()) return;
+    auto flag = [&](const char* key, bool& field) {
+        auto it = sec->find(key);
+        if (it == sec->end()) return;
+        if (it->is_boolean()) field = it->get<bool>();
+        else Log::Warning(std::string("AdNetworks: standIn.") + section + "." + key + " is not true or false; ignored");
+    };
+    auto seconds = [&](const char* key, double& field) {
+        auto it = sec->find(key);
+        if (it == sec->end()) return;
+        double v = it->is_number() ? it->get<double>() : -1;
+        if (v >= 0 && v < 3600) field = v;
+        else Log::Warning(std::string("AdNetworks: standIn.") + section + "." + key + " is not a number of seconds below an hour; ignored");
+    };
+    flag("fill", fill);
+    flag("failShows", failShows);
+    flag("autoClose", autoClose);
+    seconds("initDelaySeconds", initDelaySeconds);
+    seconds("loadDelaySeconds", loadDelaySeconds);
+    seconds("interstitialCountdownSeconds", interstitialCountdownSeconds);
+    seconds("appOpenCountdownSeconds", appOpenCountdownSeconds);
+    seconds("rewardedCountdownSeconds", rewardedCountdownSeconds);
+    seconds("bannerRefreshSeconds", bannerRefreshSeconds);
+}
+
+AdNetworkSettings AdNetworkSettings::ForNetwork(const std::string& section) {
+    AdNetworkSettings s;
+    if (auto text = Resources::LoadText("AdNetworks")) s.ApplyDocument(*text, section);
+    // The environment wins over the file (a run can force failures or fast loads).
+    AdNetworkSettings env = FromEnvironment();
+    if (std::getenv("ORIN_STUNTS_AD_FILL")) s.fill = env.fill;
+    if (std::getenv("ORIN_STUNTS_AD_LOAD_DELAY")) s.loadDelaySeconds = env.loadDelaySeconds;
+    if (std::getenv("ORIN_STUNTS_AD_AUTOCLOSE") || Application::isHeadless) s.autoClose = env.autoClose;
+    return s;
+}
+
+AdNetwork::AdNetwork(std::string name, std::string source, const std::string& section)
+    : settings(AdNetworkSettings::ForNetwork(section)), name_(std::move(name)), source_(std::move(source)),
       worker_(std::make_unique<Worker>(name_)) {}
+
+void AdNetwork::OpenMediationDebugger() {
+    ++debuggerOpened_;
+    Log::Info(name_ + ": mediation debugger opened (test units)");
+}
 
 AdNetwork::~AdNetwork() { worker_.reset(); }
 
@@ -72,7 +125,7 @@ AdNetwork& AdNetwork::Direct() {
     }();
     (void)hooked;
     auto& s = DirectSlot();
-    if (!s) s.reset(new AdNetwork("Direct ad network", "DirectNetwork"));
+    if (!s) s.reset(new AdNetwork("Direct ad network", "DirectNetwork", "direct"));
     MainThread::EnsureAttached();
     return *s;
 }
@@ -84,7 +137,7 @@ AdNetwork& AdNetwork::Mediation() {
     }();
     (void)hooked;
     auto& s = MediationSlot();
-    if (!s) s.reset(new AdNetwork("Mediation ad network", "MediatedHouseAds"));
+    if (!s) s.reset(new AdNetwork("Mediation ad network", "MediatedHouseAds", "mediation"));
     MainThread::EnsureAttached();
     return *s;
 }
@@ -159,9 +212,13 @@ void AdNetwork::FinishLoad(Ad& ad) {
     e.adId = ad.id;
     e.unitId = ad.unitId;
     e.sourceNetwork = source_;
+    bool banner = ad.format == AdFormat::Banner || ad.format == AdFormat::MRec;
     if (!error.empty()) {
         ad.state = State::Failed;
+        // A banner view that was on screen comes back by itself when a later refresh fills.
+        if (ad.visible) ad.showWhenLoaded = true;
         ad.visible = false;
+        if (banner) ad.dueAt = Time::unscaledTime() + settings.bannerRefreshSeconds;
         e.kind = AdEventKind::LoadFailed;
         e.error = error;
         Emit(e);
@@ -170,7 +227,6 @@ void AdNetwork::FinishLoad(Ad& ad) {
     ad.state = State::Loaded;
     e.kind = AdEventKind::Loaded;
     Emit(e);
-    bool banner = ad.format == AdFormat::Banner || ad.format == AdFormat::MRec;
     if (banner && (ad.showWhenLoaded || ad.visible)) {
         ad.visible = true;
         ad.showWhenLoaded = false;
@@ -183,6 +239,23 @@ void AdNetwork::FinishLoad(Ad& ad) {
         Emit(paid);
     }
     if (banner) ad.dueAt = Time::unscaledTime() + settings.bannerRefreshSeconds;
+}
+
+bool AdNetwork::Reload(uint64_t adId) {
+    auto it = ads_.find(adId);
+    if (it == ads_.end()) return false;
+    Ad& ad = it->second;
+    if (ad.format != AdFormat::Banner && ad.format != AdFormat::MRec) return false;
+    ad.state = State::Loading;
+    ad.showWhenLoaded = ad.showWhenLoaded || ad.visible;
+    ad.dueAt = Time::unscaledTime() + settings.loadDelaySeconds;
+    ++loads_[static_cast<int>(ad.format)];
+    return true;
+}
+
+bool AdNetwork::IsLoading(uint64_t adId) const {
+    auto it = ads_.find(adId);
+    return it != ads_.end() && it->second.state == State::Loading;
 }
 
 bool AdNetwork::IsReady(uint64_t adId) const {
@@ -252,6 +325,7 @@ bool AdNetwork::Show(uint64_t adId, const std::string& placement) {
     view_->remainingSeconds = ad.format == AdFormat::Rewarded   ? settings.rewardedCountdownSeconds
                               : ad.format == AdFormat::AppOpen ? settings.appOpenCountdownSeconds
                                                                : settings.interstitialCountdownSeconds;
+    view_->totalSeconds = view_->remainingSeconds;
     // A rewarded ad can be left early (forfeiting the reward); the others once counted down.
     view_->closeButtonVisible = ad.format == AdFormat::Rewarded;
     e.kind = AdEventKind::Opened;
@@ -325,7 +399,7 @@ void AdNetwork::SyncBannerViews() {
     }
     for (auto& [id, ad] : ads_)
         if (ad.visible && !bannerViews_.count(id))
-            bannerViews_[id] = detail::BuildBannerView(ad.format, ad.position, name_);
+            bannerViews_[id] = detail::BuildBannerView(ad.format, ad.position, name_, id + static_cast<uint64_t>(loads_[static_cast<int>(ad.format)]));
 }
 
 void AdNetwork::Tick(double now, double dt) {
@@ -348,6 +422,12 @@ void AdNetwork::Tick(double now, double dt) {
             // A shown banner refreshes: a new load, reported like the first one.
             ad.state = State::Loading;
             ad.dueAt = now;
+            FinishLoad(ad);
+        } else if ((ad.format == AdFormat::Banner || ad.format == AdFormat::MRec) && ad.state == State::Failed) {
+            // The view's own retry after a failed load.
+            ad.state = State::Loading;
+            ad.dueAt = now;
+            ++loads_[static_cast<int>(ad.format)];
             FinishLoad(ad);
         } else if (ad.format == AdFormat::Banner || ad.format == AdFormat::MRec) {
             ad.dueAt = now + settings.bannerRefreshSeconds;

@@ -67,6 +67,11 @@ struct AdNetworkSettings {
     // Defaults, changed by ORIN_STUNTS_AD_FILL (0/1), ORIN_STUNTS_AD_LOAD_DELAY (seconds) and
     // ORIN_STUNTS_AD_AUTOCLOSE (0/1; on by default in headless runs).
     static AdNetworkSettings FromEnvironment();
+    // The network's section ("direct" or "mediation") of "standIn" in data/AdNetworks.json over
+    // the defaults, then the environment over both. A missing or broken file keeps the defaults.
+    static AdNetworkSettings ForNetwork(const std::string& section);
+    // Applies the members of one "standIn" section; wrong-typed or out-of-range members are skipped.
+    void ApplyDocument(const std::string& jsonText, const std::string& section);
 };
 
 // What is on screen while a full-screen ad shows.
@@ -76,6 +81,7 @@ struct FullScreenAdView {
     std::string unitId;
     std::string placement;
     double remainingSeconds = 0;  // the countdown in the corner
+    double totalSeconds = 0;      // the countdown's start (a rewarded ad's progress bar)
     bool closeButtonVisible = false;
     bool rewardEarned = false;
 };
@@ -106,6 +112,10 @@ public:
     // refreshing while shown.
     uint64_t Load(AdFormat format, const std::string& unitId, AdPosition position = AdPosition::Default);
     bool IsReady(uint64_t adId) const;
+    bool IsLoading(uint64_t adId) const;
+    // Loads an existing banner or rectangle again (a new request for the same view); false for
+    // an unknown id or a full-screen ad.
+    bool Reload(uint64_t adId);
     // Full-screen ads: false (and a ShowFailed event) unless the ad is loaded and nothing else
     // is on screen. Banners: shown now, or as soon as they load.
     bool Show(uint64_t adId, const std::string& placement = {});
@@ -117,11 +127,15 @@ public:
     // The close button of the full-screen ad (ignored while it is hidden); Escape does the same.
     void PressClose();
 
+    // The network's own debugging screen for test units (logged and recorded here).
+    void OpenMediationDebugger();
+    int debuggerOpenCount() const { return debuggerOpened_; }
+
     int loadRequests(AdFormat f) const;
     int showCount(AdFormat f) const;
 
 private:
-    explicit AdNetwork(std::string name, std::string source);
+    AdNetwork(std::string name, std::string source, const std::string& section);
     enum class State { Loading, Loaded, Failed, Showing, Consumed };
     struct Ad {
         uint64_t id = 0;
@@ -158,6 +172,7 @@ private:
     std::map<uint64_t, Ref<GameObject>> bannerViews_;
     float timeScaleBeforeAd_ = 1;
     std::map<int, int> loads_, shows_;
+    int debuggerOpened_ = 0;
 };
 
 }  // namespace orin::sdk

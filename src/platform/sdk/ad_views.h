@@ -18,7 +18,7 @@ namespace orin::sdk::detail {
 GameObject* BuildFullScreenAd(const FullScreenAdView& view, const std::string& networkName, std::function<void()> onClose);
 void UpdateFullScreenAd(GameObject* root, const FullScreenAdView& view);
 // Root object "AdBanner" (a strip across the bottom, or the top) or "AdRectangle" (300 x 250 at the
-// bottom left).
-GameObject* BuildBannerView(AdFormat format, AdPosition position, const std::string& networkName);
+// bottom left). `variant` picks one of the house campaigns, so refreshes and networks differ.
+GameObject* BuildBannerView(AdFormat format, AdPosition position, const std::string& networkName, uint64_t variant = 0);
 
 }  // namespace orin::sdk::detail
