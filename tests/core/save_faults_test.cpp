@@ -219,6 +219,24 @@ TEST_F(SaveFaultsTest, ANumberTooLargeToReadCostsOnlyItsMember) {
     EXPECT_EQ(d.bestTimes.driftBestTime, 0.0f);
 }
 
+// Whenever loading writes the file again (a member it could not use, a value out of range), the
+// bytes found are kept first, even when the hash matched.
+TEST_F(SaveFaultsTest, AFileWrittenAgainOnLoadIsCopiedFirst) {
+    ASSERT_TRUE(Orin_SaveLoad::SaveProgress());
+    std::string text = ReadText();
+    auto at = text.find("\"AutoAcceleration\": true,");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "\"RemoveAds\": {\"a\": 1},\n  ");  // a second RemoveAds, of another type
+    WriteText(text);
+    Restart();
+    Orin_SaveLoad::LoadProgress();
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(dataDir))
+        if (e.path().filename().string().rfind("SavedGame.json.corrupt-", 0) == 0) kept += *files::ReadFile(e.path()) == text;
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(Orin_SaveLoad::CheckFileText(ReadText())->Matches());
+}
+
 // A save path that is not a file of its own must neither hang the loader (a FIFO with no writer)
 // nor exhaust memory (a link to an endless device): it is moved aside and a new game starts.
 TEST_F(SaveFaultsTest, ASavePathThatIsNotARegularFileIsSetAsideWithAMessage) {
