@@ -1,7 +1,8 @@
 // Frame cost of the "RenderBench" scene (2,000 lit pieces under a full HUD) drawn offscreen at
 // 1280x720 by the software rasteriser with four threads, at each quality level; the scene side
 // alone (culling, batching, instance data) without a GPU; and a stretch of the heaviest shipped
-// stunt level driven by the autopilot, drawn the same way.
+// stunt level driven by the autopilot, and a draw-line level played by its stored line, drawn the
+// same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -118,3 +119,39 @@ static void BM_HeaviestStuntLevelAutopilot(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_HeaviestStuntLevelAutopilot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1800);
+
+// Draw-line level 5 (the hill) with its stored solution drawn by the autoplay: the stroke and
+// the car's drive up to the finish, one iteration a frame. The bar is a p99 under 16.7 ms.
+static void BM_DrawLineLevelAutoplay(benchmark::State& state) {
+    std::shared_ptr<ManualClock> clock;
+    auto host = OpenOffscreen(state, clock);
+    if (!host) return;
+    auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-drawline-level";
+    std::filesystem::remove_all(dataDir);
+    Application::SetPersistentDataPath(dataDir);
+    auto& lo = LaunchOptions::Get();
+    lo.scene = "DrawLine";
+    lo.level = 5;
+    lo.autoplay = true;
+    SceneManager::LoadScene(lo.scene);
+    Frames(*clock, 20);  // the level's start
+    Engine::Get().SetRecordFrames(true);
+    size_t first = Engine::Get().frameHistory().size();
+    for (auto _ : state) Frames(*clock, 1);
+    RenderBackend::Active()->CaptureFrame();
+    const auto& h = Engine::Get().frameHistory();
+    std::vector<double> ms;
+    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["p50_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+    state.counters["triangles"] = static_cast<double>(Engine::Get().currentFrame().triangles);
+    Engine::Get().SetRecordFrames(false);
+    lo = LaunchOptions{};
+    host->Close();
+    Engine::ResetAll();
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_DrawLineLevelAutoplay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(240);

@@ -54,6 +54,11 @@ while [ "$SECONDS" -lt "$end" ] && { [ "$max_kills" -eq 0 ] || [ "$kills" -lt "$
     kills=$((kills + 1))
     last="$(grep -a '^saved ' "$out" 2>/dev/null | tail -n 1 | cut -d' ' -f2)"  # none: killed before it began
     [ -n "$last" ] && [ "$last" -gt "$confirmed" ] && confirmed="$last"
+    # Killed before anything was ever saved (a slow start on a busy machine): nothing to lose yet.
+    if [ "$confirmed" -eq 0 ] && [ ! -e "$data/SavedGame.json" ]; then
+        rm -f "$out"
+        continue
+    fi
     if ! result="$("$check" --verify "$data" --min "$confirmed" 2>&1)"; then
         bad=$((bad + 1))
         echo "crash_saves: after kill $kills (round $round): $result" >&2

@@ -1711,8 +1711,9 @@ void LevelBuilder::Table() {
     int total = static_cast<int>(std::ceil((StartOverheadSeconds(info_.list) + need) / 5.0f)) * 5;
     level.minutes = total / 60;
     level.seconds = total % 60;
-    int base = career() ? 50 + 25 * (number_ - 1) : gt() ? 300 + 75 * (number_ - 1) : climb() ? 350 + 90 * (number_ - 1)
-                                                                                             : 400 + 100 * (number_ - 1);
+    // Rewards as docs/economy.md reasons them: career pays per star, the others a flat sum.
+    int base = career() ? 70 + 20 * (number_ - 1) : gt() ? 200 + 50 * (number_ - 1) : climb() ? 250 + 60 * (number_ - 1)
+                                                                                             : 300 + 75 * (number_ - 1);
     level.GiveReward = true;
     level.coinsReward = base;
     level.coinsBonus = base / 5;

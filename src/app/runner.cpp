@@ -48,6 +48,8 @@ std::string Usage() {
            "  --data-dir DIR        folder for the save file and preferences\n"
            "  --screenshot FILE     write a PNG of the last frame\n"
            "  --frame-report        print frame-time statistics at exit\n"
+           "  --frame-log FILE      write every frame's times (CSV) at exit\n"
+           "  --uncapped            no frame-rate cap or vsync (for measuring)\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
            "  --seed N              seed the random generator\n"
@@ -70,6 +72,8 @@ RunOptions ParseArgs(const std::vector<std::string>& args) {
         else if (a == "--frame-report") o.frameReport = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--uncapped") o.uncapped = true;
+        else if (a == "--frame-log") { if (auto v = need(i)) o.frameLog = *v; }
         else if (a == "--offline") o.offline = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") { if (auto v = need(i)) o.scene = *v; }
@@ -138,22 +142,43 @@ void PrintFrameReport() {
         struct S { double mean, p50, p99, worst; };
         return S{mean, pct(0.5), pct(0.99), v.back()};
     };
-    std::printf("frame report: %zu frames (CPU ms)\n", h.size());
+    // "swap" is what the player sees: present to present, the frame-rate cap's wait included.
+    // The phases below it are the main thread's work: the engine's frame, and the host's present
+    // (blit and swap in a window, the wait for the finished picture offscreen).
+    std::printf("frame report: %zu frames (ms)\n", h.size());
     std::printf("  %-8s %8s %8s %8s %8s\n", "phase", "mean", "p50", "p99", "worst");
     auto row = [&](const char* name, auto field) {
         auto s = stat(field);
         std::printf("  %-8s %8.3f %8.3f %8.3f %8.3f\n", name, s.mean, s.p50, s.p99, s.worst);
     };
+    row("swap", [](const FrameRecord& f) { return f.swapMs; });
+    row("busy", [](const FrameRecord& f) { return f.busyMs(); });
     row("frame", [](const FrameRecord& f) { return f.totalMs; });
     row("update", [](const FrameRecord& f) { return f.updateMs; });
     row("physics", [](const FrameRecord& f) { return f.physicsMs; });
     row("render", [](const FrameRecord& f) { return f.renderMs; });
     row("ui", [](const FrameRecord& f) { return f.uiMs; });
+    row("present", [](const FrameRecord& f) { return f.presentMs; });
     auto dc = stat([](const FrameRecord& f) { return static_cast<double>(f.drawCalls); });
     auto tr = stat([](const FrameRecord& f) { return static_cast<double>(f.triangles); });
     std::printf("  draw calls per frame: mean %.1f, worst %.0f\n", dc.mean, dc.worst);
     std::printf("  triangles per frame:  mean %.0f, worst %.0f\n", tr.mean, tr.worst);
     std::fflush(stdout);
+}
+
+// One line a frame, for plotting and for the scene benchmark (tools/scene_bench.cpp).
+bool WriteFrameLog(const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "frame,game_s,swap_ms,present_ms,frame_ms,update_ms,physics_ms,render_ms,ui_ms,draw_calls,triangles\n");
+    const auto& h = Engine::Get().frameHistory();
+    for (size_t i = 0; i < h.size(); ++i) {
+        const FrameRecord& r = h[i];
+        std::fprintf(f, "%zu,%.4f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%d,%lld\n", i, r.gameTime, r.swapMs, r.presentMs,
+                     r.totalMs, r.updateMs, r.physicsMs, r.renderMs, r.uiMs, r.drawCalls,
+                     static_cast<long long>(r.triangles));
+    }
+    return std::fclose(f) == 0;
 }
 }  // namespace
 
@@ -218,6 +243,7 @@ int RunChecked(const RunOptions& o) {
         cfg.width = o.width;
         cfg.height = o.height;
         cfg.fullscreen = o.fullscreen;
+        cfg.vsync = !o.uncapped;
         if (!host || !host->Open(cfg)) {
             Log::Warning("No " + kind + " display could be opened; running without one");
             host.reset();
@@ -232,7 +258,7 @@ int RunChecked(const RunOptions& o) {
         manual = std::make_shared<ManualClock>(std::chrono::system_clock::now());
         Engine::Get().SetClock(manual);
     }
-    Engine::Get().SetRecordFrames(o.frameReport);
+    Engine::Get().SetRecordFrames(o.frameReport || !o.frameLog.empty());
 
     std::string first = o.scene.empty() ? kStartScene : o.scene;
     if (!SceneManager::Exists(first)) {
@@ -245,13 +271,19 @@ int RunChecked(const RunOptions& o) {
     auto& engine = Engine::Get();
     long frame = 0;
     auto next = std::chrono::steady_clock::now();
+    auto lastSwap = next;
     bool reachedUntil = false;
     while (!engine.quitRequested()) {
         if (host) host->PollEvents();
         if (engine.quitRequested()) break;
         if (manual) manual->Advance(1.0 / 60.0);
         engine.Tick();
+        auto presentStart = std::chrono::steady_clock::now();
         if (host) host->Present();
+        auto swapped = std::chrono::steady_clock::now();
+        engine.RecordPresent(std::chrono::duration<double, std::milli>(swapped - presentStart).count(),
+                             std::chrono::duration<double, std::milli>(swapped - lastSwap).count());
+        lastSwap = swapped;
         ++frame;
         if (o.frames >= 0 && frame >= o.frames) break;
         if (o.seconds >= 0 && Time::time() >= o.seconds) break;
@@ -259,7 +291,7 @@ int RunChecked(const RunOptions& o) {
             if (reachedUntil) break;
             reachedUntil = true;
         }
-        if (!manual && Application::targetFrameRate > 0) {
+        if (!manual && !o.uncapped && Application::targetFrameRate > 0) {
             next += std::chrono::microseconds(1000000 / Application::targetFrameRate);
             auto now = std::chrono::steady_clock::now();
             if (next > now) std::this_thread::sleep_until(next);
@@ -273,6 +305,7 @@ int RunChecked(const RunOptions& o) {
     engine.BroadcastApplicationQuit();
     Prefs::Save();
     if (o.frameReport) PrintFrameReport();
+    if (!o.frameLog.empty() && !WriteFrameLog(o.frameLog)) Log::Error("Could not write the frame log " + o.frameLog);
     if (host) host->Close();
     return 0;
 }

@@ -15,6 +15,8 @@ struct RunOptions {
     std::string dataDir;
     std::string screenshot;
     bool frameReport = false;
+    std::string frameLog;         // every frame's times as CSV, written at exit
+    bool uncapped = false;        // no frame-rate cap and no vsync (measuring)
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::optional<unsigned> seed;

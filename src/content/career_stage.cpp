@@ -5,6 +5,8 @@
 
 #include "content/career_characters.h"
 #include "content/scenes/stunt_scenes.h"
+#include "content/ui/stunt_ui.h"
+#include "content/ui/hud_bindings.h"
 #include "platform/animation/animation_player.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
@@ -13,6 +15,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
+#include "platform/engine/input_actions.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/outline.h"
@@ -104,9 +108,11 @@ GameObject* BuildOverview(Orin_GameController& c, const Level_Data& level, int n
     Label(panel, "LevelTitle", level.title, 52, Color::White(), {0.5f, 1}, {0, -78}, {900, 64});
     Label(panel, "Hint", "Take a look at the course", 24, th.textMuted, {0.5f, 0}, {0, 48}, {600, 36}, false);
     Ref<Orin_GameController> ctl(&c);
-    ActionButton(panel, "PlayButton", "PLAY", th.primary, {1, 0}, {-170, 70}, {240, 84}, [ctl] {
+    Button* play = ActionButton(panel, "PlayButton", "PLAY", th.primary, {1, 0}, {-170, 70}, {240, 84}, [ctl] {
         if (ctl) ctl->EndOverViewCutscene();
     });
+    // Enter, Space or pad A skip the flight as the button does.
+    panel->AddComponent<ModalPanel>()->firstSelected = play;
     c.Game_Elements.overViewEndBtn = panel;
     return cam;
 }
@@ -135,7 +141,7 @@ const bool kPluggedIn = [] {
 void BuildCareerStage(Orin_GameController& c, const Level_Data& level, int number) {
     EnsureCharacterTemplates();
     // The career's screens keep clear of the banner strip, as the menus do.
-    GameObject* canvas = ui::CreateObject(ui::CreateCanvas("CareerCanvas", 5), "CareerScreen", {1280, 720});
+    GameObject* canvas = ui::CreateObject(ui::CreateCanvas("CareerCanvas", kCareerScreensOrder), "CareerScreen", {1280, 720});
     ui::Stretch(canvas);
     canvas->AddComponent<AdSafeArea>();
     BuildOverview(c, level, number, canvas);
@@ -223,7 +229,15 @@ void BuildCareerStage(Orin_GameController& c, const Level_Data& level, int numbe
     Button* enter = ActionButton(canvas, "CarEnterBtn", "GET IN", th.success, {1, 0}, {-190, 150}, {280, 96}, [s] {
         if (s) s->SelectCar();
     });
-    Label(enter->gameObject(), "KeyHint", "E", 22, th.textMuted, {1, 1}, {-18, -16}, {30, 30}, false);
+    // The key (or pad button) bound to getting in, as the player has it now.
+    Text* hint = Label(enter->gameObject(), "KeyHint", "E", 22, th.textMuted, {1, 1}, {-50, -16}, {90, 30}, false);
+    hint->alignment = TextAnchor::MiddleRight;
+    BindLabel(hint, [] {
+        const ActionBinding& b = InputActions::Binding(Action::GetIn);
+        if (Input::lastInputKind() == InputKind::Gamepad && b.pad != PadControl::None) return InputActions::PadName(b.pad);
+        Key k = b.keys[0] != Key::None ? b.keys[0] : b.keys[1];
+        return k == Key::None ? std::string() : InputActions::KeyName(k);
+    });
     enter->gameObject()->SetActive(false);
     sel->carEnterBtn = enter->gameObject();
 

@@ -104,8 +104,7 @@ void BuildConsentScene() {
     OnClick(terms, [consent] { consent->openTermPolicy(); });
 
     // Graphics quality: the player's choice when there is one, else the device's default.
-    if (Prefs::HasKey("GRAPHICS_QUALITY")) Application::SetQualityLevel(Prefs::GetInt("GRAPHICS_QUALITY", 2));
-    else consent->SetQualitySettingByDefault();
+    ConsentScript::ApplyQualityAtStart();
 
     host->SetActive(true);
     yes->Select();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frontend/confirm_dialog.h"
 #include "frontend/screen_utils.h"
 #include "frontend/ui_sound.h"
 #include "platform/audio/audio_listener.h"
@@ -13,6 +14,7 @@
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/outline.h"
@@ -103,13 +105,23 @@ Text* BuildCoinCounter(GameObject* canvas, const std::string& name, Vec2 offset)
     Text* t = ui::CreateText(pill->gameObject(), "Coins", "0", 32, Color::White(), TextAnchor::MiddleRight,
                              FontStyle::Bold, {150, 56});
     ui::Place(t->gameObject(), {1, 0.5f}, {-20, 0}, {160, 56}, {1, 0.5f});
+    // Seven figures and their commas on one line, smaller if they must.
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = 32;
+    t->resizeTextMinSize = 18;
     return t;
 }
 
-Text* BuildMessageLine(GameObject* canvas, const std::string& name, float y) {
+Text* BuildMessageLine(GameObject* canvas, const std::string& name, float y, float width, Vec2 anchor, float x) {
     Text* t = ui::CreateText(canvas, name, "", 30, frontend::kMessageYellow, TextAnchor::MiddleCenter, FontStyle::Bold,
-                             {900, 60});
-    ui::Place(t->gameObject(), {0.5f, 0.5f}, {0, y}, {900, 60});
+                             {width, 52});
+    ui::Place(t->gameObject(), anchor, {x, y}, {width, 52});
+    // One line that shrinks to its box: a long message never wraps onto what lies below it.
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = 30;
+    t->resizeTextMinSize = 14;
     auto* o = t->gameObject()->AddComponent<Outline>();
     o->effectColor = Color::RGB255(0, 0, 0, 200);
     o->effectDistance = {2, -2};
@@ -121,6 +133,7 @@ Text* BuildMessageLine(GameObject* canvas, const std::string& name, float y) {
 Image* BuildModal(GameObject* canvas, const std::string& name, Vec2 size, const std::string& title, Color accent) {
     Image* dim = ui::CreateImage(canvas, name, nullptr, Color::RGB255(6, 10, 24, 190));
     ui::Stretch(dim->gameObject());  // takes every tap behind the dialog
+    dim->gameObject()->AddComponent<ModalPanel>();  // and the keys and pad
     Image* panel = ui::CreatePanel(dim->gameObject(), "Panel", Palette::navy, size, 26);
     Image* band = ui::CreateImage(panel->gameObject(), "TitleBand", Sprites::RoundedRect(26), accent, {size.x, 86});
     ui::Place(band->gameObject(), {0.5f, 1}, {0, -43}, {size.x, 86});
@@ -129,6 +142,30 @@ Image* BuildModal(GameObject* canvas, const std::string& name, Vec2 size, const 
                              FontStyle::Bold);
     ui::Stretch(t->gameObject(), 20, 4, 20, 4);
     return panel;
+}
+
+ConfirmDialog* BuildConfirmDialog(GameObject* canvas, const std::string& name) {
+    Image* panel = BuildModal(canvas, name, {640, 330}, "ARE YOU SURE?", Palette::orange);
+    GameObject* root = panel->gameObject()->parentObject();
+    Text* question = ui::CreateText(panel->gameObject(), "Question", "", 30, Color::White(), TextAnchor::MiddleCenter,
+                                    FontStyle::Bold, {580, 96});
+    ui::Place(question->gameObject(), {0.5f, 0.5f}, {0, 18}, {580, 96});
+    question->resizeTextForBestFit = true;
+    question->resizeTextMaxSize = 30;
+    question->resizeTextMinSize = 16;
+    question->raycastTarget = false;
+    auto* dialog = root->AddComponent<ConfirmDialog>();
+    dialog->panel = root;
+    dialog->questionText = question;
+    Button* no = ui::CreateButton(panel->gameObject(), "NoButton", "NO", Palette::navyLight, {220, 76});
+    ui::Place(no->gameObject(), {0.5f, 0}, {-130, 56}, {220, 76});
+    Button* yes = ui::CreateButton(panel->gameObject(), "YesButton", "YES", Palette::green, {220, 76});
+    ui::Place(yes->gameObject(), {0.5f, 0}, {130, 56}, {220, 76});
+    Ref<ConfirmDialog> d(dialog);
+    no->onClick.AddListener([d] { if (d) d->No(); });
+    yes->onClick.AddListener([d] { if (d) d->Yes(); });
+    root->SetActive(false);
+    return dialog;
 }
 
 GameObject* BuildMenuCamera(Vec3 position, Vec3 lookAt, float fov) {

@@ -10,10 +10,12 @@
 
 namespace orin {
 class Button;
+class ConfirmDialog;
 class GameObject;
 class Image;
 class Text;
 class Toggle;
+struct VehicleInfo;
 }  // namespace orin
 
 namespace orin::content {
@@ -33,6 +35,10 @@ struct Palette {
     static constexpr Color muted = Color::RGB255(150, 162, 196);
 };
 
+// The garage turntable's room: a car longer or taller than this is shown scaled down to it.
+constexpr float kShowroomMaxLength = 5.0f, kShowroomMaxHeight = 1.85f;
+float ShowroomScale(const VehicleInfo& v);
+
 void OnClick(Button* b, std::function<void()> fn);
 void OnToggleOn(Toggle* t, std::function<void()> fn);
 
@@ -50,8 +56,13 @@ GameObject* BuildLogo(GameObject* parent, float scale = 1.0f);
 Button* BuildBackButton(GameObject* canvas);
 // A pill with a coin and the balance at the top right; returns the balance label.
 Text* BuildCoinCounter(GameObject* canvas, const std::string& name = "CoinCounter", Vec2 offset = {-24, -24});
-// A hidden centred label for Helper-style messages.
-Text* BuildMessageLine(GameObject* canvas, const std::string& name = "MessageText", float y = -250);
+// A hidden yes/no question (frontend/confirm_dialog.h) over the whole canvas: a dimmed backdrop
+// that takes every tap, a card with the question, NO and YES.
+ConfirmDialog* BuildConfirmDialog(GameObject* canvas, const std::string& name = "ConfirmDialog");
+// A hidden one-line label for Helper-style messages, `width` wide at (x, y) from `anchor`; the
+// text shrinks to fit it. Place it where it covers no button.
+Text* BuildMessageLine(GameObject* canvas, const std::string& name = "MessageText", float y = -250, float width = 900,
+                       Vec2 anchor = {0.5f, 0.5f}, float x = 0);
 // Dimmed full-screen blocker with a centred rounded panel; returns the panel. The blocker is
 // the returned panel's parent and is what shows and hides the dialog.
 Image* BuildModal(GameObject* canvas, const std::string& name, Vec2 size, const std::string& title, Color accent);

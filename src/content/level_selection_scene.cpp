@@ -7,6 +7,10 @@
 #include "platform/engine/message_receiver.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
+#include "core/save_data.h"
+#include "frontend/confirm_dialog.h"
+#include "frontend/locked_tap_hint.h"
+#include "frontend/screen_utils.h"
 #include "frontend/orin_level_selection.h"
 #include "frontend/race_tracks.h"
 #include "frontend/setting_racing_tracks.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "parking/parking_level.h"
 #include "stunt/level_table.h"
 #include "stunt/loading_screen.h"
 
@@ -50,7 +55,8 @@ std::string ModeTitle(GameMode m) {
 
 // A scrolling grid of `count` level buttons named "1".."count", switched off until the
 // level selection switches them on in batches. Returns the scroller; *panel is its content.
-GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Color color, GameObject** panel) {
+GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Color color, GameObject** panel,
+                      Text* message) {
     ScrollRect* scroll = ui::CreateScrollGrid(canvas, name, {1140, 500}, {190, 150}, {22, 22}, 5);
     PlaceColumn(scroll->gameObject(), 1140, 20, 130);
     GameObject* content = scroll->content->gameObject();
@@ -72,6 +78,13 @@ GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Co
         ui::Place(pad->gameObject(), {1, 0}, {-34, 34}, {48, 48});
         b->colors.disabledColor = Color::RGB255(120, 130, 160);
         pad->raycastTarget = false;
+        // A tap on a locked level says what opens it.
+        if (i > 1) {
+            auto* hint = b->gameObject()->AddComponent<LockedTapHint>();
+            hint->button = b;
+            hint->messageText = message;
+            hint->message = "Win level " + std::to_string(i - 1) + " to open level " + std::to_string(i);
+        }
         b->gameObject()->SetActive(false);
     }
     scroll->gameObject()->SetActive(false);
@@ -85,6 +98,7 @@ struct Chooser {
     GameObject* buttons = nullptr;
     SettingRacingTracks* tracks = nullptr;
     Button* race = nullptr;
+    Button* buy = nullptr;
 };
 
 Text* CardField(GameObject* card, const std::string& name, const std::string& label, int row) {
@@ -152,8 +166,8 @@ Chooser BuildTrackChooser(GameObject* canvas, Text* coins) {
     t->menuTracks = RaceTracks::Load();
     OnClick(prev, [t] { t->PreviousArrow(); });
     OnClick(next, [t] { t->NextArrow(); });
-    OnClick(buy, [t] { t->Buy(); });
     c.tracks = t;
+    c.buy = buy;
     c.root->SetActive(false);
     return c;
 }
@@ -174,6 +188,8 @@ void BuildLevelSelectionScene() {
     Text* title = BuildTitle(canvas, "Title", ModeTitle(mode), 52, {700, 70});
     ui::Place(title->gameObject(), {0.5f, 1}, {0, -62}, {700, 70});
     Text* coins = BuildCoinCounter(canvas, "CoinCounter");
+    // Under the title, over the grid's top edge: a short note, never on a button for long.
+    Text* message = BuildMessageLine(canvas, "MessageText", -112, 700, {0.5f, 1});
 
     GameObject *careerP = nullptr, *gtP = nullptr, *mountainP = nullptr, *multiP = nullptr, *parkingP = nullptr,
                *drawP = nullptr;
@@ -181,16 +197,32 @@ void BuildLevelSelectionScene() {
     const int gtCount = ShippedLevelCount(GameMode::GT_STUNTS, 6);
     const int mountainCount = ShippedLevelCount(GameMode::MOUNTAIN_CLIMB, 6);
     const int multiCount = ShippedLevelCount(GameMode::MULTIPLAYER, 6);
-    const int parkingCount = 6, drawCount = 30;
+    const int parkingCount = std::max(1, ParkingLevel::ShippedCount()), drawCount = 30;
     GameObject* career = LevelGrid(canvas, "CareerLevels", careerCount,
-                                   mode == GameMode::TIME_TRIAL ? Palette::teal : Palette::orange, &careerP);
-    GameObject* gt = LevelGrid(canvas, "GtStuntLevels", gtCount, Palette::blue, &gtP);
-    GameObject* mountain = LevelGrid(canvas, "MountainClimbLevels", mountainCount, Palette::green, &mountainP);
-    GameObject* multi = LevelGrid(canvas, "MultiplayerLevels", multiCount, Palette::pink, &multiP);
-    GameObject* parking = LevelGrid(canvas, "ParkingLevels", parkingCount, Palette::purple, &parkingP);
-    GameObject* draw = LevelGrid(canvas, "DrawLineLevels", drawCount, Color::RGB255(99, 102, 241), &drawP);
+                                   mode == GameMode::TIME_TRIAL ? Palette::teal : Palette::orange, &careerP, message);
+    GameObject* gt = LevelGrid(canvas, "GtStuntLevels", gtCount, Palette::blue, &gtP, message);
+    GameObject* mountain = LevelGrid(canvas, "MountainClimbLevels", mountainCount, Palette::green, &mountainP, message);
+    GameObject* multi = LevelGrid(canvas, "MultiplayerLevels", multiCount, Palette::pink, &multiP, message);
+    GameObject* parking = LevelGrid(canvas, "ParkingLevels", parkingCount, Palette::purple, &parkingP, message);
+    GameObject* draw = LevelGrid(canvas, "DrawLineLevels", drawCount, Color::RGB255(99, 102, 241), &drawP, message);
     Chooser chooser = BuildTrackChooser(canvas, coins);
+    message->transform().SetAsLastSibling();  // over the grids' top edge
 
+    // A track is bought after a YES, as cars and modes are.
+    ConfirmDialog* confirm = BuildConfirmDialog(canvasRoot, "PurchaseConfirm");
+    SettingRacingTracks* shop = chooser.tracks;
+    OnClick(chooser.buy, [shop, confirm] {
+        if (shop->trackIndex < 0 || shop->trackIndex >= static_cast<int>(shop->menuTracks.size())) return;
+        const MenuTrack& track = shop->menuTracks[static_cast<size_t>(shop->trackIndex)];
+        if (!track.isLocked || SaveData::Instance().Coins < track.price) {
+            shop->Buy();  // nothing to ask: owned, or short of coins
+            return;
+        }
+        const int asked = shop->trackIndex;
+        confirm->Ask("Buy " + track.name + " for " + frontend::GroupDigits(track.price) + " coins?", [shop, asked] {
+            if (shop->trackIndex == asked) shop->Buy();
+        });
+    });
     LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingScreen");
 
     GameObject* host = GameObject::Create("LevelSelection");

@@ -23,6 +23,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -112,8 +113,8 @@ void BuildMainMenuScene() {
     ui::Place(logo, {0.5f, 1}, {-40, -100}, {504, 153});
 
     // Profile (top left).
-    Button* profileBtn = ui::CreateButton(canvas, "ProfileButton", "", Color::RGB255(12, 18, 38, 215), {300, 72});
-    ui::Place(profileBtn->gameObject(), {0, 1}, {24, -24}, {300, 72}, {0, 1});
+    Button* profileBtn = ui::CreateButton(canvas, "ProfileButton", "", Color::RGB255(12, 18, 38, 215), {320, 72});
+    ui::Place(profileBtn->gameObject(), {0, 1}, {24, -24}, {320, 72}, {0, 1});
     Image* avatar = ui::CreateImage(profileBtn->gameObject(), "Avatar", Sprites::Circle(), Palette::orange, {56, 56});
     ui::Place(avatar->gameObject(), {0, 0.5f}, {38, 0}, {56, 56});
     avatar->raycastTarget = false;
@@ -122,6 +123,11 @@ void BuildMainMenuScene() {
     Text* playerName = profileBtn->GetComponentInChildren<Text>(true);
     playerName->alignment = TextAnchor::MiddleLeft;
     ui::Stretch(playerName->gameObject(), 80, 4, 12, 4);
+    // A name of up to 16 characters stays on one line, smaller if it must, never split.
+    playerName->horizontalOverflow = HorizontalWrapMode::Overflow;
+    playerName->resizeTextForBestFit = true;
+    playerName->resizeTextMaxSize = playerName->fontSize;
+    playerName->resizeTextMinSize = 12;
 
     // Coins and settings (top right).
     Text* coins = BuildCoinCounter(canvas);
@@ -148,7 +154,8 @@ void BuildMainMenuScene() {
     Button* quit = ui::CreateIconButton(canvas, "QuitButton", Sprites::Cross(), Palette::red, 70);
     ui::Place(quit->gameObject(), {0, 0}, {590, 30}, {70, 70}, {0, 0});
 
-    Text* message = BuildMessageLine(canvas, "MessageText", -300);
+    // Over the open park left of the menu's buttons, clear of the store links below.
+    Text* message = BuildMessageLine(canvas, "MessageText", -200, 700, {0.5f, 0.5f}, -200);
 
     // Quit confirmation.
     Image* exitPanel = Dialog(canvas, "ExitDialogue", "QUIT GAME?", "Do you really want to leave Orin Stunts?", Palette::red);
@@ -157,6 +164,7 @@ void BuildMainMenuScene() {
     Button* exitYes = ui::CreateButton(exitPanel->gameObject(), "YesButton", "YES", Palette::red, {220, 76});
     ui::Place(exitYes->gameObject(), {0.5f, 0}, {130, 60}, {220, 76});
     GameObject* exitDialogue = exitPanel->gameObject()->parentObject();
+    exitDialogue->GetComponent<ModalPanel>()->firstSelected = exitNo;  // Enter on an open quit dialog keeps playing
 
     // Update panel.
     Image* updatePanel = Dialog(canvas, "UpdatePanel", "UPDATE AVAILABLE",
@@ -176,11 +184,20 @@ void BuildMainMenuScene() {
     InputField* nameField = ui::CreateInputField(profilePanel->gameObject(), "PlayerNameField", "Enter your name", {500, 74});
     ui::Place(nameField->gameObject(), {0.5f, 1}, {0, -200}, {500, 74});
     nameField->characterLimit = 16;
+    // The longest name the field takes stays inside it as it is typed.
+    if (Text* typed = nameField->textComponent.get()) {
+        typed->horizontalOverflow = HorizontalWrapMode::Overflow;
+        typed->resizeTextForBestFit = true;
+        typed->resizeTextMaxSize = typed->fontSize;
+        typed->resizeTextMinSize = 16;
+    }
     Button* profileSave = ui::CreateButton(profilePanel->gameObject(), "SaveButton", "SAVE", Palette::green, {240, 76});
     ui::Place(profileSave->gameObject(), {0.5f, 0}, {0, 56}, {240, 76});
     Button* profileClose = ui::CreateIconButton(profilePanel->gameObject(), "CloseButton", Sprites::Cross(), Palette::red, 64);
     ui::Place(profileClose->gameObject(), {1, 1}, {-18, -18}, {64, 64}, {1, 1});
-    Text* profileMessage = BuildMessageLine(profilePanel->gameObject(), "MessageText", -115);
+    // Between the name field and SAVE, inside the window.
+    Text* profileMessage = BuildMessageLine(profilePanel->gameObject(), "MessageText", -71, 640);
+    profileRoot->GetComponent<ModalPanel>()->firstSelected = nameField;
 
     SettingsWindow* settings = BuildSettingsWindow(canvas, QualitySelector::Toggles);
 
@@ -254,6 +271,7 @@ void BuildMainMenuScene() {
     });
     OnClick(profileBtn, [profileRoot] { profileRoot->SetActive(true); });
     OnClick(profileSave, [profile] { profile->Save(); });
+    nameField->onSubmit.AddListener([profile](const std::string&) { profile->Save(); });  // Enter saves
     OnClick(profileClose, [profileRoot] { profileRoot->SetActive(false); });
     OnClick(later, [check] { check->CancelUpdate(); });
     OnClick(update, [check] { check->AcceptUpdate(); });

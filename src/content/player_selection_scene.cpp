@@ -5,6 +5,8 @@
 #include "content/frontend_widgets.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
+#include "core/save_data.h"
+#include "frontend/confirm_dialog.h"
 #include "frontend/garage_vehicles.h"
 #include "frontend/mode_selection.h"
 #include "frontend/orin_player_selection.h"
@@ -60,6 +62,17 @@ std::vector<ModeCard> ModeCards() {
     };
 }
 
+}  // namespace
+
+float ShowroomScale(const VehicleInfo& v) {
+    float scale = 1.0f;
+    if (v.looks.length > kShowroomMaxLength) scale = std::min(scale, kShowroomMaxLength / v.looks.length);
+    if (v.looks.height > kShowroomMaxHeight) scale = std::min(scale, kShowroomMaxHeight / v.looks.height);
+    return scale;
+}
+
+namespace {
+
 Text* StatRow(GameObject* panel, const std::string& label, int row, Image*& bar, Color color) {
     float y = -100.0f - row * 62.0f;
     Text* t = ui::CreateText(panel, label + "Label", label, 22, Palette::muted, TextAnchor::MiddleLeft, FontStyle::Bold,
@@ -71,8 +84,9 @@ Text* StatRow(GameObject* panel, const std::string& label, int row, Image*& bar,
     return t;
 }
 
-void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_Elements& ui_) {
-    Image* panel = BuildBackdrop(canvas, Color::RGB255(30, 60, 140, 250), Color::RGB255(10, 14, 36, 250), "ModeSelection");
+void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_Elements& ui_, ConfirmDialog* confirm) {
+    // Opaque: nothing of the garage behind (its pulsing SELECT) shows through the grid.
+    Image* panel = BuildBackdrop(canvas, Color::RGB255(30, 60, 140), Color::RGB255(10, 14, 36), "ModeSelection");
     panel->raycastTarget = true;
     GameObject* backdrop = panel->gameObject();
     backdrop->SetActive(false);
@@ -85,7 +99,8 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
     ScrollRect* scroll = ui::CreateScrollGrid(root, "Modes", {1180, 520}, {272, 168}, {18, 14}, 4);
     PlaceColumn(scroll->gameObject(), 1180, 10, 112);
     GameObject* content = scroll->content->gameObject();
-    Text* info = BuildMessageLine(root, "InfoText", -300);
+    // Over the title row, clear of the cards and their buttons.
+    Text* info = BuildMessageLine(root, "InfoText", -62, 600, {0.5f, 1});
 
     auto cards = ModeCards();
     auto* modes = root->AddComponent<ModeSelection>();
@@ -107,7 +122,8 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
                                    TextAnchor::MiddleCenter, FontStyle::Normal, {250, 60});
         ui::Place(tag->gameObject(), {0.5f, 0}, {0, 52}, {250, 60});
         // Lock overlay below the title: how the mode opens, and the coin price as its own button.
-        Image* lock = ui::CreateImage(b->gameObject(), "Lock", Sprites::RoundedRect(18), Color::RGB255(10, 12, 30, 238));
+        // Opaque, so a locked card reads as its rule alone (the tagline is under it).
+        Image* lock = ui::CreateImage(b->gameObject(), "Lock", Sprites::RoundedRect(18), Color::RGB255(10, 12, 30));
         ui::Stretch(lock->gameObject(), 4, 4, 4, 56);
         lock->raycastTarget = false;
         Image* padlock = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Palette::yellow, {30, 30});
@@ -130,19 +146,37 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
                                      [](auto& r) { return r.unlockType == ModeUnlockType::RewardedVideo; });
         const int index = static_cast<int>(i);
         if (coinRule) {
-            Button* buy = ui::CreateButton(lock->gameObject(), "UnlockButton", "UNLOCK", Palette::green, {112, 40});
-            ui::Place(buy->gameObject(), {0, 0}, {62, 24}, {112, 40});
-            OnClick(buy, [modes, index] { modes->UnlockModeWithCoins(index); });
+            Button* buy = ui::CreateButton(lock->gameObject(), "UnlockButton", "UNLOCK", Palette::green, {100, 46});
+            ui::Place(buy->gameObject(), {0, 0}, {56, 27}, {100, 46});
+            int price = 0;
+            for (auto& r : c.rules)
+                if (r.unlockType == ModeUnlockType::Coins) {
+                    price = r.value;
+                    break;
+                }
+            const std::string question = "Unlock " + std::string(c.title) + " for " + frontend::GroupDigits(price) + " coins?";
+            // Coins are spent after a YES; short of coins, the panel says so at once.
+            OnClick(buy, [modes, index, confirm, price, question] {
+                if (!confirm || SaveData::Instance().Coins < price) {
+                    modes->UnlockModeWithCoins(index);
+                    return;
+                }
+                confirm->Ask(question, [modes, index] { modes->UnlockModeWithCoins(index); });
+            });
         }
         if (videoRule) {
-            const float w = coinRule ? 128.0f : 240.0f;
-            Button* video = ui::CreateButton(lock->gameObject(), "WatchVideo", "", Palette::orange, {w, 40});
-            ui::Place(video->gameObject(), {1, 0}, {-(w * 0.5f + 6), 24}, {w, 40});
+            // Two lines ("WATCH 3 VIDEOS" / "TO UNLOCK") large enough to read on a phone.
+            const float w = coinRule ? 148.0f : 240.0f;
+            Button* video = ui::CreateButton(lock->gameObject(), "WatchVideo", "", Palette::orange, {w, 46});
+            ui::Place(video->gameObject(), {1, 0}, {-(w * 0.5f + 6), 27}, {w, 46});
             if (Text* t = video->GetComponentInChildren<Text>(true)) {
                 t->gameObject()->SetActive(true);
-                t->fontSize = 14;
-                t->resizeTextMaxSize = 14;
-                t->lineSpacing = 0.9f;
+                ui::Stretch(t->gameObject(), 4, 1, 4, 1);
+                t->fontSize = 18;
+                t->resizeTextForBestFit = true;
+                t->resizeTextMaxSize = 18;
+                t->resizeTextMinSize = 13;
+                t->lineSpacing = 0.88f;
             }
             entry.rewardedVideoButton = video->gameObject();
             OnClick(video, [modes, index] { modes->WatchVideoForMode(index); });
@@ -256,7 +290,8 @@ void BuildPlayerSelectionScene() {
     pulse->realTime = true;
     Button* customize = ui::CreateButton(canvas, "CustomizeButton", "PAINT", Palette::blue, {200, 80});
     ui::Place(customize->gameObject(), {0.5f, 0}, {120, 58}, {200, 80});
-    Text* info = BuildMessageLine(canvas, "InfoText", -210);
+    // Under the car's name and stars, clear of the stats, the arrows and the buttons below.
+    Text* info = BuildMessageLine(canvas, "InfoText", -172, 640, {0.5f, 1}, 120);
 
     LoadingScreen* loading = BuildLoadingScreen(canvasRoot, "LoadingScreen");
     // This cover shows a bar only: the screen animates it rather than counting a percentage.
@@ -271,6 +306,9 @@ void BuildPlayerSelectionScene() {
         PlayerAttributes a = GarageVehicles::Entry(VehicleList::At(i));
         GameObject* model = GarageVehicles::BuildModel(i, turntable);
         model->transform().SetLocalPosition({0, 0.3f, 0});
+        // The biggest cars (the truck) are shown a little smaller, so that every car stands
+        // between the stats and the arrows.
+        model->transform().SetLocalScale(Vec3::One() * ShowroomScale(VehicleList::At(i)));
         model->SetActive(false);
         a.PlayerObject = model;
         garage->Players.push_back(a);
@@ -293,15 +331,18 @@ void BuildPlayerSelectionScene() {
     s.PrevBtn = prev;
     s.buyBtn = buy;
     s.customizeBtn = customize;
-    BuildModePanel(canvasRoot, garage, s);
-    // The loading cover sits over the mode panel too.
+    ConfirmDialog* confirm = BuildConfirmDialog(canvasRoot, "PurchaseConfirm");
+    garage->purchaseConfirm = confirm;
+    BuildModePanel(canvasRoot, garage, s, confirm);
+    // The question sits over the mode panel, the loading cover over everything.
+    confirm->gameObject()->transform().SetAsLastSibling();
     loading->gameObject()->transform().SetAsLastSibling();
     host->SetActive(true);
 
     OnClick(back, [garage] { garage->BackBtn(); });
     OnClick(next, [garage] { garage->Next(); });
     OnClick(prev, [garage] { garage->Previous(); });
-    OnClick(buy, [garage] { garage->BuyCurrentPlayerWithCashPrice(); });
+    OnClick(buy, [garage] { garage->AskToBuyCurrentPlayer(); });
     OnClick(play, [garage] {
         garage->ShowAds();
         garage->OpenModeSelection();

@@ -111,6 +111,7 @@ AdSafeAreaManager* BuildAdSpace() {
     GameObject* root = ui::CreateCanvas("AdSafeAreaManager", -100);  // behind every screen
     root->SetActive(false);
     auto* manager = root->AddComponent<AdSafeAreaManager>();
+    manager->followBanner = true;  // no banner on screen, no strip taken from the screens
     // The strip the banner sits in: the bottom 0.1388889 of the screen.
     Image* strip = ui::CreateImage(root, "AdSpace", Sprites::White(), Color::RGB255(12, 16, 30), {1280, 100});
     auto* rt = ui::Rt(strip->gameObject());

@@ -1,9 +1,15 @@
 #include "content/settings_window_panel.h"
 
+#include <algorithm>
+
+#include "content/controls_page_panel.h"
 #include "content/frontend_widgets.h"
+#include "frontend/controls_page.h"
 #include "frontend/settings_window.h"
+#include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -84,11 +90,18 @@ SettingsWindow* BuildSettingsWindow(GameObject* canvas, QualitySelector selector
     std::vector<Toggle*> hands = TabRow(p, "Hand", {"LEFT", "RIGHT"}, -410, 500);
     controls[0]->SetIsOnWithoutNotify(true);
     hands[1]->SetIsOnWithoutNotify(true);
-    if (!quality.empty()) quality[2]->SetIsOnWithoutNotify(true);
+    // The level in force shows (the device's default until the player picks one).
+    if (!quality.empty())
+        quality[static_cast<size_t>(std::clamp(Application::qualityLevel(), 0, 2))]->SetIsOnWithoutNotify(true);
 
     Button* save = ui::CreateButton(p, "SaveButton", "SAVE", Palette::green, {260, 76});
     ui::Place(save->gameObject(), {0.5f, 0}, {0, 58}, {260, 76});
-    Text* message = BuildMessageLine(p, "MessageText", -235);
+    // The keys, pad buttons and touch controls, with remapping.
+    Button* controlsBtn = ui::CreateButton(p, "ControlsButton", "KEYS & PAD", Palette::purple, {230, 64});
+    ui::Place(controlsBtn->gameObject(), {0, 0}, {40 + 115, 64}, {230, 64});
+    ControlsPage* controlsPage = BuildControlsPage(canvas);
+    // Beside SAVE, inside the window.
+    Text* message = BuildMessageLine(p, "MessageText", -222, 290, {0.5f, 0.5f}, -275);
 
     // The component is added while the panel is hidden: it starts listening when first shown.
     auto* w = root->AddComponent<SettingsWindow>();
@@ -113,6 +126,8 @@ SettingsWindow* BuildSettingsWindow(GameObject* canvas, QualitySelector selector
     volume->onValueChanged.AddListener([w](float) { w->SetVolume(); });
     OnClick(save, [w] { w->Save(); });
     OnClick(close, [root] { root->SetActive(false); });
+    OnClick(controlsBtn, [controlsPage] { controlsPage->gameObject()->SetActive(true); });
+    if (auto* modal = root->GetComponent<ModalPanel>()) modal->firstSelected = volume;
     return w;
 }
 

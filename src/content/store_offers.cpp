@@ -43,7 +43,7 @@ Row OfferRow(GameObject* panel, const std::string& name, const std::string& titl
 
 GameObject* BuildStoreOffers(GameObject* canvas, GameObject* levelSelection, Text* coins) {
     Button* open = ui::CreateButton(canvas, "OffersButton", "FREE STUFF", Palette::pink, {220, 60});
-    ui::Place(open->gameObject(), {0, 1}, {124, -32}, {220, 60}, {0, 1});
+    ui::Place(open->gameObject(), {0, 1}, {124, -22}, {220, 60}, {0, 1});  // above the message line
     Image* panel = BuildModal(canvas, "OffersPanel", {780, 560}, "WATCH & UNLOCK", Palette::pink);
     GameObject* root = panel->gameObject()->parentObject();
     GameObject* p = panel->gameObject();

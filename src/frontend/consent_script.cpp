@@ -1,5 +1,7 @@
 #include "frontend/consent_script.h"
 
+#include <algorithm>
+
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
@@ -55,10 +57,19 @@ int ConsentScript::QualityForMemory(int memoryMb) {
     return 2;
 }
 
+int ConsentScript::DeviceDefaultQuality() {
+    return std::min(QualityForMemory(Application::systemMemorySize()), Application::deviceQualityCeiling());
+}
+
 void ConsentScript::SetQualitySettingByDefault() {
-    int level = QualityForMemory(Application::systemMemorySize());
+    int level = DeviceDefaultQuality();
     Application::SetQualityLevel(level);
     Prefs::SetInt("GRAPHICS_QUALITY", level);
+}
+
+void ConsentScript::ApplyQualityAtStart() {
+    if (Prefs::HasKey("GRAPHICS_QUALITY")) Application::SetQualityLevel(Prefs::GetInt("GRAPHICS_QUALITY", 2));
+    else Application::ApplyDeviceDefaultQuality(QualityForMemory(Application::systemMemorySize()));
 }
 
 }  // namespace orin

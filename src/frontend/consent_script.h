@@ -28,10 +28,17 @@ public:
     void No();
     void openPrivacyPolicy();
     void openTermPolicy();
-    // Quality level by the device's memory: below 4096 MB low, below 6144 MB medium, else high;
-    // applied and stored under "GRAPHICS_QUALITY".
-    void SetQualitySettingByDefault();
+    // Quality level by the device's memory: below 4096 MB low, below 6144 MB medium, else high.
     static int QualityForMemory(int memoryMb);
+    // The device's default: the level for its memory, no higher than its renderer affords
+    // (a software rasteriser cannot afford High).
+    static int DeviceDefaultQuality();
+    // The device's default applied and stored under "GRAPHICS_QUALITY" (for a scene to bind).
+    void SetQualitySettingByDefault();
+    // At start-up: the player's stored choice when there is one, else the device's default,
+    // applied but not stored, so it follows the device (a new renderer, a slow frame-time
+    // measurement) until the player picks a level in the settings.
+    static void ApplyQualityAtStart();
 
     bool loadStarted() const { return loadStarted_; }
 

@@ -1,6 +1,8 @@
 #include "frontend/garage_vehicles.h"
 
 #include "content/vehicles/vehicle_templates.h"
+#include "core/save_data.h"
+#include "platform/engine/prefs.h"
 #include "stunt/vehicle_list.h"
 
 namespace orin {
@@ -28,5 +30,30 @@ std::vector<PlayerAttributes> GarageVehicles::Entries() {
 }
 
 GameObject* GarageVehicles::BuildModel(int index, GameObject* parent) { return BuildVehicleModel(index, parent); }
+
+namespace {
+const char* const kChoiceKey = "SelectedVehicle";
+}
+
+bool GarageVehicles::IsOpen(int index) {
+    if (index < 0 || index >= VehicleList::Count()) return false;
+    const VehicleInfo& v = VehicleList::At(index);
+    const SaveData& save = SaveData::Instance();
+    if (v.LevelRequired > 0) return save.CareerModeLevel >= v.LevelRequired;
+    if (index < static_cast<int>(save.players.size())) return !save.players[static_cast<size_t>(index)].Locked;
+    return !v.Locked;
+}
+
+int GarageVehicles::StoredChoice() {
+    if (!Prefs::HasKey(kChoiceKey)) return -1;
+    int index = Prefs::GetInt(kChoiceKey, -1);
+    return IsOpen(index) ? index : -1;
+}
+
+void GarageVehicles::RememberChoice(int index) {
+    if (!IsOpen(index)) return;
+    Prefs::SetInt(kChoiceKey, index);
+    Prefs::Save();
+}
 
 }  // namespace orin

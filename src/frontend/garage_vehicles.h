@@ -18,6 +18,13 @@ public:
     // The showroom model of vehicle `index`: the same body and wheels the levels drive, without
     // physics, standing on its origin, +Z forward.
     static GameObject* BuildModel(int index, GameObject* parent);
+
+    // The car the player chose last, kept in the stored preference "SelectedVehicle" (the save
+    // file's members are fixed): its index while it is still the player's to drive, else -1.
+    static int StoredChoice();
+    static void RememberChoice(int index);
+    // Vehicle `index` may be driven: bought (or free) and past its career gate.
+    static bool IsOpen(int index);
 };
 
 }  // namespace orin

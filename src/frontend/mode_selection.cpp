@@ -124,8 +124,28 @@ std::string ModeSelection::VideoLabel(int videos) {
 std::string ModeSelection::Description(const GameModeEntry& entry) const {
     if (!entry.unlockMechanisms.empty() && entry.unlockMechanisms.front().unlockType == ModeUnlockType::Coins)
         return "Unlocks with " + std::to_string(FirstValue(entry, ModeUnlockType::Coins)) + " coins";
-    return "Unlocks after\n level " + std::to_string(FirstValue(entry, ModeUnlockType::LevelPassed)) + " of\n" +
-           GetDisplayableModeName(entry.mode);
+    // Named after the counter the rule reads, not after the locked mode itself (a mode that
+    // opens after career levels says "Career Mode", whatever mode it is).
+    std::string counted;
+    for (const auto& rule : entry.unlockMechanisms)
+        if (rule.unlockType == ModeUnlockType::LevelPassed) {
+            counted = LevelRuleModeName(rule.levelPassedType);
+            break;
+        }
+    if (counted.empty()) counted = GetDisplayableModeName(entry.mode);
+    return "Unlocks after\n level " + std::to_string(FirstValue(entry, ModeUnlockType::LevelPassed)) + " of\n" + counted;
+}
+
+std::string ModeSelection::LevelRuleModeName(LevelPassedType type) {
+    switch (type) {
+        case LevelPassedType::CareerModeLevels: return "Career Mode";
+        case LevelPassedType::MountainClimbModeLevels: return "Mountain Climb Mode";
+        case LevelPassedType::RacingModeLevels: return "Racing Mode";
+        case LevelPassedType::GTStuntsModeLevels: return "GT Stunt Mode";
+        case LevelPassedType::ParkingModeLevels: return "Parking Mode";
+        case LevelPassedType::MultiplayerModeLevels: return "Multiplayer Mode";
+        default: return "";
+    }
 }
 
 void ModeSelection::UpdateUi() {

@@ -65,6 +65,9 @@ public:
     void UnlockModeWithCoinsOnInApp(int num);
     void UpdateUIOnModesUnlocking() override;
     static std::string GetDisplayableModeName(GameMode mode);
+    // The mode whose levels a level rule counts ("Career Mode" for career levels), as the lock
+    // names it: the text says what really opens the mode.
+    static std::string LevelRuleModeName(LevelPassedType type);
     // Appends one locked racing-track entry (at position `index`).
     void AddNewData(int index);
 

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
+#include "frontend/controls_page.h"
 #include "frontend/game_links.h"
 #include "frontend/screen_utils.h"
 #include "platform/engine/application.h"
@@ -14,6 +15,7 @@
 #include "platform/tween/ui_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/firebase_analytics.h"
@@ -45,6 +47,8 @@ Routine Orin_MainMenu::Open() {
 
 void Orin_MainMenu::Update() {
     if (loading_ || !frontend::BackPressed()) return;
+    // A dialog opened over the menu's own windows (the controls page) answers its own back key.
+    if (ModalPanel* top = ModalPanel::Top(); top && top->GetComponent<ControlsPage>()) return;
     // Back closes what is open, and from the bare menu asks whether to quit.
     if (settingsWindow && settingsWindow->activeSelf()) settingsWindow->SetActive(false);
     else if (profileWindow && profileWindow->activeSelf()) profileWindow->SetActive(false);

@@ -5,17 +5,21 @@
 #include "core/game_manager.h"
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
+#include "frontend/confirm_dialog.h"
 #include "frontend/game_links.h"
+#include "frontend/garage_vehicles.h"
 #include "frontend/screen_utils.h"
 #include "frontend/ui_sound.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/ui_tweens.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -50,6 +54,7 @@ Routine Orin_PlayerSelection::Open() {
     if (SaveData::Instance().players.size() >= Players.size()) LocalLoadSavedPlayersData();
     else LocalSavePlayersData();
     current = gameManager->CurrentPlayer;
+    chosen_ = CurrentLocked() ? 0 : current;
     UpdateUI();
     // Keys and pads start on the button that moves on.
     for (Button* b : {Selection_UI.PlayLevelsBtn.get(), Selection_UI.buyBtn.get(), Selection_UI.NextBtn.get()})
@@ -69,7 +74,23 @@ void Orin_PlayerSelection::Update() {
         float p = async->progress >= 0.9f ? 1.0f : async->progress;
         if (Selection_UI.FillBar) Selection_UI.FillBar->SetFillAmount(p);
     }
+    GameObject* modes = Selection_UI.carrerModeSelection.get();
+    if (opened_ && !loading_ && !(modes && modes->activeSelf()) && ModalPanel::openCount() == 0) {
+        // Browsing the cars without the arrows: the mouse wheel, Page Up / Page Down (or , and .)
+        // and the pad's shoulder buttons.
+        float wheel = Input::mouseScroll();
+        bool next = wheel < 0 || Input::GetKeyDown(Key::PageDown) || Input::GetKeyDown(Key::Period) ||
+                    Input::GetGamepadButtonDown(GamepadButton::RightShoulder);
+        bool prev = wheel > 0 || Input::GetKeyDown(Key::PageUp) || Input::GetKeyDown(Key::Comma) ||
+                    Input::GetGamepadButtonDown(GamepadButton::LeftShoulder);
+        if (next && !prev) Next();
+        else if (prev && !next) Previous();
+    }
     if (loading_ || !frontend::BackPressed()) return;
+    if (ConfirmDialog* confirm = purchaseConfirm.get(); confirm && confirm->isOpen()) {
+        confirm->No();
+        return;
+    }
     // Back closes the mode panel first; from the showroom it leaves the garage.
     GameObject* panel = Selection_UI.carrerModeSelection.get();
     if (panel && panel->activeSelf()) BackFromCareerMode();
@@ -191,6 +212,21 @@ void Orin_PlayerSelection::UpdateUI() {
     }
 
     if (ui.availableCashText) ui.availableCashText->text = frontend::GroupDigits(save.Coins);
+}
+
+void Orin_PlayerSelection::AskToBuyCurrentPlayer() {
+    if (Players.empty()) return;
+    const PlayerAttributes& v = Players[std::clamp(current, 0, static_cast<int>(Players.size()) - 1)];
+    ConfirmDialog* confirm = purchaseConfirm.get();
+    if (!confirm || !v.Locked || SaveData::Instance().Coins < v.cashPrice) {
+        BuyCurrentPlayerWithCashPrice();
+        return;
+    }
+    Ref<Orin_PlayerSelection> self(this);
+    const int shown = current;
+    confirm->Ask("Buy " + v.Name + " for " + frontend::GroupDigits(v.cashPrice) + " coins?", [self, shown] {
+        if (self && self->current == shown) self->BuyCurrentPlayerWithCashPrice();
+    });
 }
 
 void Orin_PlayerSelection::BuyCurrentPlayerWithCashPrice() {
@@ -333,6 +369,12 @@ Routine Orin_PlayerSelection::LoadScene(std::string sceneName) {
 }
 
 void Orin_PlayerSelection::OpenModeSelection() {
+    // SELECT: this car is the player's choice from now on, across restarts too.
+    if (!CurrentLocked()) {
+        chosen_ = current;
+        GameManager::Instance().CurrentPlayer = current;
+        GarageVehicles::RememberChoice(current);
+    }
     frontend::SetActive(Selection_UI.LoadingScreen.get(), true);
     Invoke("OpenModeSelection", [this] {
         frontend::SetActive(Selection_UI.LoadingScreen.get(), false);
@@ -350,6 +392,8 @@ void Orin_PlayerSelection::BackFromCareerMode() {
 }
 
 void Orin_PlayerSelection::BackBtn() {
+    // A car only looked at (locked, not bought) is not taken out of the garage.
+    if (CurrentLocked()) GameManager::Instance().CurrentPlayer = chosen_;
     HideBanner();
     StartLoad(SceneName(PreviousScene));
 }

@@ -49,6 +49,8 @@ struct Selection_Elements {
     Ref<GameObject> carrerModeSelection;  // the mode-selection panel
 };
 
+class ConfirmDialog;
+
 class Orin_PlayerSelection : public Component {
 public:
     std::vector<PlayerAttributes> Players;
@@ -60,8 +62,13 @@ public:
     UiEvent<> onSelectionChanged;
     std::shared_ptr<AsyncOperation> async;
     Ref<EventSystem> currentEventSystem;
+    // Asks before coins are spent (optional); the back key closes it before anything else.
+    Ref<ConfirmDialog> purchaseConfirm;
 
     void Start() override;
+    // BUY: with enough coins, asks "Buy <car> for <price> coins?" and buys on YES; otherwise
+    // the not-enough-coins message at once.
+    void AskToBuyCurrentPlayer();
     void Update() override;
 
     void Next();
@@ -106,6 +113,9 @@ private:
     void ShowPlayButton(bool show);
     bool loading_ = false;
     bool opened_ = false;
+    // The car last chosen with SELECT (or the one the garage opened on): leaving the garage
+    // with a locked car on show goes back to it.
+    int chosen_ = 0;
 };
 
 }  // namespace orin

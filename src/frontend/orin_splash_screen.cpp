@@ -6,6 +6,7 @@
 
 #include "core/game_manager.h"
 #include "core/orin_save_load.h"
+#include "frontend/garage_vehicles.h"
 #include "frontend/screen_utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/scene_manager.h"
@@ -27,6 +28,8 @@ void Orin_SplashScreen::Start() {
 void Orin_SplashScreen::InitializeGame() {
     Orin_SaveLoad::LoadProgress();
     GameManager::Instance().Initialized = true;
+    // The garage's last choice, while that car is still the player's.
+    if (int chosen = GarageVehicles::StoredChoice(); chosen >= 0) GameManager::Instance().CurrentPlayer = chosen;
 }
 
 void Orin_SplashScreen::ShowProgress(float fraction) {

@@ -9,6 +9,9 @@
 #include "core/screen_fader.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
+#include "platform/engine/time.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 
 namespace orin::frontend {
@@ -78,5 +81,20 @@ std::string GroupDigits(long long value) {
 #include "platform/engine/input.h"
 
 namespace orin::frontend {
-bool BackPressed() { return Input::GetKeyDown(Key::Escape) || Input::GetGamepadButtonDown(GamepadButton::B); }
+namespace {
+int64_t& BackTakenFrame() {
+    static int64_t f = -1;
+    return f;
+}
+}  // namespace
+
+void TakeBack() { BackTakenFrame() = Time::frameCount(); }
+
+bool BackPressed() {
+    if (BackTakenFrame() == Time::frameCount()) return false;  // a dialog on top already answered it
+    // Escape and Backspace in a text field edit the text; they are not also the back key.
+    if (InputField::AnyEditing() || EventSystem::keysCaptured()) return false;
+    return Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Backspace) ||
+           Input::GetGamepadButtonDown(GamepadButton::B);
+}
 }  // namespace orin::frontend

@@ -51,6 +51,10 @@ std::string GroupDigits(long long value);
 }  // namespace orin
 
 namespace orin::frontend {
-// The device's back key this frame: Escape on a keyboard, B on a pad.
+// The device's back key this frame: Escape or Backspace on a keyboard, B on a pad (not while
+// a text field is being edited).
 bool BackPressed();
+// The back key of this frame was answered (a dialog closed): BackPressed is false for the rest
+// of the frame, so the screen beneath does not also go back.
+void TakeBack();
 }  // namespace orin::frontend

@@ -13,7 +13,10 @@ void UiSound::Click() {
     GameObject* go = GameObject::Find("UiSounds");
     if (!go) go = GameObject::Create("UiSounds");
     auto* source = go->GetComponent<AudioSource>();
-    if (!source) source = go->AddComponent<AudioSource>();
+    if (!source) {
+        source = go->AddComponent<AudioSource>();
+        source->ignoreListenerPause = true;  // a paused game's menu still answers its presses
+    }
     source->PlayOneShot(AudioClip::Find("UiClick"), 0.8f);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/engine_core.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
+#include "platform/sdk/ad_network.h"
 
 namespace orin {
 
@@ -40,12 +41,28 @@ void AdSafeAreaManager::Start() {
     bool online = Application::internetReachability() != NetworkReachability::NotReachable;
     if (online && showBar && Prefs::GetInt("UnlockEverything", 0) == 0) {
         SimIdx = 1;
+        eligible_ = true;
+        if (followBanner) {
+            ShowAdSpaceUI(false);  // reserved from the first frame a banner shows (LateUpdate)
+            return;
+        }
         AdSafeArea::Sim = SimDevice::AdSpace_Bottom;
         ShowAdSpaceUI(true);
     } else {
         SimIdx = 0;
         ShowAdSpaceUI(false);
     }
+}
+
+void AdSafeAreaManager::LateUpdate() {
+    if (!followBanner || Slot().get() != this) return;
+    bool banner = bannerOnScreen ? bannerOnScreen() : sdk::AdNetwork::AnyBannerShowing();
+    bool reserve = eligible_ && showBar && banner;
+    SimDevice sim = reserve ? SimDevice::AdSpace_Bottom : SimDevice::None;
+    if (AdSafeArea::Sim == sim) return;
+    AdSafeArea::Sim = sim;
+    ShowAdSpaceUI(reserve);
+    RefreshAll();
 }
 
 void AdSafeAreaManager::OnDestroy() {

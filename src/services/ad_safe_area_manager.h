@@ -4,6 +4,11 @@
 // and nothing bought that removes ads ("UnlockEverything" 0) -> the bottom strip is reserved
 // (AdSafeArea::Sim = AdSpace_Bottom) and adSpaceUI shows; otherwise panels follow the device's
 // safe area and adSpaceUI stays hidden.
+//
+// With followBanner (the game's own manager), the strip is reserved only while a banner is on
+// screen: panels use the whole screen whenever no banner shows (none loaded, none filled, or a
+// screen that hides it, such as a level being played).
+#include <functional>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -22,10 +27,14 @@ public:
     bool isBarShowing = false;
     bool showBar = true;
     std::vector<Ref<AdSafeArea>> saveAreas;
+    bool followBanner = false;
+    // Whether a banner is on screen now (the ad networks' own answer unless set).
+    std::function<bool()> bannerOnScreen;
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
     // Scene wiring: reserve (true) or free (false) the strip and refresh every panel.
     void ShowBar(bool value);
@@ -38,6 +47,7 @@ public:
 
 private:
     void ShowAdSpaceUI(bool on);
+    bool eligible_ = false;  // the start decision: a banner may take the strip in this run
 };
 
 }  // namespace orin

@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input_actions.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -56,8 +57,9 @@ void NitroManager::Update() {
         return;
     }
     if (!(playerNitro && playerNitro->isAnimeTrigger)) {
-        if (Input::GetButtonDown("NOS") || Input::GetKeyDown(key)) UseNitro();
-        if (Input::GetButtonUp("NOS") || Input::GetKeyUp(key)) DisableNitro();
+        bool extra = key != Key::None;
+        if (InputActions::Pressed(Action::Nitro) || (extra && Input::GetKeyDown(key))) UseNitro();
+        if (InputActions::Released(Action::Nitro) || (extra && Input::GetKeyUp(key))) DisableNitro();
     }
     if (unlimited) {
         if (PlayerSpeed() <= 10.0f || LevelOver()) DisableNitro();

@@ -20,7 +20,7 @@ class NitroManager : public Component {
 public:
     static NitroManager* Instance();
 
-    Key key = Key::N;
+    Key key = Key::None;  // an extra key besides the ones bound to the nitro action
     float maxNitroAmount = 100;
     float currentNitroAmount = 100;
     float decreaseSpeed = 5;  // per second while burning

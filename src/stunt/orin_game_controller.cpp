@@ -9,6 +9,7 @@
 #include "core/helper.h"
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render_settings.h"
@@ -145,6 +146,7 @@ void Orin_GameController::Start() { StartCoroutine(SceneStart(), "SceneStart"); 
 void Orin_GameController::OnDestroy() {
     SavePendingProgress();  // a level left or closed within a second of its result keeps it
     if (Time::timeScale() < 1.0f && Time::timeScale() != 0.0f) Time::SetTimeScale(1);  // never leave the game slowed
+    AudioListener::pause = false;  // a level left from its pause menu takes its pause with it
 }
 
 Routine Orin_GameController::SceneStart() {
@@ -161,6 +163,7 @@ Routine Orin_GameController::SceneStart() {
     auto& gm = GameManager::Instance();
     gm.GameStatus.clear();
     Time::SetTimeScale(1);
+    AudioListener::pause = false;
     if (gm.sessionStatus == 0 && isdebug) {
         gm.CurrentLevel = StartLevel;
         gm.CurrentPlayer = startPlayer;
@@ -212,8 +215,26 @@ void Orin_GameController::Init() {
 
 void Orin_GameController::LevelSpecificDecisions() {
     SetActive(Game_Elements.Timer, false);
-    if (isTimerEnabled && (Mode() != GameMode::TIME_TRIAL || !careerLevels.empty()))
-        if (!IsInvoking("GameTimer")) InvokeRepeating("GameTimer", [this] { GameTimer(); }, 0.0f, 1.0f);
+    // Decided here, started at "GO!" (OnPlayerGo): a clock that ran through the overview, the
+    // driver choice and the countdown would spend the player's time while they cannot drive.
+    timerWanted_ = isTimerEnabled && (Mode() != GameMode::TIME_TRIAL || !careerLevels.empty());
+    if (timerWanted_ && clockRunning_ && !IsInvoking("GameTimer"))
+        InvokeRepeating("GameTimer", [this] { GameTimer(); }, 0.0f, 1.0f);
+}
+
+void Orin_GameController::OnPlayerGo() {
+    if (!GameManager::Instance().GameStatus.empty() || clockRunning_) return;  // a level already decided keeps its clock stopped
+    const Level_Data* level = CurrentLevelData();
+    LevelTime = level ? static_cast<float>(level->minutes * 60 + level->seconds) : 0.0f;
+    levelElapsedTime = 0;
+    TimerPaused = false;
+    clockRunning_ = true;
+    if (timerWanted_ && !IsInvoking("GameTimer")) InvokeRepeating("GameTimer", [this] { GameTimer(); }, 0.0f, 1.0f);
+}
+
+void Orin_GameController::StopLevelClock() {
+    clockRunning_ = false;
+    if (IsInvoking("GameTimer")) CancelInvoke("GameTimer");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,6 +292,8 @@ Routine Orin_GameController::LevelActivation() {
     gm.Objectives = level ? static_cast<int>(level->Objectives.size()) : 0;
     ObjectivesLeft = gm.Objectives;
     LevelTime = level ? static_cast<float>(level->minutes * 60 + level->seconds) : 0.0f;
+    // The whole time shows until "GO!" starts the clock.
+    if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->text = TimerText(LevelTime);
     // A career level without its character choice is driven like the others, so it can never
     // be left without a car.
     if (mode != GameMode::CAREER || !characterSelection) {
@@ -387,7 +410,8 @@ void Orin_GameController::GameTimer() {
 
 void Orin_GameController::Update() {
     auto& gm = GameManager::Instance();
-    if (!TimerPaused && Mode() == GameMode::TIME_TRIAL && gm.GameStatus != "Loose" && gm.GameStatus != "Complete")
+    if (!TimerPaused && clockRunning_ && Mode() == GameMode::TIME_TRIAL && gm.GameStatus != "Loose" &&
+        gm.GameStatus != "Complete")
         levelElapsedTime += Time::deltaTime();
     if (async) {
         float p = std::clamp(async->progress, 0.0f, 1.0f);
@@ -429,6 +453,10 @@ void Orin_GameController::OnLevelCheck(int reasonIndex) {
         }
         StartCoroutine(OnLevelStatus(true), "OnLevelStatus");
     } else if (gm.GameStatus == "Loose") {
+        // A lost level is over: the car is no longer the player's to drive (to the finish or
+        // anywhere else).
+        if (player)
+            if (auto* cc = player->GetComponent<CarController>()) cc->canControl = false;
         SetAudio(false);
         if (ReasonBased) SetGameOverReason(reasonIndex);
         SetActive(Game_Elements.hud, false);
@@ -759,13 +787,28 @@ void Orin_GameController::UpdateRaceResults() {
     RankManager* ranks = RankManager::Instance();
     if (!ranks) return;
     GameObject* panel = Game_Elements.multiplayerLevelComplete.get();
-    for (VehicleStats* racer : ranks->GetRacerVehicles()) {
+    auto racers = ranks->GetRacerVehicles();
+    for (VehicleStats* racer : racers) {
         GameObject* row = Helper::FindChildByName(panel, "ResultRow_" + std::to_string(racer->rank));
         if (!row) continue;
+        row->SetActive(true);
+        // The player's row carries the player's name (the car's name is the car's, not theirs).
+        bool mine = player && racer->gameObject() == player.get();
         if (Text* t = ChildText(row, "PositionText")) t->text = std::to_string(racer->rank);
-        if (Text* t = ChildText(row, "NameText")) t->text = racer->racerName;
+        if (Text* t = ChildText(row, "NameText")) t->text = mine ? PlayerRowName() : racer->racerName;
         if (Text* t = ChildText(row, "TimeText")) t->text = ResultTimeText(racer->levelElapsedTime);
     }
+    // A race of fewer cars than the table has rows shows no empty places.
+    for (int rank = static_cast<int>(racers.size()) + 1;; ++rank) {
+        GameObject* row = Helper::FindChildByName(panel, "ResultRow_" + std::to_string(rank));
+        if (!row) break;
+        row->SetActive(false);
+    }
+}
+
+std::string Orin_GameController::PlayerRowName() {
+    const std::string& name = SaveData::Instance().playerName;
+    return name.empty() ? std::string("You") : name;
 }
 
 void Orin_GameController::stopUpdateRaceResult() {
@@ -829,6 +872,8 @@ void Orin_GameController::ChooseNextCharacter() {
         if (!self) return;
         self->SetAudio(true);
         self->StopCoroutine("PlayAudioClip");
+        // The clock waits for the next driver's "GO!".
+        self->StopLevelClock();
         GameManager::Instance().GameStatus.clear();
         SetActive(self->Game_Elements.careerMode_LevelComplete, false);
         if (self->characterSelection) self->characterSelection->ChooseNextCharacter();
@@ -840,10 +885,16 @@ void Orin_GameController::ChooseNextCharacter() {
 // ---------------------------------------------------------------------------------------------
 // 16. Pause, 17. vehicle reset, scene controls
 
-void Orin_GameController::PauseGame() { Time::SetTimeScale(0); }
+// The level's sounds (music, engines, nitro, effects) hold with the game; sources that ignore
+// the listener's pause (the pause menu's own clicks) still play.
+void Orin_GameController::PauseGame() {
+    Time::SetTimeScale(0);
+    AudioListener::pause = true;
+}
 
 void Orin_GameController::ResumeGame() {
     Time::SetTimeScale(1);
+    AudioListener::pause = false;
     Orin_AdsManager::ShowInterstitial(AD_Placeholders::ResumeBtn, "Resume : " + std::to_string(currentLevel), nullptr,
                                       true);
 }

@@ -172,6 +172,12 @@ public:
     // CAREER: the character and car choice hands the entered car over (sets `player` and the
     // respawn point, clears the run's stars and coins). The choice starts the countdown itself.
     void OnCareerCarChosen(GameObject* car, GameObject* spawnPoint);
+    // "GO!": the start countdown has just handed the car to the player. The level's clocks start
+    // here, never while the player cannot drive (overview, driver choice, countdown). Each career
+    // driver gets the level's whole time afresh at their own "GO!".
+    void OnPlayerGo();
+    // The level timer (or the time-trial clock) is counting.
+    bool LevelClockRunning() const { return clockRunning_; }
 
     // ---- helpers shared with the result screens and tests ----
     // The list a mode plays (FREE, CAREER and TIME_TRIAL share the career list).
@@ -181,6 +187,8 @@ public:
     const Level_Data* CurrentCareerLevelData();
     // Base reward of the current level for the current mode (before doubling).
     int BaseReward();
+    // The name the player's own row of the race results shows.
+    static std::string PlayerRowName();
     // "mm:ss" for the level timer.
     static std::string TimerText(float secondsLeft);
     // "mm : ss" with whole hours dropped (result panels).
@@ -226,6 +234,9 @@ private:
     GameObject* FindSceneObject(const std::string& name) const;
     void CountUp(GameObject* panel, const std::string& child, int from, int to);
 
+    void StopLevelClock();
+    bool clockRunning_ = false;
+    bool timerWanted_ = false;  // the timer decision: this level runs the countdown timer
     bool rewardArrived_ = false;
     bool completionStarted_ = false;
     // The result's rewards are written a second after the panel opens, or at once on leaving.

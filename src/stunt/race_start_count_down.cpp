@@ -161,7 +161,12 @@ Routine RaceStartCountDown::CountDown(std::function<void()> onComplete) {
     }
     Invoke("DisableLights", [this] { DisableLights(); }, 1.0f);
     Invoke("DisableCountdownImages", [this] { DisableCountdownImages(); }, 1.5f);
-    if (onComplete) onComplete();
+    if (onComplete) {
+        onComplete();
+        // The car is the player's now: the level's clock starts.
+        if (!Bonus() && gameController)
+            if (auto* c = gameController->GetComponent<Orin_GameController>()) c->OnPlayerGo();
+    }
 }
 
 }  // namespace orin

@@ -4,11 +4,18 @@
 
 #include "core/screen_fader.h"
 #include "platform/engine/component.h"
+#include "platform/ui/image.h"
 
 namespace orin {
 
 void ScreenFades::FadeFromBlack(Component* /*host*/, float duration) {
-    if (ScreenFader* fader = ScreenFader::Instance()) fader->DoFade(1.0f, 0.0f, duration, nullptr, true);
+    ScreenFader* fader = ScreenFader::Instance();
+    if (!fader) return;
+    // A fade already clearing the screen (the cut into the car) is carried on from where it is,
+    // not restarted from black: the screen does not darken again as the countdown begins.
+    float from = 1.0f;
+    if (Image* img = fader->_image.get(); img && img->enabled() && img->color.a < 1.0f) from = img->color.a;
+    fader->DoFade(from, 0.0f, duration * from, nullptr, true);
 }
 
 void ScreenFades::FadeInOut(Component* host, float duration, float inBetween, std::function<void()> atDark,

@@ -45,7 +45,9 @@ void Target::OnTriggerEnter(Collider& other) {
             if (auto& receiver = LobbyCompleteReceiver()) receiver();
             return;
         }
-        if (gm.GameStatus == "Complete") return;
+        // A won level stays won, and a lost one stays lost: a car still rolling after the
+        // clock ran out does not turn the failure into a win.
+        if (gm.GameStatus == "Complete" || gm.GameStatus == "Loose") return;
         gm.GameStatus = "Complete";
         PlayParticles();
         StuntSounds::PlayAt("finish", transform().position());

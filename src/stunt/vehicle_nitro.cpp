@@ -1,5 +1,6 @@
 #include "stunt/vehicle_nitro.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
@@ -29,8 +30,10 @@ void VehicleNitro::SetAfterburners(bool on) {
 }
 
 void VehicleNitro::FixedUpdate() {
+    AudioSource* sound = nitroAudioSource.get();
     if (!NOS || isAnimeTrigger) {
         if (AfterburnersLit()) SetAfterburners(false);
+        if (sound && sound->isPlaying()) sound->Stop();
         return;
     }
     Rigidbody* rb = m_rigidBody.get();
@@ -42,6 +45,7 @@ void VehicleNitro::FixedUpdate() {
     } else {
         NOS = false;  // burning ends by itself at the cap
     }
+    if (sound && sound->enabled() && !sound->isPlaying()) sound->Play();
 }
 
 void VehicleNitro::ActivateNitro(float duration, float extraForceAmount, float maxVelocityToMaintain) {

@@ -10,6 +10,7 @@
 
 namespace orin {
 
+class AudioSource;
 class ParticleSystem;
 class Rigidbody;
 
@@ -26,6 +27,7 @@ public:
     Ref<Rigidbody> m_rigidBody;
     std::vector<Ref<ParticleSystem>> AfterBurnerEffects;  // the exhaust flames; the first one leads
     bool NOS = false;
+    Ref<AudioSource> nitroAudioSource;  // the burn's sound (optional); plays while `NOS` burns
 
     // A timed boost: burn with this force up to this cap for `duration` game seconds. The force
     // and cap stay for later button nitro.

@@ -39,6 +39,10 @@ TEST(DataTables, TheGarageHasEightDistinctCarsAndTheFirstIsFree) {
         EXPECT_TRUE(v.physics.drive == "FWD" || v.physics.drive == "RWD" || v.physics.drive == "AWD");
         if (v.LevelRequired > 0) {
             EXPECT_FALSE(v.Info.empty()) << "a gated car says how to open it";
+            // The garage opens it once the career counter (the highest open level) reaches
+            // LevelRequired, that is once career level LevelRequired - 1 is won: the text says so.
+            EXPECT_NE(v.Info.find("career level " + std::to_string(v.LevelRequired - 1) + " "), std::string::npos)
+                << v.Name << ": \"" << v.Info << "\" for LevelRequired " << v.LevelRequired;
         }
         if (i > 0) {
             EXPECT_GE(v.cashPrice, vehicles[i - 1].cashPrice) << "prices rise along the garage";

@@ -66,16 +66,42 @@ TEST_F(ConsentTest, QualityByDeviceMemory) {
     }
 }
 
-TEST_F(ConsentTest, FirstLaunchStoresTheDefaultQualityAndLaterLaunchesKeepThePlayersChoice) {
-    Application::SetSystemMemorySize(4096);
-    Open("ConsentScene");
+TEST_F(ConsentTest, AFreshStartRunsAtTheDevicesDefaultQualityWithoutStoringIt) {
+    // A software rasteriser (or High measured too slow) caps the default at Medium, whatever the
+    // memory; elsewhere the memory decides. Nothing is stored either way.
+    struct Case { int mb; int ceiling; int level; };
+    for (Case c : {Case{24576, 1, 1}, Case{24576, 2, 2}, Case{4096, 2, 1}, Case{2048, 1, 0}}) {
+        Relaunch();
+        Application::SetSystemMemorySize(c.mb);
+        Application::SetDeviceQualityCeiling(c.ceiling);
+        Open("ConsentScene");
+        EXPECT_EQ(Application::qualityLevel(), c.level) << c.mb << " MB, ceiling " << c.ceiling;
+        EXPECT_TRUE(Application::qualityIsDeviceDefault());
+        EXPECT_FALSE(Prefs::HasKey("GRAPHICS_QUALITY"));
+    }
+    // The operation a scene may bind still applies and stores the (capped) default.
+    Application::SetSystemMemorySize(24576);
+    Application::SetDeviceQualityCeiling(1);
+    GameObject::Create("Consent")->AddComponent<ConsentScript>()->SetQualitySettingByDefault();
     EXPECT_EQ(Prefs::GetInt("GRAPHICS_QUALITY", -1), 1);
+}
+
+TEST_F(ConsentTest, ThePlayersChosenQualityWinsOverTheDeviceDefaultAtEveryLaunch) {
+    Application::SetSystemMemorySize(24576);
+    Application::SetDeviceQualityCeiling(1);
+    Open("ConsentScene");
+    ASSERT_EQ(Application::qualityLevel(), 1);
     Prefs::SetInt("GRAPHICS_QUALITY", 2);  // chosen in the settings window
     Relaunch();
+    Application::SetDeviceQualityCeiling(1);
     Application::SetQualityLevel(0);
     Open("ConsentScene");
     EXPECT_EQ(Application::qualityLevel(), 2);
+    EXPECT_FALSE(Application::qualityIsDeviceDefault());
     EXPECT_EQ(Prefs::GetInt("GRAPHICS_QUALITY", -1), 2);
+    // A lower ceiling found later (a slow frame-time measurement) leaves a choice alone.
+    Application::SetDeviceQualityCeiling(1);
+    EXPECT_EQ(Application::qualityLevel(), 2);
 }
 
 TEST_F(ConsentTest, AMissingSplashSceneKeepsThePlayerOnTheDialog) {

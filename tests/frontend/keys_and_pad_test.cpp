@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/save_data.h"
 #include "frontend_fixture.h"
+#include "platform/engine/input_actions.h"
+#include "platform/engine/prefs.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_system.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/vehicle_kit.h"
 
 using namespace orin;
 using orin::testing::FrontendTest;
@@ -11,7 +22,7 @@ namespace {
 // The screens without a pointer: each opens with its main button selected, arrows and the pad
 // move the selection, Enter and pad A press, Escape and pad B go back.
 class KeysAndPadTest : public FrontendTest {
-protected:
+public:
     void Key(orin::Key k) {
         Input::FeedKey(k, true);
         Frames(1);
@@ -29,6 +40,33 @@ protected:
         GameObject* go = es ? es->currentSelectedGameObject() : nullptr;
         return go ? go->name : "";
     }
+    // The focus is on a control the player can see and use (not hidden, disabled or under a dialog).
+    bool FocusUsable() {
+        EventSystem* es = EventSystem::current();
+        GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
+        if (!sel) return false;
+        std::vector<UiNode> nodes;
+        Engine::Get().FindSystem<UiSystem>()->Collect(nodes);
+        for (const UiNode* n : ui_detail::FocusCandidates(nodes))
+            if (n->go == sel) return true;
+        return false;
+    }
+    // Waits for the player's car to be handed over after the level's start.
+    bool WaitForControl(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            CarController* car = VehicleKit::activePlayerVehicle();
+            if (car && car->canControl && Time::timeScale() > 0) return true;
+            Frames(1);
+        }
+        return false;
+    }
+};
+
+// One player's hands: keys only, or a pad only.
+struct Hands {
+    const char* name;
+    std::function<void(KeysAndPadTest&, MoveDirection)> move;
+    std::function<void(KeysAndPadTest&)> accept, back, pause;
 };
 
 TEST_F(KeysAndPadTest, EnterAcceptsConsentAndPlaysFromTheMenu) {
@@ -74,6 +112,163 @@ TEST_F(KeysAndPadTest, PadBGoesBackFromTheLevelsToTheGarage) {
     Seconds(1.4);
     Pad(GamepadButton::B);
     EXPECT_TRUE(WaitForScene("PlayerSelection"));
+}
+
+const Hands kKeys{
+    "keys",
+    [](KeysAndPadTest& t, MoveDirection d) {
+        t.Key(d == MoveDirection::Left ? Key::Left : d == MoveDirection::Right ? Key::Right
+              : d == MoveDirection::Up ? Key::Up : Key::Down);
+    },
+    [](KeysAndPadTest& t) { t.Key(Key::Enter); },
+    [](KeysAndPadTest& t) { t.Key(Key::Escape); },
+    [](KeysAndPadTest& t) { t.Key(Key::Escape); },
+};
+const Hands kPad{
+    "pad",
+    [](KeysAndPadTest& t, MoveDirection d) {
+        t.Pad(d == MoveDirection::Left ? GamepadButton::DPadLeft : d == MoveDirection::Right ? GamepadButton::DPadRight
+              : d == MoveDirection::Up ? GamepadButton::DPadUp : GamepadButton::DPadDown);
+    },
+    [](KeysAndPadTest& t) { t.Pad(GamepadButton::A); },
+    [](KeysAndPadTest& t) { t.Pad(GamepadButton::B); },
+    [](KeysAndPadTest& t) { t.Pad(GamepadButton::Start); },
+};
+
+class EveryScreenTest : public KeysAndPadTest, public ::testing::WithParamInterface<const Hands*> {};
+
+// From the menu to a stunt level and back to the menu without a pointer, the focus always on a
+// control the player can see and use.
+TEST_P(EveryScreenTest, FromTheMenuToALevelAndBack) {
+    const Hands& h = *GetParam();
+    Open("MainMenu");
+    Seconds(1.4);
+    EXPECT_EQ(Selected(), "PlayButton");
+    EXPECT_TRUE(FocusUsable());
+    h.accept(*this);
+    ASSERT_TRUE(WaitForScene("PlayerSelection"));
+    Seconds(0.8);
+    EXPECT_EQ(Selected(), "PlayButton");  // the garage's SELECT
+    h.accept(*this);
+    Seconds(1.1);
+    ASSERT_TRUE(Active("Canvas/ModeSelection"));
+    for (int i = 0; i < 6 && Selected() != "GT STUNTS"; ++i) {
+        h.move(*this, MoveDirection::Right);
+        EXPECT_TRUE(FocusUsable()) << "on " << Selected();
+    }
+    ASSERT_EQ(Selected(), "GT STUNTS");
+    h.accept(*this);
+    ASSERT_TRUE(WaitForScene("LevelSelection"));
+    Seconds(1.4);
+    EXPECT_EQ(Selected(), "1");
+    EXPECT_TRUE(FocusUsable());
+    h.accept(*this);
+    ASSERT_TRUE(WaitForScene("GamePlay_GT"));
+    ASSERT_TRUE(WaitForControl(30));
+
+    // Paused: the pause menu has the focus; down to HOME.
+    h.pause(*this);
+    ASSERT_TRUE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Selected(), "ResumeBtn");
+    for (int i = 0; i < 3 && Selected() != "HomeBtn"; ++i) {
+        h.move(*this, MoveDirection::Down);
+        EXPECT_TRUE(FocusUsable()) << "on " << Selected();
+    }
+    ASSERT_EQ(Selected(), "HomeBtn");
+    h.accept(*this);
+    ASSERT_TRUE(WaitForScene("LevelSelection"));
+    Seconds(1.4);
+    EXPECT_TRUE(FocusUsable());
+    h.back(*this);
+    ASSERT_TRUE(WaitForScene("PlayerSelection"));
+    Seconds(0.8);
+    EXPECT_TRUE(FocusUsable());
+    h.back(*this);
+    EXPECT_TRUE(WaitForScene("MainMenu"));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndPad, EveryScreenTest, ::testing::Values(&kKeys, &kPad),
+                         [](const ::testing::TestParamInfo<const Hands*>& i) { return std::string(i.param->name); });
+
+TEST_F(KeysAndPadTest, TheControlsPageRemapsRefusesClashesAndResets) {
+    Open("MainMenu");
+    Seconds(1.4);
+    ASSERT_TRUE(Press("Canvas/Screen/SettingsButton"));
+    Seconds(0.5);
+    for (int i = 0; i < 12 && Selected() != "ControlsButton"; ++i) Key(Key::Tab);
+    ASSERT_EQ(Selected(), "ControlsButton");
+    Key(Key::Enter);
+    ASSERT_TRUE(Active("Canvas/Screen/ControlsPage"));
+    EXPECT_EQ(Selected(), "Key1");  // Accelerate's key
+    Key(Key::Enter);
+    Key(Key::I);
+    EXPECT_EQ(InputActions::Binding(Action::Throttle).keys[0], Key::I);
+    EXPECT_TRUE(Prefs::HasKey("InputBindings"));
+    auto* label = ui::FindByPath("Canvas/Screen/ControlsPage/Panel/List/Viewport/Content/throttle/Key1/Text")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "I");
+    // S brakes: refused, with the reason.
+    Key(Key::Right);
+    EXPECT_EQ(Selected(), "Key2");
+    Key(Key::Enter);
+    Key(Key::S);
+    EXPECT_EQ(InputActions::Binding(Action::Throttle).keys[1], Key::W);
+    auto* msg = ui::FindByPath("Canvas/Screen/ControlsPage/Panel/MessageText")->GetComponent<Text>();
+    EXPECT_EQ(msg->text, "S is already used for Brake / reverse");
+    // The arrows while waiting for a key are the key, not a move.
+    Key(Key::Enter);
+    Key(Key::Down);
+    EXPECT_EQ(Selected(), "Key2");
+    EXPECT_EQ(InputActions::Binding(Action::Throttle).keys[1], Key::W);
+    EXPECT_EQ(msg->text, "Down is already used for Brake / reverse");
+    Key(Key::Escape);  // nothing waits now: closes the page, not the settings behind it
+    EXPECT_FALSE(Active("Canvas/Screen/ControlsPage"));
+    EXPECT_TRUE(Active("Canvas/Screen/SettingsWindow"));
+    EXPECT_EQ(Selected(), "ControlsButton");
+    // Back again and reset.
+    Key(Key::Enter);
+    ASSERT_TRUE(Press("Canvas/Screen/ControlsPage/Panel/ResetButton"));
+    EXPECT_TRUE(InputActions::IsDefault());
+    EXPECT_FALSE(Prefs::HasKey("InputBindings"));
+}
+
+TEST_F(KeysAndPadTest, EnterInTheNameFieldSavesTheProfile) {
+    Open("MainMenu");
+    Seconds(1.4);
+    ASSERT_TRUE(Press("Canvas/Screen/ProfileButton"));
+    Frames(2);
+    EXPECT_EQ(Selected(), "PlayerNameField");
+    Key(Key::Enter);  // start editing
+    Input::FeedKey(Key::LeftCtrl, true);
+    Key(Key::A);
+    Input::FeedKey(Key::LeftCtrl, false);
+    Input::FeedText("Zoë");
+    Frames(1);
+    Key(Key::Enter);
+    EXPECT_EQ(SaveData::Instance().playerName, "Zoë");
+    EXPECT_EQ(Selected(), "PlayerNameField");  // the focus stays until the window closes
+    Seconds(2);
+    EXPECT_FALSE(Active("Canvas/Screen/ProfileWindow"));
+    EXPECT_EQ(Selected(), "ProfileButton");
+}
+
+TEST_F(KeysAndPadTest, SwitchingAwayFromTheWindowPausesTheLevel) {
+    GameManager::Instance().currentGameMode = GameMode::GT_STUNTS;
+    GameManager::Instance().CurrentLevel = 1;
+    Open("GamePlay_GT");
+    ASSERT_TRUE(WaitForControl(30));
+    Engine::Get().BroadcastApplicationFocus(false);
+    Frames(1);
+    EXPECT_TRUE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    // Back in the window: still paused, with the menu to resume from.
+    Engine::Get().BroadcastApplicationFocus(true);
+    Frames(3);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Selected(), "ResumeBtn");
+    Key(Key::Enter);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
 }
 
 }  // namespace

@@ -212,6 +212,30 @@ TEST_F(LevelSceneTest, ShowsOnlyTheGridOfTheModeAndOpensByProgress) {
     EXPECT_TRUE(ui::FindByPath(grid + "3/Lock")->activeSelf());
 }
 
+// A locked track is bought after a YES to its price, as cars and modes are.
+TEST_F(LevelSceneTest, BuyingATrackAsksFirst) {
+    GameManager::Instance().currentGameMode = GameMode::RACING;
+    SaveData::Instance().Coins = 9999999;
+    Open("LevelSelection");
+    Seconds(1.5);
+    auto* tracks = SettingRacingTracks::instance;
+    ASSERT_TRUE(tracks);
+    tracks->NextArrow();  // the second track, locked
+    Frames(1);
+    ASSERT_TRUE(tracks->menuTracks[1].isLocked);
+    const int price = tracks->menuTracks[1].price;
+    const std::string buy = "Canvas/Screen/RacingTracks/RacingButtons/BuyButton";
+    ASSERT_TRUE(Press(buy));
+    ASSERT_TRUE(Active("Canvas/PurchaseConfirm"));
+    EXPECT_EQ(SaveData::Instance().Coins, 9999999);
+    ASSERT_TRUE(Press("Canvas/PurchaseConfirm/Panel/NoButton"));
+    EXPECT_TRUE(tracks->menuTracks[1].isLocked);
+    ASSERT_TRUE(Press(buy));
+    ASSERT_TRUE(Press("Canvas/PurchaseConfirm/Panel/YesButton"));
+    EXPECT_FALSE(tracks->menuTracks[1].isLocked);
+    EXPECT_EQ(SaveData::Instance().Coins, 9999999 - price);
+}
+
 TEST_F(LevelSceneTest, BackGoesToTheGarage) {
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     Open("LevelSelection");
@@ -357,7 +381,14 @@ TEST_F(TrackChooserTest, ARaceStartsOnTheShownTrackWhenItIsOpen) {
     c->trackIndex = 2;  // locked
     sel->PlayLevel(1);
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 7);
-    Seconds(0.5);  // the race scene comes with the racing mode
+    ASSERT_TRUE(WaitForScene("MyGamePlay"));  // the race scene comes with the racing mode
+    // Back in a level selection, an open track is the one raced.
+    c = Make(3, {false, false, true});
+    go = GameObject::Create("LevelSelection");
+    go->SetActive(false);
+    sel = go->AddComponent<Orin_LevelSelection>();
+    go->SetActive(true);
+    Seconds(0.5);
     c->trackIndex = 1;
     sel->PlayLevel(1);
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);

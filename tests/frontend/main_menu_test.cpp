@@ -157,8 +157,12 @@ TEST_F(MainMenuTest, BackKeyClosesWindowsThenAsksBeforeQuitting) {
 }
 
 TEST_F(MainMenuTest, SettingsShowTheSceneDefaultsWhenNothingIsStoredAndStoreEachChoice) {
+    Application::ApplyDeviceDefaultQuality(1);  // a fresh start on a software rasteriser
     OpenMenu();
     OpenSettings();
+    EXPECT_TRUE(ToggleAt(kSettings + "Quality/MEDIUM")->isOn());  // the level in force, not stored
+    EXPECT_FALSE(ToggleAt(kSettings + "Quality/HIGH")->isOn());
+    EXPECT_FALSE(Prefs::HasKey("GRAPHICS_QUALITY"));
     EXPECT_TRUE(ToggleAt(kSettings + "Controls/ARROWS")->isOn());
     EXPECT_TRUE(ToggleAt(kSettings + "Hand/RIGHT")->isOn());
     EXPECT_FALSE(Prefs::HasKey("Controls"));
@@ -172,6 +176,7 @@ TEST_F(MainMenuTest, SettingsShowTheSceneDefaultsWhenNothingIsStoredAndStoreEach
     ASSERT_TRUE(Press(kSettings + "Quality/LOW"));
     EXPECT_EQ(Application::qualityLevel(), 0);
     EXPECT_EQ(Prefs::GetInt("GRAPHICS_QUALITY", -1), 0);
+    EXPECT_FALSE(Application::qualityIsDeviceDefault());  // the player's choice from now on
 
     // The window reflects what is stored the next time it opens.
     ASSERT_TRUE(Press(kSettings + "CloseButton"));

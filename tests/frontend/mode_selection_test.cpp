@@ -82,6 +82,26 @@ TEST_F(ModePanelTest, ALevelRuleOfFiveOpensOnceTheCounterIsSix) {
     EXPECT_FALSE(saved[1].isLocked);
 }
 
+TEST_F(ModePanelTest, ALockNamesTheModeWhoseLevelsOpenIt) {
+    struct Case { GameMode locked; L counter; const char* text; };
+    const Case cases[] = {
+        {GameMode::TIME_TRIAL, L::CareerModeLevels, "Unlocks after\n level 2 of\nCareer Mode"},
+        {GameMode::MULTIPLAYER, L::MultiplayerModeLevels, "Unlocks after\n level 2 of\nMultiplayer Mode"},
+        {GameMode::RACING, L::MountainClimbModeLevels, "Unlocks after\n level 2 of\nMountain Climb Mode"},
+        {GameMode::GT_STUNTS, L::GTStuntsModeLevels, "Unlocks after\n level 2 of\nGT Stunt Mode"},
+        {GameMode::PARKING, L::RacingModeLevels, "Unlocks after\n level 2 of\nRacing Mode"},
+        {GameMode::ENDLESS, L::ParkingModeLevels, "Unlocks after\n level 2 of\nParking Mode"},
+    };
+    for (const Case& c : cases) {
+        SaveData::Instance() = SaveData();
+        GameManager::Instance().Initialized = true;
+        auto* m = Make({{c.locked, true, {{T::LevelPassed, c.counter, 2}}}});
+        EXPECT_EQ(Description(m, 0), c.text);
+        GameObject::Destroy(m->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(ModePanelTest, EachLevelRuleReadsItsOwnCounter) {
     struct Case { L type; int SaveData::*counter; };
     for (Case c : {Case{L::CareerModeLevels, &SaveData::CareerModeLevel},

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "content/frontend_widgets.h"
 #include "frontend/orin_player_selection.h"
+#include "frontend/screen_utils.h"
 #include "frontend/showroom_turntable.h"
 #include "frontend_fixture.h"
+#include "platform/engine/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -78,8 +81,20 @@ TEST_F(GarageTest, BuyingWithExactlyThePriceLeavesNothingAndOneCoinShortIsRefuse
     EXPECT_TRUE(Active("Canvas/Screen/BuyButton"));
 
     SaveData::Instance().Coins = price;
+    EXPECT_FALSE(Active("Canvas/PurchaseConfirm")) << "short of coins, nothing is asked";
+    ASSERT_TRUE(Press("Canvas/Screen/BuyButton"));
+    // The price is asked for first; NO keeps the coins.
+    ASSERT_TRUE(Active("Canvas/PurchaseConfirm"));
+    EXPECT_EQ(Label("Canvas/PurchaseConfirm/Panel/Question")->text,
+              "Buy " + VehicleList::At(car).Name + " for " + frontend::GroupDigits(price) + " coins?");
+    EXPECT_FALSE(Press("Canvas/Screen/BuyButton")) << "the question covers the garage";
+    ASSERT_TRUE(Press("Canvas/PurchaseConfirm/Panel/NoButton"));
+    EXPECT_FALSE(Active("Canvas/PurchaseConfirm"));
+    EXPECT_EQ(SaveData::Instance().Coins, price);
+    EXPECT_TRUE(SaveData::Instance().players[car].Locked);
     Log::StartCapture();
     ASSERT_TRUE(Press("Canvas/Screen/BuyButton"));
+    ASSERT_TRUE(Press("Canvas/PurchaseConfirm/Panel/YesButton"));
     EXPECT_TRUE(Log::CapturedContains("Current player index: " + std::to_string(car)));
     Log::StopCapture();
     EXPECT_EQ(SaveData::Instance().Coins, 0);
@@ -318,6 +333,59 @@ TEST_F(TurntableTest, TurnsOnItsOwnAndADragAcrossTheShowroomSpinsIt) {
     float a = t->heading();
     Seconds(1.0);
     EXPECT_NEAR(std::fmod(t->heading() - a + 360.0f, 360.0f), t->degreesPerSecond, 2.0f);
+}
+
+// The car chosen with SELECT is the player's car until another is chosen, across restarts
+// (a stored preference); a locked car only looked at stays in the garage.
+TEST_F(GarageTest, TheChosenCarIsKeptAcrossRestartsAndALockedCarLookedAtStaysInTheGarage) {
+    const int car = IndexOfFirst([](const VehicleInfo& v) { return v.Locked && v.LevelRequired <= 0 && v.cashPrice > 0; });
+    ASSERT_GE(car, 1);
+    ASSERT_LT(car + 1, VehicleList::Count());
+    ASSERT_TRUE(VehicleList::At(car + 1).Locked);
+    SaveData::Instance().Coins = VehicleList::At(car).cashPrice;
+    auto* g = OpenGarage();
+    ShowVehicle(g, car);
+    ASSERT_TRUE(Press("Canvas/Screen/BuyButton"));
+    ASSERT_TRUE(Press("Canvas/PurchaseConfirm/Panel/YesButton"));
+    ASSERT_TRUE(Press("Canvas/Screen/PlayButton"));  // SELECT
+    EXPECT_EQ(Prefs::GetInt("SelectedVehicle", -1), car);
+    Seconds(1.1);
+    ASSERT_TRUE(Press("Canvas/ModeSelection/Panel/BackButton"));
+    Seconds(1.1);
+    ShowVehicle(g, car + 1);  // a locked one, only looked at
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, car + 1);
+    ASSERT_TRUE(Press("Canvas/Screen/BackButton"));
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, car) << "the main menu shows the chosen car, not the locked one";
+    ASSERT_TRUE(WaitForScene("MainMenu"));
+
+    // The next launch starts with it.
+    Relaunch();
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, 0);
+    Open("SplashScreen");
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, car);
+    // A stored choice the save file does not back (a car no longer owned) is not used.
+    Relaunch();
+    Prefs::SetInt("SelectedVehicle", car + 1);
+    Open("SplashScreen");
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every car stands on the turntable between the stats and the arrows: none is shown longer
+// or taller than the showroom's room.
+TEST_F(GarageTest, EveryCarFitsTheShowroom) {
+    auto* g = OpenGarage();
+    ASSERT_EQ(static_cast<int>(g->Players.size()), VehicleList::Count());
+    for (int i = 0; i < VehicleList::Count(); ++i) {
+        const VehicleInfo& v = VehicleList::At(i);
+        float k = g->Players[static_cast<size_t>(i)].PlayerObject->transform().localScale().x;
+        EXPECT_LE(v.looks.length * k, content::kShowroomMaxLength + 1e-3f) << v.Name;
+        EXPECT_LE(v.looks.height * k, content::kShowroomMaxHeight + 1e-3f) << v.Name;
+        EXPECT_GT(k, 0.5f) << v.Name;
+    }
 }
 
 }  // namespace

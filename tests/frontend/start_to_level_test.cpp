@@ -72,6 +72,7 @@ TEST_F(StartToLevelTest, LaunchBuyACarWinGtLevelOneByAutopilotAndFindLevelTwoOpe
     Seconds(1.4);
     for (int i = 0; i < car; ++i) ASSERT_TRUE(Press("Canvas/Screen/NextButton"));
     ASSERT_TRUE(Press("Canvas/Screen/BuyButton"));
+    ASSERT_TRUE(Press("Canvas/PurchaseConfirm/Panel/YesButton"));
     EXPECT_EQ(SaveData::Instance().Coins, 0);
     ASSERT_TRUE(Press("Canvas/Screen/PlayButton"));
     Seconds(1.1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "content/service_objects.h"
+#include "platform/sdk/ad_network.h"
+#include "platform/sdk/sdk_threads.h"
 #include "platform/sdk/system_screens.h"
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_automation.h"
@@ -61,6 +63,36 @@ TEST_F(AdSpaceTest, OnlineWithAdsThePanelsLeaveTheBottomStripFree) {
     Log::StopCapture();
     EXPECT_FALSE(strip->activeSelf());
     EXPECT_NEAR(a->Panel->anchorMin.y, 0.0f, 1e-6);
+}
+
+// The game's manager follows the banner: the strip is taken only while a banner is on screen.
+TEST_F(AdSpaceTest, TheStripIsReservedOnlyWhileABannerShows) {
+    GameObject* strip = nullptr;
+    auto* manager = MakeManager(&strip);
+    manager->followBanner = true;
+    auto* p = MakePanel("Modes");
+    Frames(2);
+    EXPECT_FALSE(sdk::AdNetwork::AnyBannerShowing());
+    EXPECT_EQ(AdSafeArea::Sim, SimDevice::None) << "no banner, no strip";
+    EXPECT_FALSE(strip->activeSelf());
+    EXPECT_NEAR(p->Panel->anchorMin.y, 0.0f, 1e-6);
+
+    auto& net = sdk::AdNetwork::Direct();
+    net.settings.fill = true;
+    net.Initialize(nullptr);
+    ASSERT_TRUE(StepUntil([&] { sdk::Worker::DrainAll(); return net.IsInitialized(); }, 120));
+    uint64_t banner = net.Load(sdk::AdFormat::Banner, "banner-unit");
+    net.Show(banner);
+    ASSERT_TRUE(StepUntil([&] { sdk::Worker::DrainAll(); return net.IsVisible(banner); }, 240));
+    Frames(2);
+    EXPECT_TRUE(sdk::AdNetwork::AnyBannerShowing());
+    EXPECT_TRUE(strip->activeSelf());
+    EXPECT_NEAR(p->Panel->anchorMin.y, 0.1388889f, 1e-5) << "the banner's strip stays clear";
+
+    net.Hide(banner);
+    Frames(2);
+    EXPECT_FALSE(strip->activeSelf());
+    EXPECT_NEAR(p->Panel->anchorMin.y, 0.0f, 1e-6) << "the screen gets its bottom row back";
 }
 
 TEST_F(AdSpaceTest, OfflineOrAfterUnlockingEverythingThePanelsFollowTheSafeArea) {

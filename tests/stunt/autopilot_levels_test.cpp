@@ -1,9 +1,12 @@
-// Every shipped stunt level is played to the end by the autopilot with every car of the garage,
-// headless, as a player would start it from the level selection: the level must be finished
-// before its time runs out (in multiplayer the player's car must reach the finish, in any place).
-// A player may take any car into any level, so a course only some cars can make fails here.
+// Every shipped stunt level is played to the end by the autopilot, headless, as a player would
+// start it from the level selection: the level must be finished before its time runs out (in
+// multiplayer the player's car must reach the finish, in any place). The suite plays each level
+// once, the cars taking turns along the lists so every car drives several levels; with
+// ORIN_EVERY_CAR=1 (scripts/prove-levels.sh, before a release) every level is played with every
+// car, since a player may take any car into any level.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "core/game_manager.h"
@@ -33,8 +36,15 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
     *os << ToString(c.mode) << " level " << c.level << " with car " << c.car;
 }
 
+bool EveryCar() {
+    const char* v = std::getenv("ORIN_EVERY_CAR");
+    return v && std::string(v) == "1";
+}
+
 std::vector<LevelCase> ShippedLevels() {
     std::vector<LevelCase> out;
+    const int cars = VehicleList::Count();
+    int turn = 0;
     const std::pair<GameMode, const char*> lists[] = {{GameMode::TIME_TRIAL, "GamePlay"},
                                                       {GameMode::GT_STUNTS, "GamePlay_GT"},
                                                       {GameMode::MOUNTAIN_CLIMB, "GamePlay_MountainClimb"},
@@ -42,9 +52,14 @@ std::vector<LevelCase> ShippedLevels() {
     for (auto& [mode, scene] : lists) {
         auto table = LevelTable::LoadForMode(static_cast<int>(mode));
         if (!table) continue;
-        for (size_t i = 0; i < table->levels.size(); ++i)
-            for (int car = 0; car < VehicleList::Count(); ++car)
-                out.push_back({mode, scene, static_cast<int>(i) + 1, table->levels[i].TimeLimitSeconds(), car});
+        for (size_t i = 0; i < table->levels.size(); ++i) {
+            int seconds = table->levels[i].TimeLimitSeconds();
+            if (EveryCar()) {
+                for (int car = 0; car < cars; ++car) out.push_back({mode, scene, static_cast<int>(i) + 1, seconds, car});
+            } else if (cars > 0) {
+                out.push_back({mode, scene, static_cast<int>(i) + 1, seconds, turn++ % cars});
+            }
+        }
     }
     return out;
 }

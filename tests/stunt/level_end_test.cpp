@@ -179,7 +179,9 @@ TEST_F(LevelEndTest, TimeTrialKeepsTheBestTimeOfEachLevel) {
         Orin_SaveLoad::SaveProgress();
         ASSERT_TRUE(Open(GameMode::TIME_TRIAL, 2, "GamePlay"));
         ASSERT_TRUE(WaitForGo());
+        Frames(2);
         EXPECT_GT(controller->ElapsedTime(), 0.0f);  // the trial clock runs from "GO!" on
+        EXPECT_LT(controller->ElapsedTime(), 0.1f);  // and from there only
         controller->levelElapsedTime = k.run;
         Win();
         Seconds(0.5);
@@ -195,6 +197,7 @@ TEST_F(LevelEndTest, TimeTrialKeepsTheBestTimeOfEachLevel) {
 TEST_F(LevelEndTest, TimerTurnsRedAtFifteenSecondsAndTheLevelIsLostAtZero) {
     ASSERT_TRUE(Open(GameMode::GT_STUNTS, 1, "GamePlay_GT"));
     ASSERT_TRUE(WaitForGo());
+    Frames(2);  // the clock's first tick comes with "GO!"
     const Level_Data* level = controller->CurrentLevelData();
     EXPECT_LT(controller->LevelTime, static_cast<float>(level->minutes * 60 + level->seconds));  // counting down
     Text* timer = controller->Game_Elements.Timer_txt.get();

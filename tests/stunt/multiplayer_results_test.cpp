@@ -46,8 +46,9 @@ TEST_F(MultiplayerResultsTest, ResultsTableListsEveryRacerByPlaceWithNameAndTime
     for (VehicleStats* r : racers) {
         GameObject* row = Helper::FindChildByName(panel, "ResultRow_" + std::to_string(r->rank));
         if (!row) continue;  // more cars than rows
+        EXPECT_TRUE(row->activeSelf());
         EXPECT_EQ(TextOf(row, "PositionText"), std::to_string(r->rank));
-        EXPECT_EQ(TextOf(row, "NameText"), r->racerName);
+        EXPECT_EQ(TextOf(row, "NameText"), r == player ? SaveData::Instance().playerName : r->racerName);
         EXPECT_NE(TextOf(row, "NameText"), "-");
         EXPECT_EQ(TextOf(row, "TimeText"), Orin_GameController::ResultTimeText(r->levelElapsedTime));
     }
@@ -63,6 +64,15 @@ TEST_F(MultiplayerResultsTest, ResultsTableListsEveryRacerByPlaceWithNameAndTime
             EXPECT_LE(winner->levelElapsedTime, r->levelElapsedTime + 0.2f) << winner->racerName << " vs " << r->racerName;
         }
     }
+
+    // No empty rows for places nobody took.
+    for (size_t rank = racers.size() + 1; rank <= 6; ++rank) {
+        if (GameObject* row = Helper::FindChildByName(panel, "ResultRow_" + std::to_string(rank))) {
+            EXPECT_FALSE(row->activeSelf()) << rank;
+        }
+    }
+    // The sum on screen adds up: collected coins and the race reward on top of the old total.
+    EXPECT_NE(Helper::FindChildByName(panel, "CollectedCoinsValue"), nullptr);
 
     GameObject* own = Helper::FindChildByName(panel, "ResultRow_" + std::to_string(player->rank));
     ASSERT_TRUE(own);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/driving_controls.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/steering_wheel_control.h"
@@ -104,6 +105,43 @@ TEST_F(DrivingControlsTest, TheWheelTurnsWithTheFingerAndSpringsBack) {
     Step(60);
     EXPECT_EQ(dc->wheel->angle(), 0.0f);
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+}
+
+TEST_F(DrivingControlsTest, TheyShowForTouchOnlyAndTheWheelTurnsWithAnySteering) {
+    auto* group = dc->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    // A desktop start: driving by keys, the controls hidden and taking no taps.
+    Input::FeedKey(Key::Up, true);
+    Step();
+    EXPECT_FALSE(dc->shown());
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->blocksRaycasts);
+    Input::FeedKey(Key::Up, false);
+    // The first touch brings them back and already presses what it lands on.
+    ui::TouchDown(At(dc->accelPedal), 4);
+    Step();
+    EXPECT_TRUE(dc->shown());
+    EXPECT_EQ(group->alpha, 1.0f);
+    EXPECT_TRUE(dc->accelPedal->isDown());
+    ui::TouchUp(At(dc->accelPedal), 4);
+    Step();
+    // A pad takes over: hidden again.
+    Input::FeedGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
+    Step();
+    EXPECT_FALSE(dc->shown());
+    Input::FeedGamepadAxis(GamepadAxis::RightTrigger, 0.0f);
+    // Turned on in the controls page: shown whatever drives, and the wheel shows the keys' steering.
+    DrivingControls::SetAlwaysShown(true);
+    dc->SetMode(DrivingControls::Mode::SteeringWheel);
+    Input::FeedKey(Key::Right, true);
+    Step(30);
+    EXPECT_TRUE(dc->shown());
+    EXPECT_NEAR(dc->wheel->shownAngle(), dc->wheel->maximumAngle, 1.0f);
+    EXPECT_EQ(dc->wheel->value(), 0.0f);  // its own input stays off: no feedback into the steering
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    Input::FeedKey(Key::Right, false);
+    Step(30);
+    EXPECT_NEAR(dc->wheel->shownAngle(), 0.0f, 1.0f);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/safe_area.h"
+#include "platform/ui/button.h"
+#include "platform/ui/scroll_rect.h"
 #include "ui/ui_test_support.h"
 
 using namespace orin;
@@ -172,6 +174,35 @@ TEST_F(LayoutTest, RowsAndColumnsStackTheirChildren) {
     UiRect b = ui::Rt(bar)->ScreenRect();
     float w = (600 - 40) / 3.0f;
     for (int i = 0; i < 3; ++i) ExpectRect(ui::Rt(tabs[static_cast<size_t>(i)])->ScreenRect(), b.x + i * (w + 20), b.y, w, 80);
+}
+
+}  // namespace
+
+namespace {
+
+// A grid that holds more than it shows says so at the edge where the rest waits; one that
+// shows everything has no marks.
+TEST_F(LayoutTest, ScrollHintsShowWhereMoreOfTheGridWaits) {
+    auto grid = [&](const char* name, int cells) {
+        ScrollRect* s = ui::CreateScrollGrid(canvas, name, {600, 300}, {100, 100}, {10, 10}, 5);
+        for (int i = 0; i < cells; ++i) ui::CreateButton(s->content->gameObject(), std::to_string(i), "", Color::White(), {100, 100});
+        return s;
+    };
+    ScrollRect* longGrid = grid("Long", 20);
+    ScrollRect* shortGrid = grid("Short", 3);
+    Step(2);
+    auto shown = [](ScrollRect* s, const char* marker) {
+        GameObject* g = s->gameObject()->transform().Find(marker) ? s->gameObject()->transform().Find(marker)->gameObject() : nullptr;
+        return g && g->activeSelf();
+    };
+    EXPECT_TRUE(shown(longGrid, "MoreBelow"));
+    EXPECT_FALSE(shown(longGrid, "MoreAbove"));
+    EXPECT_FALSE(shown(shortGrid, "MoreBelow"));
+    EXPECT_FALSE(shown(shortGrid, "MoreAbove"));
+    longGrid->SetVerticalNormalizedPosition(0);  // scrolled to the end
+    Step(2);
+    EXPECT_FALSE(shown(longGrid, "MoreBelow"));
+    EXPECT_TRUE(shown(longGrid, "MoreAbove"));
 }
 
 }  // namespace

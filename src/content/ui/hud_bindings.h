@@ -1,6 +1,7 @@
 #pragma once
-// Small HUD helpers: a label kept showing a value each frame, and the keyboard's pause and reset
-// keys (Escape, the phone's back key, opens and closes the pause menu; R resets the car).
+// Small HUD helpers: a label kept showing a value each frame, and the level's pause and reset
+// keys (Escape, the phone's back key, or the pause action opens and closes the pause menu; the
+// reset action resets the car; the level pauses when the window loses the focus).
 #include <functional>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
     Ref<Orin_GameController> controller;
     Ref<GameObject> pauseMenu;
     void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void Pause();
 };
 
 // Keeps `label` showing value() (set once now as well).

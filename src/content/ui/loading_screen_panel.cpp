@@ -1,6 +1,7 @@
 #include "content/ui/loading_screen_panel.h"
 
 #include "platform/engine/engine.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/image.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/text.h"
@@ -15,6 +16,7 @@ LoadingScreen* BuildLoadingScreen(GameObject* parent, const std::string& name) {
     Image* back = ui::CreateImage(parent, name, Sprites::White(), Color::RGB255(16, 22, 42), {1280, 720});
     ui::Stretch(back->gameObject());
     GameObject* root = back->gameObject();
+    root->AddComponent<ModalPanel>();  // and no key or pad press reaches the screen beneath
 
     // A lighter band across the middle and a road stripe give the cover some depth.
     Image* band = ui::CreateImage(root, "Band", Sprites::Gradient(), Color::RGB255(38, 66, 122, 200), {1280, 420});

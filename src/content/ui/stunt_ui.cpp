@@ -3,14 +3,20 @@
 #include <cmath>
 #include <functional>
 
+#include "content/controls_page_panel.h"
 #include "content/ui/hud_bindings.h"
+#include "frontend/controls_page.h"
 #include "core/game_manager.h"
 #include "core/helper.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/delayed_counter.h"
+#include "frontend/ui_sound.h"
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
 #include "platform/tween/tween_animation.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/vehicle_kit.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/driving_controls.h"
@@ -67,6 +73,7 @@ Text* Titled(GameObject* parent, const std::string& name, const std::string& tex
 GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** layerOut = nullptr) {
     Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
     ui::Stretch(back->gameObject());
+    back->gameObject()->AddComponent<ModalPanel>();  // keys and pad stay in the dialog
     Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
     Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
     // A bright band along the top of the card.
@@ -131,12 +138,14 @@ ResultButtons ResultButtonsRow(GameObject* card, Orin_GameController& c, bool wi
     const auto& th = ui::DefaultTheme();
     Ref<Orin_GameController> ctl(&c);
     ResultButtons rb;
-    rb.home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {withNext ? -230.0f : -120.0f, 60});
-    rb.retry = ActionButton(card, "RetryBtn", "RETRY", th.danger, {0.5f, 0}, {withNext ? 0.0f : 120.0f, 60});
+    // Three buttons of 180 across a 640-wide card leave a margin either side.
+    const Vec2 size{180, 74};
+    rb.home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {withNext ? -200.0f : -110.0f, 60}, size);
+    rb.retry = ActionButton(card, "RetryBtn", "RETRY", th.danger, {0.5f, 0}, {withNext ? 0.0f : 110.0f, 60}, size);
     OnClick(rb.home, [ctl] { if (ctl) ctl->MainMenu(); });
     OnClick(rb.retry, [ctl] { if (ctl) ctl->RetryLevel(); });
     if (withNext) {
-        rb.next = ActionButton(card, "NextBtn", "NEXT", th.success, {0.5f, 0}, {230, 60});
+        rb.next = ActionButton(card, "NextBtn", "NEXT", th.success, {0.5f, 0}, {200, 60}, size);
         OnClick(rb.next, [ctl] { if (ctl) ctl->NextLevel(); });
     }
     return rb;
@@ -161,24 +170,30 @@ GameObject* ResultPanel(GameObject* canvas, Orin_GameController& c, const std::s
 
 GameObject* MultiplayerResult(GameObject* canvas, Orin_GameController& c, int rows) {
     GameObject* layer = nullptr;
-    GameObject* card = Modal(canvas, "MultiplayerLevelComplete", {700, 620}, &layer);
+    GameObject* card = Modal(canvas, "MultiplayerLevelComplete", {700, 600}, &layer);
     Titled(card, "title", "RACE FINISHED", 46, {0, -48}, {640, 70});
-    Stars(card, -132);
     const auto& th = ui::DefaultTheme();
+    // One row per place; the controller hides the places nobody took.
     for (int r = 1; r <= rows; ++r) {
         Image* row = ui::CreateImage(card, "ResultRow_" + std::to_string(r), Sprites::RoundedRect(16),
-                                     r == 1 ? ui::Shade(kGold, 0.55f) : ui::Shade(th.panel, 0.75f), {600, 46});
-        // Rows, the two counters and the buttons share the height left above the banner strip.
-        Place(row->gameObject(), {0.5f, 1}, {0, -200.0f - 51.0f * static_cast<float>(r - 1)}, {600, 46});
+                                     r == 1 ? ui::Shade(kGold, 0.55f) : ui::Shade(th.panel, 0.75f), {600, 40});
+        Place(row->gameObject(), {0.5f, 1}, {0, -130.0f - 46.0f * static_cast<float>(r - 1)}, {600, 40});
         row->raycastTarget = false;
-        Label(row->gameObject(), "PositionText", std::to_string(r), 30, kGold, {0, 0.5f}, {40, 0}, {60, 44});
-        Label(row->gameObject(), "NameText", "-", 28, Color::White(), {0, 0.5f}, {240, 0}, {300, 44}, TextAnchor::MiddleLeft);
-        Label(row->gameObject(), "TimeText", "00 : 00", 28, Color::White(), {1, 0.5f}, {-90, 0}, {160, 44},
+        Label(row->gameObject(), "PositionText", std::to_string(r), 28, kGold, {0, 0.5f}, {40, 0}, {60, 38});
+        Text* name = Label(row->gameObject(), "NameText", "-", 26, Color::White(), {0, 0.5f}, {245, 0}, {310, 38},
+                           TextAnchor::MiddleLeft);
+        name->horizontalOverflow = HorizontalWrapMode::Overflow;
+        name->resizeTextForBestFit = true;  // a long name shrinks rather than wrapping
+        name->resizeTextMaxSize = 26;
+        name->resizeTextMinSize = 14;
+        Label(row->gameObject(), "TimeText", "00 : 00", 26, Color::White(), {1, 0.5f}, {-90, 0}, {160, 38},
               TextAnchor::MiddleRight);
     }
-    float y = -200.0f - 51.0f * static_cast<float>(rows) - 6;
-    ValueRow(card, "Race reward", "RewardValue", y, true, Sprites::Coin());
-    ValueRow(card, "Total coins", "TotalCoinsValue", y - 56, true, Sprites::Coin());
+    // The sum adds up on screen: collected coins and the reward on top of the old total.
+    float y = -130.0f - 46.0f * static_cast<float>(rows) - 16;
+    ValueRow(card, "Coins collected", "CollectedCoinsValue", y, true, Sprites::Coin());
+    ValueRow(card, "Race reward", "RewardValue", y - 56, true, Sprites::Coin());
+    ValueRow(card, "Total coins", "TotalCoinsValue", y - 112, true, Sprites::Coin());
     ResultButtonsRow(card, c, true);
     return layer;
 }
@@ -190,6 +205,9 @@ GameObject* FailurePanel(GameObject* canvas, Orin_GameController& c) {
     GameObject* reason = ui::CreateObject(card, "ReasonObject", {560, 60});
     Place(reason, {0.5f, 1}, {0, -132}, {560, 60});
     Text* why = Label(reason, "GameOverText", "", 30, Color::RGB255(255, 120, 110), {0.5f, 0.5f}, {0, 0}, {560, 60});
+    why->resizeTextForBestFit = true;  // a long reason takes two lines at a smaller size
+    why->resizeTextMaxSize = 30;
+    why->resizeTextMinSize = 18;
     reason->SetActive(false);
     c.Game_Elements.ReasonObject = reason;
     c.Game_Elements.GameOverText = why;
@@ -209,12 +227,15 @@ GameObject* PauseMenu(GameObject* canvas, Orin_GameController& c) {
     Button* resume = ActionButton(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 80});
     Button* retry = ActionButton(card, "RetryBtn", "RESTART", th.primary, {0.5f, 1}, {0, -268}, {320, 80});
     Button* home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 1}, {0, -366}, {320, 80});
+    for (Button* b : {resume, retry, home}) OnClick(b, [] { UiSound::Click(); });
     OnClick(resume, [ctl, menu] {
         if (menu) menu->SetActive(false);
         if (ctl) ctl->ResumeGame();
     });
-    OnClick(retry, [ctl] { if (ctl) { ctl->ResumeGame(); ctl->RetryLevel(); } });
-    OnClick(home, [ctl] { if (ctl) { ctl->ResumeGame(); ctl->MainMenu(); } });
+    // Leaving from the pause menu is one press and at most one ad: the restart's or the home
+    // one, not the resume one as well. The next scene starts the clock and the sound again.
+    OnClick(retry, [ctl] { if (ctl) ctl->RetryLevel(); });
+    OnClick(home, [ctl] { if (ctl) ctl->MainMenu(); });
     return layer;
 }
 
@@ -443,6 +464,10 @@ GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
 
     // Driving controls first so the HUD's buttons sit above them.
     DrivingControls* controls = DrivingControls::Create(hud);
+    controls->steerShown = [] {
+        CarController* car = VehicleKit::activePlayerVehicle();
+        return car ? car->steerInput : 0.0f;
+    };
 
     Button* pause = ui::CreateIconButton(hud, "PauseBtn", Sprites::Pause(), th.secondary, 78);
     Place(pause->gameObject(), {0, 1}, {62, -58}, {78, 78});
@@ -485,7 +510,7 @@ GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
         BindLabel(stars, [ctl] { return ctl ? std::to_string(ctl->starsCatched) : std::string("0"); });
     } else {
         Text* place = nullptr;
-        GameObject* p = Pill(hud, "Place", Sprites::Star(), {1, 1}, {-110, -120}, &place);
+        GameObject* p = Pill(hud, "Place", Sprites::Podium(), {1, 1}, {-110, -120}, &place);
         (void)p;
         BindLabel(place, [ctl] {
             if (!ctl || !ctl->player) return std::string("-");
@@ -495,12 +520,17 @@ GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
     }
 
     // Speed read-out over the pedals' side.
-    Image* speedBox = ui::CreatePanel(hud, "Speedometer", ui::Shade(th.panel, 0.8f), {190, 64}, 32);
-    Place(speedBox->gameObject(), {0.5f, 0}, {0, 52}, {190, 64});
+    Image* speedBox = ui::CreatePanel(hud, "Speedometer", ui::Shade(th.panel, 0.8f), {230, 64}, 32);
+    Place(speedBox->gameObject(), {0.5f, 0}, {0, 52}, {230, 64});
     speedBox->raycastTarget = false;
-    // The label is laid out large (the unit is a size-80 tag) and drawn at a third of that.
+    // The label is laid out large (the unit is a size-80 tag) and drawn at a third of that, on
+    // one line: "250 kmph" never puts its unit under the number.
     Text* speed = Label(speedBox->gameObject(), "KMH Label", "0 <size=80>kmph</size>", 130, Color::White(), {0.5f, 0.5f},
-                        {0, 0}, {540, 168});
+                        {0, 0}, {640, 168});
+    speed->horizontalOverflow = HorizontalWrapMode::Overflow;
+    speed->resizeTextForBestFit = true;
+    speed->resizeTextMaxSize = 130;
+    speed->resizeTextMinSize = 60;
     speed->transform().SetLocalScale({0.34f, 0.34f, 1});
     speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
 
@@ -539,7 +569,14 @@ StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, Game
     out.countdownUi = CountdownUi(canvas, countdown);
     if (countdown) countdown->hud = out.hud;
 
-    GameObject* pause = PauseMenu(canvas, c);
+    // The pause menu and the loading covers sit on a canvas of their own over every other
+    // screen of the level (the career's overview and driver choice included): what they cover
+    // can be neither seen through nor pressed.
+    out.overlay = ui::CreateCanvas("StuntOverlay", kStuntOverlayOrder);
+    GameObject* overlay = ui::CreateObject(out.overlay, "OverlayScreen", {1280, 720});
+    ui::Stretch(overlay);
+    overlay->AddComponent<AdSafeArea>();
+    GameObject* pause = PauseMenu(overlay, c);
     c.Game_Elements.PauseMenu = pause;
     GameObject* pauseBtn = Helper::FindChildByName(out.hud, "PauseBtn");
     if (Button* pb = pauseBtn ? pauseBtn->GetComponent<Button>() : nullptr) {
@@ -551,6 +588,13 @@ StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, Game
         });
     }
     AddPauseKey(canvas, c, pause);
+    // The controls page, from a button in the pause card's corner.
+    if (GameObject* card = Helper::FindChildByName(pause, "Card")) {
+        ControlsPage* controlsPage = content::BuildControlsPage(canvas);
+        Button* keys = ui::CreateIconButton(card, "ControlsBtn", Sprites::Gear(), ui::DefaultTheme().secondary, 60);
+        Place(keys->gameObject(), {1, 1}, {-16, -18}, {60, 60}, {1, 1});
+        OnClick(keys, [controlsPage] { if (controlsPage) controlsPage->gameObject()->SetActive(true); });
+    }
 
     c.Game_Elements.freeMode_LevelComplete = ResultPanel(canvas, c, "FreeModeLevelComplete", "LEVEL COMPLETE!", false);
     c.Game_Elements.careerMode_LevelComplete = ResultPanel(canvas, c, "CareerModeLevelComplete", "LEVEL COMPLETE!", false);
@@ -573,11 +617,11 @@ StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, Game
     RevivePanel(canvas, c);
 
     // The covers: the plain one while the level is prepared, the loading screen for leaving.
-    LoadingScreen* prep = BuildLoadingScreen(canvas, "DummyLoading");
+    LoadingScreen* prep = BuildLoadingScreen(overlay, "DummyLoading");
     prep->gameObject()->SetActive(true);
     prep->ShowProgress(1.0f);
     c.Game_Elements.dummyLoading = prep->gameObject();
-    LoadingScreen* loading = BuildLoadingScreen(canvas, "LoadingScreen");
+    LoadingScreen* loading = BuildLoadingScreen(overlay, "LoadingScreen");
     c.Game_Elements.LoadingScreen = loading->gameObject();
     c.Game_Elements.FillBar = loading->FillBar;
     c.Game_Elements.pecentageText = loading->pecentageText;

@@ -17,8 +17,14 @@ class GameObject;
 class Orin_GameController;
 class RaceStartCountDown;
 
+// Draw order of a stunt level's canvases: the level's screens (0), the career's overview and
+// driver choice (5), then the pause menu and the loading covers over both.
+constexpr int kCareerScreensOrder = 5;
+constexpr int kStuntOverlayOrder = 10;
+
 struct StuntUi {
     GameObject* canvas = nullptr;
+    GameObject* overlay = nullptr;  // the pause menu and the loading covers
     GameObject* hud = nullptr;
     GameObject* countdownUi = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "content/car_tricks.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
@@ -237,6 +239,12 @@ GameObject* BuildVehicle(const VehicleInfo& v) {
         for (float x : {-0.32f, 0.32f})
             nitro->AfterBurnerEffects.emplace_back(
                 AddAfterburner(car, {x * info->looks.width * 0.5f, y, -hl - 0.05f}, x < 0 ? "AfterburnerL" : "AfterburnerR"));
+        // The burn's roar, looped while nitro burns.
+        auto* roar = car->AddComponent<AudioSource>();
+        roar->clip = AudioClip::Find("Nitro");
+        roar->loop = true;
+        roar->volume = 0.7f;
+        nitro->nitroAudioSource = roar;
         auto* handler = car->AddComponent<PickupHandler>();
         handler->pickupEffectToSpawn = "CoinBurst";
         auto* stats = car->AddComponent<VehicleStats>();

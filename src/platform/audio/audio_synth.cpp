@@ -197,6 +197,7 @@ std::vector<std::shared_ptr<AudioClip>> SynthClips::MakeAll() {
         Coin("Star", 1318.5f, 1760.0f),
         Whoosh("Whoosh", 0.6f, 300.0f, 2500.0f, 0.0f),
         Whoosh("Nitro", 1.2f, 800.0f, 3500.0f, 0.6f),
+        Whoosh("Marker", 0.14f, 2200.0f, 3600.0f, 0.0f),
         Crash(),
         Jingle("WinJingle", {{0.0f, 523.25f}, {0.15f, 659.25f}, {0.3f, 783.99f}, {0.45f, 1046.5f}, {0.75f, 783.99f}, {0.9f, 1046.5f}}, 1.8f),
         Jingle("LoseJingle", {{0.0f, 392.0f}, {0.25f, 311.13f}, {0.5f, 261.63f}, {0.8f, 246.94f}}, 1.6f),

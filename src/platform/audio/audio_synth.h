@@ -6,6 +6,7 @@
 //   "CountdownBeep", "CountdownGo"   start lights
 //   "Coin", "Star"   pickups
 //   "Whoosh", "Nitro"                air and boost
+//   "Marker"         a pen's short scratch (drawing a line)
 //   "Crash"          impact
 //   "WinJingle", "LoseJingle"        level end
 //   "UiClick"        buttons

@@ -25,6 +25,8 @@ struct AppState {
     int reachability = -1;
     int memoryMb = -1;
     int quality = 2;
+    bool qualityIsDefault = true;
+    int qualityCeiling = 2;
 };
 AppState& S() {
     static AppState s;
@@ -134,6 +136,19 @@ void Application::SetSystemMemorySize(int mb) { S().memoryMb = mb; }
 int Application::qualityLevel() { return S().quality; }
 void Application::SetQualityLevel(int level) {
     S().quality = std::clamp(level, 0, static_cast<int>(qualityNames().size()) - 1);
+    S().qualityIsDefault = false;
+}
+void Application::ApplyDeviceDefaultQuality(int level) {
+    auto& s = S();
+    s.quality = std::clamp(std::min(level, s.qualityCeiling), 0, static_cast<int>(qualityNames().size()) - 1);
+    s.qualityIsDefault = true;
+}
+bool Application::qualityIsDeviceDefault() { return S().qualityIsDefault; }
+int Application::deviceQualityCeiling() { return S().qualityCeiling; }
+void Application::SetDeviceQualityCeiling(int level) {
+    auto& s = S();
+    s.qualityCeiling = std::clamp(level, 0, static_cast<int>(qualityNames().size()) - 1);
+    if (s.qualityIsDefault && s.quality > s.qualityCeiling) s.quality = s.qualityCeiling;
 }
 const std::vector<std::string>& Application::qualityNames() {
     static const std::vector<std::string> names = {"Low", "Medium", "High"};

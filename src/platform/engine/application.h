@@ -38,8 +38,18 @@ public:
     static bool isHeadless;
     static bool isFocused;
 
+    // The quality level in force. SetQualityLevel is a choice (the player's, a tool's); the
+    // device default is only where nobody chose: it is capped by what the device can afford
+    // and the game never stores it as the player's choice.
     static int qualityLevel();
     static void SetQualityLevel(int level);
+    static void ApplyDeviceDefaultQuality(int level);
+    static bool qualityIsDeviceDefault();
+    // The highest level this device draws smoothly: the renderer lowers it on a software
+    // rasteriser, the frame-time watcher when High measures too slow. Lowering it also lowers
+    // a device default in force above it, never a choice.
+    static int deviceQualityCeiling();
+    static void SetDeviceQualityCeiling(int level);
     static const std::vector<std::string>& qualityNames();  // "Low", "Medium", "High"
 };
 

@@ -77,7 +77,7 @@ void Engine::DoReset() {
     buildingScene_ = -2;
     activeSceneName_.clear();
     history_.clear();
-    frame_ = FrameRecord{};
+    frame_ = last_ = FrameRecord{};
     quit_ = false;
     Input::Reset();
     // By index and by copy: a hook may register another one (state made on first use while
@@ -354,6 +354,7 @@ void Engine::ProcessSceneLoads() {
 
 void Engine::Tick() {
     auto frameStart = std::chrono::steady_clock::now();
+    last_ = frame_;
     frame_ = FrameRecord{};
 
     // 1. Time.
@@ -454,7 +455,18 @@ void Engine::Tick() {
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->transform_.hasChanged = false;
     ++time_.frameCount;
     frame_.totalMs = MsSince(frameStart);
+    frame_.swapMs = frame_.totalMs;  // until a host presents it
+    frame_.gameTime = time_.time;
     if (recordFrames_) history_.push_back(frame_);
+}
+
+void Engine::RecordPresent(double presentMs, double swapMs) {
+    frame_.presentMs = presentMs;
+    frame_.swapMs = swapMs;
+    if (recordFrames_ && !history_.empty()) {
+        history_.back().presentMs = presentMs;
+        history_.back().swapMs = swapMs;
+    }
 }
 
 void Engine::BroadcastApplicationPause(bool paused) {

@@ -33,11 +33,18 @@ public:
     virtual void OnSceneUnloaded(int /*sceneHandle*/) {}
 };
 
-// CPU time of one frame split by phase, plus what the renderer reports.
+// Time of one frame split by phase, plus what the renderer reports. totalMs is the engine's
+// frame (Tick); the host's present (blit and swap in a window, the wait for the finished
+// picture offscreen) comes after it, and swapMs is the time from the previous frame's present
+// to this one's: what the player sees (frame-rate cap included).
 struct FrameRecord {
     double totalMs = 0, updateMs = 0, physicsMs = 0, renderMs = 0, uiMs = 0;
+    double presentMs = 0, swapMs = 0;
+    double gameTime = 0;  // game seconds at the end of the frame
     int drawCalls = 0;
     int64_t triangles = 0;
+    // Time the frame kept the main thread busy (engine frame and present, not the cap's wait).
+    double busyMs() const { return totalMs + presentMs; }
 };
 
 class Engine {
@@ -96,6 +103,10 @@ public:
 
     // Frame records for the frame-time report.
     FrameRecord& currentFrame() { return frame_; }
+    // The frame before this one, present included (the current one is still running).
+    const FrameRecord& lastFrame() const { return last_; }
+    // The host presented the frame just ticked: its present time and the swap-to-swap interval.
+    void RecordPresent(double presentMs, double swapMs);
     const std::vector<FrameRecord>& frameHistory() const { return history_; }
     void SetRecordFrames(bool on) { recordFrames_ = on; }
 
@@ -142,7 +153,7 @@ private:
     };
     std::vector<PendingLoad> loads_;
 
-    FrameRecord frame_;
+    FrameRecord frame_, last_;
     std::vector<FrameRecord> history_;
     bool recordFrames_ = false;
     std::vector<std::function<void()>> endHooks_;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
+
+#include "platform/engine/input_actions.h"
 
 namespace orin {
 
@@ -22,7 +25,11 @@ struct InputState {
     std::map<std::string, bool> vButtons, prevVButtons, pendingVButtons;
     std::map<std::string, float> vAxes;
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> pad{}, prevPad{}, pendingPad{};
-    std::array<float, 4> padAxes{};
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> padAxes{}, prevPadAxes{}, pendingPadAxes{};
+    int padCount = 0;
+    std::string padName;
+    InputKind kind = InputKind::None, pendingKind = InputKind::None;
+    bool textWanted = false;
     Vec2 screen{1280, 720};
 };
 InputState& S() {
@@ -61,16 +68,9 @@ float Input::GetAxis(const std::string& name) {
     float v = 0;
     auto it = s.vAxes.find(name);
     if (it != s.vAxes.end()) v += it->second;
-    if (name == "Horizontal") {
-        if (s.keys[K(Key::Left)] || s.keys[K(Key::A)]) v -= 1;
-        if (s.keys[K(Key::Right)] || s.keys[K(Key::D)]) v += 1;
-        if (std::abs(s.padAxes[0]) > 0.15f) v += s.padAxes[0];
-    } else if (name == "Vertical") {
-        if (s.keys[K(Key::Up)] || s.keys[K(Key::W)]) v += 1;
-        if (s.keys[K(Key::Down)] || s.keys[K(Key::S)]) v -= 1;
-        v += s.padAxes[2] - s.padAxes[3];
-        if (std::abs(s.padAxes[1]) > 0.15f) v -= s.padAxes[1];
-    }
+    // The keys and pad controls bound to the driving actions (remappable).
+    if (name == "Horizontal") v += InputActions::Value(Action::SteerRight) - InputActions::Value(Action::SteerLeft);
+    else if (name == "Vertical") v += InputActions::Value(Action::Throttle) - InputActions::Value(Action::Brake);
     return std::clamp(v, -1.0f, 1.0f);
 }
 
@@ -94,21 +94,92 @@ bool Input::GetGamepadButton(GamepadButton b) { return S().pad[static_cast<size_
 bool Input::GetGamepadButtonDown(GamepadButton b) {
     return S().pad[static_cast<size_t>(b)] && !S().prevPad[static_cast<size_t>(b)];
 }
+bool Input::GetGamepadButtonUp(GamepadButton b) {
+    return !S().pad[static_cast<size_t>(b)] && S().prevPad[static_cast<size_t>(b)];
+}
+float Input::GetGamepadAxis(GamepadAxis a, bool previous) {
+    size_t i = static_cast<size_t>(a);
+    if (i >= S().padAxes.size()) return 0;
+    return previous ? S().prevPadAxes[i] : S().padAxes[i];
+}
+int Input::gamepadCount() { return S().padCount; }
+const std::string& Input::gamepadName() { return S().padName; }
+bool Input::GetCtrl() { return GetKey(Key::LeftCtrl) || GetKey(Key::RightCtrl); }
+bool Input::GetShift() { return GetKey(Key::LeftShift) || GetKey(Key::RightShift); }
+bool Input::GetAlt() { return GetKey(Key::LeftAlt) || GetKey(Key::RightAlt); }
 Vec2 Input::screenSize() { return S().screen; }
+InputKind Input::lastInputKind() { return S().kind; }
+void Input::SetLastInputKind(InputKind k) { S().kind = S().pendingKind = k; }
 
-void Input::FeedKey(Key k, bool down) { S().keyEvents.emplace_back(k, down); }
-void Input::FeedMouseMove(Vec2 pos) { S().pendingMousePos = pos; }
+namespace {
+struct Hooks {
+    std::function<void(float, float, float)> rumble;
+    std::function<std::string()> getClip;
+    std::function<void(const std::string&)> setClip;
+    std::string clip;  // used while no platform clipboard is set
+};
+Hooks& H() {
+    static Hooks h;
+    return h;
+}
+}  // namespace
+
+void Input::Rumble(float low, float high, float seconds) {
+    if (H().rumble && seconds > 0)
+        H().rumble(std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f), std::min(seconds, 2.0f));
+}
+void Input::SetRumbleHandler(std::function<void(float, float, float)> handler) { H().rumble = std::move(handler); }
+std::string Input::GetClipboardText() { return H().getClip ? H().getClip() : H().clip; }
+void Input::SetClipboardText(const std::string& utf8) {
+    if (H().setClip) H().setClip(utf8);
+    else H().clip = utf8;
+}
+void Input::SetClipboardHandlers(std::function<std::string()> get, std::function<void(const std::string&)> set) {
+    H().getClip = std::move(get);
+    H().setClip = std::move(set);
+}
+void Input::SetTextInputWanted(bool on) { S().textWanted = on; }
+bool Input::textInputWanted() { return S().textWanted; }
+
+void Input::FeedKey(Key k, bool down) {
+    if (k == Key::None || k == Key::Count) return;
+    S().keyEvents.emplace_back(k, down);
+    if (down) S().pendingKind = InputKind::Keyboard;
+}
+void Input::FeedMouseMove(Vec2 pos) {
+    if (Vec2::Distance(pos, S().pendingMousePos) > 2.0f) S().pendingKind = InputKind::Mouse;
+    S().pendingMousePos = pos;
+}
 void Input::FeedMouseButton(int button, bool down, Vec2 pos) {
     if (button < 0 || button >= 3) return;
     S().pendingMousePos = pos;
     S().mouseEvents.emplace_back(button, down);
+    S().pendingKind = InputKind::Mouse;
 }
-void Input::FeedScroll(float dy) { S().pendingScroll += dy; }
-void Input::FeedTouch(int id, TouchPhase phase, Vec2 pos) { S().touchEvents.push_back({id, phase, pos}); }
+void Input::FeedScroll(float dy) {
+    S().pendingScroll += dy;
+    S().pendingKind = InputKind::Mouse;
+}
+void Input::FeedTouch(int id, TouchPhase phase, Vec2 pos) {
+    S().touchEvents.push_back({id, phase, pos});
+    S().pendingKind = InputKind::Touch;
+}
 void Input::FeedText(const std::string& utf8) { S().pendingText += utf8; }
-void Input::FeedGamepadButton(GamepadButton b, bool down) { S().pendingPad[static_cast<size_t>(b)] = down; }
+void Input::FeedGamepadButton(GamepadButton b, bool down) {
+    size_t i = static_cast<size_t>(b);
+    if (i >= S().pendingPad.size()) return;
+    S().pendingPad[i] = down;
+    if (down) S().pendingKind = InputKind::Gamepad;
+}
 void Input::FeedGamepadAxis(int axis, float value) {
-    if (axis >= 0 && axis < 4) S().padAxes[static_cast<size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+    if (axis < 0 || axis >= static_cast<int>(GamepadAxis::Count) || !std::isfinite(value)) return;
+    float v = std::clamp(value, -1.0f, 1.0f);
+    S().pendingPadAxes[static_cast<size_t>(axis)] = v;
+    if (std::fabs(v) > 0.4f) S().pendingKind = InputKind::Gamepad;  // not the resting drift of a stick
+}
+void Input::FeedGamepadConnected(int count, const std::string& name) {
+    S().padCount = std::max(0, count);
+    S().padName = count > 0 ? name : std::string();
 }
 void Input::SetScreenSize(Vec2 size) { S().screen = size; }
 void Input::SetVirtualButton(const std::string& name, bool down) { S().pendingVButtons[name] = down; }
@@ -148,6 +219,9 @@ void Input::BeginFrame() {
     s.pendingVButtons.clear();
     s.prevPad = s.pad;
     s.pad = s.pendingPad;
+    s.prevPadAxes = s.padAxes;
+    s.padAxes = s.pendingPadAxes;
+    s.kind = s.pendingKind;
 
     // Touches: drop ended ones, age the rest, apply events.
     std::vector<Touch> next;

@@ -101,6 +101,10 @@ struct UiProgram {
     GLuint id = 0;
     GLint screen, flipV, texture;
 };
+struct UiPlainProgram {
+    GLuint id = 0;
+    GLint screen;
+};
 
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -126,6 +130,7 @@ struct GlBackend::Impl {
     SkyViewProgram skyView;
     ParticleProgram particle;
     UiProgram ui;
+    UiPlainProgram uiPlain;
 
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -153,6 +158,9 @@ struct GlBackend::Impl {
     std::vector<float> skyKey;
     uint32_t frame = 0;
     int skyCursor = 0;
+    // Fences of the last frames handed to the rasteriser, newest first.
+    static constexpr int kFramesInFlight = 2;
+    GLsync fences[kFramesInFlight] = {};
 
     std::vector<GlMesh> meshes;
     std::vector<uint32_t> freeMeshes;
@@ -608,6 +616,8 @@ GlBackend::~GlBackend() {
     // The context is still current here (hosts destroy the backend first); free what we made.
     auto& I = *impl_;
     if (!I.serial) return;
+    for (GLsync& f : I.fences)
+        if (f) glDeleteSync(f);
     for (auto& m : I.meshes)
         if (m.owner) {
             glDeleteVertexArrays(1, &m.vao);
@@ -618,7 +628,7 @@ GlBackend::~GlBackend() {
         if (t.owner) I.DestroyTexture(t);
     for (auto& [flags, p] : I.lit)
         if (p.id) glDeleteProgram(p.id);
-    GLuint progs[] = {I.depth.id, I.sky.id, I.skyView.id, I.particle.id, I.ui.id};
+    GLuint progs[] = {I.depth.id, I.sky.id, I.skyView.id, I.particle.id, I.ui.id, I.uiPlain.id};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     GLuint fbos[] = {I.frameFbo, I.sceneFbo, I.shadowFbo};
@@ -660,8 +670,9 @@ bool GlBackend::Init(int width, int height) {
     I.skyView.id = I.Compile(glsl::kSkyViewVertex, glsl::kSkyViewFragment, "sky view");
     I.particle.id = I.Compile(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
     I.ui.id = I.Compile(glsl::kUiVertex, glsl::kUiFragment, "ui");
+    I.uiPlain.id = I.Compile(glsl::kUiPlainVertex, glsl::kUiPlainFragment, "ui plain");
     if (!I.Lit(0) || !I.Lit(kTextured | kCutout | kShadowed | kPointLit | kDoubleSided) || !I.depth.id || !I.sky.id || !I.skyView.id ||
-        !I.particle.id || !I.ui.id)
+        !I.particle.id || !I.ui.id || !I.uiPlain.id)
         return false;
 
     auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
@@ -716,6 +727,7 @@ bool GlBackend::Init(int width, int height) {
         glUseProgram(p.id);
         glUniform1i(p.texture, 0);
     }
+    I.uiPlain.screen = L(I.uiPlain.id, "uScreen");
 
     // Shared buffers.
     glGenBuffers(1, &I.instanceVbo);
@@ -1106,7 +1118,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glBindVertexArray(0);
 }
 
-void GlBackend::DrawUi(const UiBatch& batch, RenderStats& stats) {
+void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) {
     auto& I = *impl_;
     glDisable(GL_SCISSOR_TEST);
     if (!I.screenCleared) I.ClearScreenTarget();
@@ -1138,33 +1150,38 @@ void GlBackend::DrawUi(const UiBatch& batch, RenderStats& stats) {
         I.sceneResolved = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
-    if (batch.commands.empty() || batch.indices.empty()) return;
+    if (plan.runs.empty() || batch.indices.empty()) return;
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(I.uiPlain.id);
+    glUniform2f(I.uiPlain.screen, static_cast<float>(width_), static_cast<float>(height_));
     glUseProgram(I.ui.id);
     glUniform2f(I.ui.screen, static_cast<float>(width_), static_cast<float>(height_));
+    GLuint program = I.ui.id;
     glBindVertexArray(I.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
-                 batch.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.vertices.size() * sizeof(UiVertex)),
+                 plan.vertices.data(), GL_STREAM_DRAW);
     // Indices pointing past the vertices would read outside the buffer: drop such draws.
-    auto vcount = static_cast<uint32_t>(batch.vertices.size());
+    auto vcount = static_cast<uint32_t>(plan.vertices.size());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * 4), batch.indices.data(),
                  GL_STREAM_DRAW);
-    for (const UiDrawCmd& c : batch.commands) {
-        if (c.indexCount == 0 || c.firstIndex + c.indexCount > batch.indices.size()) continue;
+    int blendState = -1;
+    for (const UiDrawRun& r : plan.runs) {
+        if (r.command >= batch.commands.size() || r.indexCount == 0 || r.firstIndex + r.indexCount > batch.indices.size())
+            continue;
         bool bad = false;
-        for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+        for (uint32_t i = r.firstIndex; i < r.firstIndex + r.indexCount; ++i)
             if (batch.indices[i] >= vcount) {
                 bad = true;
                 break;
             }
         if (bad) continue;
+        const UiDrawCmd& c = batch.commands[r.command];
         if (c.clip) {
             if (c.clipRect.w <= 0 || c.clipRect.h <= 0) continue;
             int x0 = static_cast<int>(std::floor(c.clipRect.x)), y0 = static_cast<int>(std::floor(c.clipRect.y));
@@ -1175,12 +1192,24 @@ void GlBackend::DrawUi(const UiBatch& batch, RenderStats& stats) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(c.texture, false));
-        glUniform1f(I.ui.flipV, c.texture && c.texture->isRenderTarget ? 1.0f : 0.0f);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * 4));
+        if (static_cast<int>(r.blend) != blendState) {
+            blendState = r.blend;
+            if (r.blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        GLuint want = r.textured ? I.ui.id : I.uiPlain.id;
+        if (want != program) {
+            program = want;
+            glUseProgram(program);
+        }
+        if (r.textured) {
+            glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(c.texture, false));
+            glUniform1f(I.ui.flipV, c.texture && c.texture->isRenderTarget ? 1.0f : 0.0f);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(r.firstIndex) * 4));
         ++stats.drawCalls;
-        stats.triangles += c.indexCount / 3;
+        stats.triangles += r.indexCount / 3;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -1192,14 +1221,30 @@ void GlBackend::EndFrame() {
     auto& I = *impl_;
     if (!I.sceneResolved) {
         UiBatch empty;
+        UiDrawPlan none;
         RenderStats s;
-        DrawUi(empty, s);
+        DrawUi(empty, none, s);
     }
-    // A software rasteriser draws on the CPU after the calls return: the frame is finished here,
-    // so its cost lands in the frame it belongs to (a window's swap waits for it anyway) instead
-    // of piling up behind later frames. A GPU is left to run ahead.
-    if (software_) glFinish();
-    else glFlush();
+    // The frame goes to the rasteriser now; the host's present waits for it (a window's swap
+    // does anyway), so its cost shows as the present's, and offscreen the game's next frame
+    // overlaps the rasteriser's threads finishing this one.
+    glFlush();
+    if (I.fences[I.kFramesInFlight - 1]) glDeleteSync(I.fences[I.kFramesInFlight - 1]);
+    for (int i = I.kFramesInFlight - 1; i > 0; --i) I.fences[i] = I.fences[i - 1];
+    I.fences[0] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlBackend::WaitForFrame(int framesBack) {
+    auto& I = *impl_;
+    framesBack = std::clamp(framesBack, 0, I.kFramesInFlight - 1);
+    GLsync f = I.fences[framesBack];
+    if (!f) return;
+    // A frame that never finishes within a second is not waited for any longer.
+    glClientWaitSync(f, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    for (int i = framesBack; i < I.kFramesInFlight; ++i) {
+        if (I.fences[i]) glDeleteSync(I.fences[i]);
+        I.fences[i] = nullptr;
+    }
 }
 
 void GlBackend::BlitToDefault(int ww, int wh) {

@@ -22,6 +22,10 @@ public:
     void Resize(int width, int height);
     // Copies the finished frame to the default frame buffer (a window), scaled to its size.
     void BlitToDefault(int windowWidth, int windowHeight);
+    // Waits until the rasteriser has finished the frame `framesBack` frames before the last one
+    // ended (0: the last frame itself). Offscreen, presenting waits for the previous frame only,
+    // so the game's next frame runs while the rasteriser's threads finish this one.
+    void WaitForFrame(int framesBack);
     const std::string& rendererName() const { return rendererName_; }
     bool isSoftware() const override { return software_; }
 
@@ -30,7 +34,7 @@ public:
     void BeginFrame(float resolutionScale) override;
     void SceneSize(int& w, int& h) const override;
     void DrawView(const SceneView& view, const FrameData& frame, RenderStats& stats) override;
-    void DrawUi(const UiBatch& batch, RenderStats& stats) override;
+    void DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) override;
     void EndFrame() override;
     bool ReadPixels(Texture& renderTarget) override;
     std::shared_ptr<Texture> CaptureFrame() override;

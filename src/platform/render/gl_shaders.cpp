@@ -424,4 +424,23 @@ uniform sampler2D uTexture;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// UI quads stretching a patch of one colour (panels, bars, fills): the colour is in the
+// vertices, so the pixels need no texture lookup.
+const char* const kUiPlainVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 }  // namespace orin::glsl

@@ -62,7 +62,12 @@ public:
     }
 
     void PollEvents() override {}
-    void Present() override {}
+    // Nothing to show: presenting is waiting for the rasteriser. Only for the frame before the
+    // last, so the game's next frame runs while its threads finish this one (a screenshot's
+    // read waits for the last frame itself).
+    void Present() override {
+        if (backend_) backend_->WaitForFrame(1);
+    }
 
     void Close() override {
         if (backend_) {

@@ -18,6 +18,7 @@ class Material;
 class Texture;
 class SkyMaterial;
 class UiBatch;
+struct UiDrawPlan;
 
 // One drawn copy of a mesh: world matrix and the matrix for its normals (both column-major).
 struct InstanceData {
@@ -120,7 +121,8 @@ public:
     // Size of the 3D scene's target for screen cameras after the resolution scale.
     virtual void SceneSize(int& w, int& h) const = 0;
     virtual void DrawView(const SceneView& view, const FrameData& frame, RenderStats& stats) = 0;
-    virtual void DrawUi(const UiBatch& batch, RenderStats& stats) = 0;
+    // The UI batch, drawn as the plan says (see UiDrawPlan).
+    virtual void DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) = 0;
     virtual void EndFrame() = 0;
     // Copies a render target's pixels back into its Texture (row 0 at the top).
     virtual bool ReadPixels(Texture& renderTarget) = 0;

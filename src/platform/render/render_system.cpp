@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -31,6 +33,9 @@ const bool kInstalled = [] {
     Engine::AddResetHook([] {
         RenderSettings::Reset();
         Engine::Get().GetSystem<RenderSystem>();
+        // What the device affords is the backend's to say again (a frame-time verdict is not kept).
+        RenderBackend* b = RenderBackend::Active();
+        Application::SetDeviceQualityCeiling(b && b->isSoftware() ? 1 : 2);
     });
     Engine::Get().GetSystem<RenderSystem>();
     return true;
@@ -140,11 +145,11 @@ void CountView(const SceneView& v, RenderStats& s) {
 RenderBackend* RenderBackend::Active() { return ActiveBackend(); }
 void RenderBackend::SetActive(RenderBackend* b) {
     ActiveBackend() = b;
-    // Sun shadow maps cost a software rasteriser more than the frame budget allows: start such
-    // machines on Medium (the player's stored choice, applied by the game later, still wins).
-    if (b && b->isSoftware() && Application::qualityLevel() > 1) {
-        Application::SetQualityLevel(1);
-        Log::Info("Software renderer: quality set to Medium");
+    // Sun shadow maps cost a software rasteriser more than the frame budget allows: such a
+    // device defaults to Medium at most (a level the player chose still stands).
+    if (b && b->isSoftware() && Application::deviceQualityCeiling() > 1) {
+        Application::SetDeviceQualityCeiling(1);
+        Log::Info("Software renderer: the default quality is Medium at most");
     }
 }
 
@@ -166,7 +171,29 @@ std::shared_ptr<Texture> RenderSystem::DefaultParticleTexture() {
     return tex;
 }
 
-void RenderSystem::OnSceneUnloaded(int) { RenderSettings::Reset(); }
+void RenderSystem::OnSceneUnloaded(int) {
+    RenderSettings::Reset();
+    watch_.Reset();
+    warmed_.clear();
+    warmedSky_ = false;
+}
+
+void RenderSystem::WatchFrameTimes(const RenderBackend* be) {
+    if (!be || !Application::qualityIsDeviceDefault() || Application::qualityLevel() < 2 ||
+        Application::deviceQualityCeiling() < 2) {
+        watch_.Reset();
+        return;
+    }
+    const FrameRecord& last = Engine::Get().lastFrame();
+    if (last.totalMs <= 0) return;
+    if (watch_.Observe(last.busyMs())) {
+        Application::SetDeviceQualityCeiling(1);
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.1f", watch_.lastP90());
+        Log::Info(std::string("High quality measured too slow here (one frame in ten over ") + ms +
+                  " ms): the default quality is Medium from now on");
+    }
+}
 
 bool RenderSystem::ReadPixels(Texture& rt) {
     RenderBackend* be = RenderBackend::Active();
@@ -253,30 +280,9 @@ void RenderSystem::SetupShadows(Camera& cam, SceneView& v, float aspect) {
     }
 }
 
-SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
-    SceneView v;
-    v.camera = &cam;
-    v.target = cam.targetTexture;
-    const Vec4& rc = cam.rect;
-    v.viewportX = static_cast<int>(std::lround(std::clamp(rc.x, 0.0f, 1.0f) * static_cast<float>(targetW)));
-    v.viewportY = static_cast<int>(std::lround(std::clamp(rc.y, 0.0f, 1.0f) * static_cast<float>(targetH)));
-    v.viewportW = std::max(1, static_cast<int>(std::lround(std::clamp(rc.z, 0.0f, 1.0f) * static_cast<float>(targetW))));
-    v.viewportH = std::max(1, static_cast<int>(std::lround(std::clamp(rc.w, 0.0f, 1.0f) * static_cast<float>(targetH))));
-    float aspect = static_cast<float>(v.viewportW) / static_cast<float>(v.viewportH);
-    v.clear = cam.clearFlags;
-    v.clearColor = cam.backgroundColor;
-    QualityProfile q = QualityProfile::Current();
-    v.sky = RenderSettings::skybox.get();
-    v.skyDetail = q.skyDetail;
-    if (v.clear == CameraClear::Skybox && !v.sky) v.clear = CameraClear::SolidColor;
-    v.view = cam.ViewMatrix();
-    v.projection = cam.ProjectionMatrix(aspect);
-    v.viewProjection = v.projection * v.view;
-    v.inverseViewProjection = v.viewProjection.Inverse();
-    v.cameraPosition = cam.transform().position();
-    v.cameraForward = cam.transform().forward();
-
-    // Lights and environment.
+namespace {
+// Sun, ambient light, the lamps nearest the camera and fog, as the scene's settings are now.
+void FillEnvironment(SceneView& v) {
     if (Light* sun = Light::Sun()) {
         v.hasSun = true;
         v.towardSun = (-sun->direction()).Normalized();
@@ -308,6 +314,89 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
     v.fogStart = RenderSettings::fogStartDistance;
     v.fogEnd = RenderSettings::fogEndDistance;
     v.fogColor = RenderSettings::fogColor;
+}
+}  // namespace
+
+void RenderSystem::WarmUp(RenderBackend& be) {
+    if (!warmTarget_) {
+        warmTarget_ = std::make_shared<Texture>(64, 36);
+        warmTarget_->isRenderTarget = true;
+    }
+    SceneView v;
+    v.target = warmTarget_.get();
+    v.viewportW = warmTarget_->width();
+    v.viewportH = warmTarget_->height();
+    v.sky = RenderSettings::skybox.get();
+    v.skyDetail = QualityProfile::Current().skyDetail;
+    v.clear = v.sky ? CameraClear::Skybox : CameraClear::SolidColor;
+    v.viewProjection = v.projection * v.view;
+    FillEnvironment(v);
+    float fadeStart = 0, fadeEnd = 0;
+    bool fogLimited = FogReach(v, fadeStart, fadeEnd);
+    if (fogLimited) {
+        v.fadeStart = fadeStart;
+        v.fadeEnd = fadeEnd;
+    }
+    // Each mesh and material pair not drawn yet in this scene, once; the pictures do not matter.
+    size_t fresh = 0;
+    auto add = [&](MeshRenderer* r, const Mesh* mesh) {
+        int subs = mesh->subMeshCount();
+        for (int s = 0; s < subs; ++s) {
+            const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
+            if (!m || mesh->GetSubMesh(s).indexCount == 0) continue;
+            if (!warmed_.insert({mesh, s, m}).second) continue;
+            ++fresh;
+            DrawBatch b;
+            b.mesh = mesh;
+            b.subMesh = s;
+            b.material = m;
+            b.instanceCount = 1;
+            b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
+            PushInstance(frame_, r->world_, r->normal_);
+            if (m->transparent()) {
+                v.transparent.push_back(b);
+            } else {
+                v.opaque.push_back(b);
+                if (fogLimited && m->fog) v.faded.push_back(b);  // drawn blended at the fog's reach
+            }
+        }
+    };
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
+        add(r, r->mesh.get());
+        if (const Mesh* far = r->mesh->farMesh.get(); far && far->subMeshCount() == r->mesh->subMeshCount()) add(r, far);
+    }
+    // Nothing new and the sky already drawn for these settings: nothing to do this frame.
+    if (fresh == 0 && warmedSky_) return;
+    warmedSky_ = true;
+    RenderStats ignored;
+    be.DrawView(v, frame_, ignored);
+}
+
+SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
+    SceneView v;
+    v.camera = &cam;
+    v.target = cam.targetTexture;
+    const Vec4& rc = cam.rect;
+    v.viewportX = static_cast<int>(std::lround(std::clamp(rc.x, 0.0f, 1.0f) * static_cast<float>(targetW)));
+    v.viewportY = static_cast<int>(std::lround(std::clamp(rc.y, 0.0f, 1.0f) * static_cast<float>(targetH)));
+    v.viewportW = std::max(1, static_cast<int>(std::lround(std::clamp(rc.z, 0.0f, 1.0f) * static_cast<float>(targetW))));
+    v.viewportH = std::max(1, static_cast<int>(std::lround(std::clamp(rc.w, 0.0f, 1.0f) * static_cast<float>(targetH))));
+    float aspect = static_cast<float>(v.viewportW) / static_cast<float>(v.viewportH);
+    v.clear = cam.clearFlags;
+    v.clearColor = cam.backgroundColor;
+    QualityProfile q = QualityProfile::Current();
+    v.sky = RenderSettings::skybox.get();
+    v.skyDetail = q.skyDetail;
+    if (v.clear == CameraClear::Skybox && !v.sky) v.clear = CameraClear::SolidColor;
+    v.view = cam.ViewMatrix();
+    v.projection = cam.ProjectionMatrix(aspect);
+    v.viewProjection = v.projection * v.view;
+    v.inverseViewProjection = v.viewProjection.Inverse();
+    v.cameraPosition = cam.transform().position();
+    v.cameraForward = cam.transform().forward();
+
+    FillEnvironment(v);
 
     SetupShadows(cam, v, aspect);
 
@@ -484,6 +573,7 @@ void RenderSystem::GatherParticles(Camera& cam, SceneView& v) {
 void RenderSystem::Render() {
     auto t0 = std::chrono::steady_clock::now();
     RenderBackend* be = RenderBackend::Active();
+    WatchFrameTimes(be);
     QualityProfile q = QualityProfile::Current();
     views_.clear();
     frame_.instances.clear();
@@ -508,6 +598,15 @@ void RenderSystem::Render() {
         sceneH = std::max(1, static_cast<int>(static_cast<float>(outH) * q.resolutionScale));
     }
 
+    // The UI is painted first: a loading cover over the whole screen hides what the screen's
+    // cameras would draw, so they are left out while it shows.
+    auto tu = std::chrono::steady_clock::now();
+    if (!UiBatch::PaintedThisFrame()) UiBatch::PaintFrame();  // the UI system may have painted already
+    const UiBatch& ui = UiBatch::Frame();
+    if (be) uiPlan_ = UiDrawPlan::Make(ui, outW, outH);
+    bool covered = be && uiPlan_.coversScreen;
+    double uiPaintMs = MsSince(tu);
+
     // Render targets first (the screen may show them), then the screen, each in depth order.
     std::vector<Camera*> cams;
     for (Camera* c : Camera::all())
@@ -517,7 +616,9 @@ void RenderSystem::Render() {
         if (ta != tb) return ta;
         return a->depth < b->depth;
     });
+    if (covered) WarmUp(*be);
     for (Camera* cam : cams) {
+        if (covered && !cam->targetTexture) continue;
         std::vector<CameraRenderHook*> hooks;
         for (auto& comp : cam->gameObject()->components())
             if (auto* h = dynamic_cast<CameraRenderHook*>(comp.get()))
@@ -535,13 +636,11 @@ void RenderSystem::Render() {
         for (auto* h : hooks) h->OnPostRender(*cam);
     }
     auto& rec = Engine::Get().currentFrame();
-    rec.renderMs += MsSince(t0);
+    rec.renderMs += MsSince(t0) - uiPaintMs;
 
     auto t1 = std::chrono::steady_clock::now();
-    if (!UiBatch::PaintedThisFrame()) UiBatch::PaintFrame();  // the UI system may have painted already
-    const UiBatch& ui = UiBatch::Frame();
     if (be) {
-        be->DrawUi(ui, stats_);
+        be->DrawUi(ui, uiPlan_, stats_);
     } else {
         for (auto& c : ui.commands) {
             if (c.indexCount == 0) continue;
@@ -549,7 +648,7 @@ void RenderSystem::Render() {
             stats_.triangles += c.indexCount / 3;
         }
     }
-    rec.uiMs += MsSince(t1);
+    rec.uiMs += MsSince(t1) + uiPaintMs;
 
     auto t2 = std::chrono::steady_clock::now();
     if (be) be->EndFrame();

@@ -5,14 +5,20 @@
 // calls and triangles in the frame record. Without a drawing backend (headless) it still
 // builds and counts the draw lists and paints the UI.
 #include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/engine_core.h"
+#include "platform/render/frame_time_watch.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/ui_batch.h"
 
 namespace orin {
 
 class Texture;
+class Mesh;
+class Material;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -40,6 +46,19 @@ public:
 
 private:
     void GatherParticles(Camera& camera, SceneView& view);
+    // While the device's default quality is High, measures whether it keeps up (see
+    // FrameTimeWatch) and lowers the default to Medium when it does not.
+    void WatchFrameTimes(const RenderBackend* backend);
+    FrameTimeWatch watch_;
+    // While a cover hides the screen (a scene loading behind it), what the scene will draw is
+    // made ready: meshes uploaded, the sky drawn and the shader variants its materials need
+    // compiled, by drawing each new mesh and material pair once into a tiny target. The first
+    // frames after the cover then have nothing new to prepare.
+    void WarmUp(RenderBackend& backend);
+    std::shared_ptr<Texture> warmTarget_;
+    std::set<std::tuple<const Mesh*, int, const Material*>> warmed_;
+    bool warmedSky_ = false;
+    UiDrawPlan uiPlan_;
     void SetupShadows(Camera& camera, SceneView& view, float aspect);
     std::vector<SceneView> views_;
     FrameData frame_;

@@ -1,9 +1,12 @@
 #include "platform/render/ui_batch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "platform/engine/time.h"
+#include "platform/render/texture.h"
 
 namespace orin {
 
@@ -101,6 +104,150 @@ void UiBatch::PaintFrame() {
     auto& b = Frame();
     b.Clear();
     for (auto& [order, p] : Painters()) p(b);
+}
+
+}  // namespace orin
+
+namespace orin {
+
+namespace {
+
+// What the texels a quad samples (bilinear footprint included) are like.
+struct Patch {
+    bool known = false;    // small enough to look at
+    bool opaque = false;   // every texel fully opaque
+    bool uniform = false;  // every texel the same
+    uint8_t rgba[4] = {255, 255, 255, 255};
+};
+
+Patch LookAtPatch(const Texture* tex, const UiVertex& a, const UiVertex& c) {
+    Patch p;
+    if (!tex) {  // plain colour: the backend's white texel
+        p.known = p.opaque = p.uniform = true;
+        return p;
+    }
+    if (tex->isRenderTarget || tex->pixels().empty()) return p;
+    const int w = tex->width(), h = tex->height();
+    float u0 = std::min(a.u, c.u) * static_cast<float>(w), u1 = std::max(a.u, c.u) * static_cast<float>(w);
+    float v0 = std::min(a.v, c.v) * static_cast<float>(h), v1 = std::max(a.v, c.v) * static_cast<float>(h);
+    if (u0 < 0 || v0 < 0 || u1 > static_cast<float>(w) || v1 > static_cast<float>(h)) return p;  // wraps
+    int x0 = std::max(0, static_cast<int>(std::floor(u0 - 0.5f))), x1 = std::min(w - 1, static_cast<int>(std::floor(u1 - 0.5f)) + 1);
+    int y0 = std::max(0, static_cast<int>(std::floor(v0 - 0.5f))), y1 = std::min(h - 1, static_cast<int>(std::floor(v1 - 0.5f)) + 1);
+    if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > 256L * 256L) return p;
+
+    // The same patches come back every frame (panels, buttons): remember what they hold.
+    struct Key {
+        const Texture* tex;
+        uint32_t version;
+        int x0, y0, x1, y1;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t hsh = std::hash<const void*>()(k.tex) ^ (static_cast<size_t>(k.version) << 1);
+            for (int v : {k.x0, k.y0, k.x1, k.y1}) hsh = hsh * 1000003u ^ static_cast<size_t>(v);
+            return hsh;
+        }
+    };
+    static std::unordered_map<Key, Patch, KeyHash> cache;
+    Key key{tex, tex->version, x0, y0, x1, y1};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() > 8192) cache.clear();
+
+    const uint8_t* px = tex->pixels().data();
+    const uint8_t* first = px + (static_cast<size_t>(y0) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4;
+    p.known = p.opaque = p.uniform = true;
+    std::copy(first, first + 4, p.rgba);
+    for (int y = y0; y <= y1 && (p.opaque || p.uniform); ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const uint8_t* t = px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            if (t[3] != 255) p.opaque = false;
+            if (t[0] != p.rgba[0] || t[1] != p.rgba[1] || t[2] != p.rgba[2] || t[3] != p.rgba[3]) p.uniform = false;
+        }
+    cache.emplace(key, p);
+    return p;
+}
+
+uint8_t Mul(uint8_t a, uint8_t b) { return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u); }
+
+}  // namespace
+
+UiDrawPlan UiDrawPlan::Make(const UiBatch& batch, int screenW, int screenH) {
+    UiDrawPlan plan;
+    plan.vertices = batch.vertices;
+    const auto& idx = batch.indices;
+    const auto nv = static_cast<uint32_t>(batch.vertices.size());
+    struct Piece {
+        uint32_t command, first, count;
+        bool blend, textured;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(idx.size() / 6 + batch.commands.size());
+    size_t coverPiece = 0;
+    const float sw = static_cast<float>(screenW), sh = static_cast<float>(screenH);
+    for (uint32_t ci = 0; ci < batch.commands.size(); ++ci) {
+        const UiDrawCmd& cmd = batch.commands[ci];
+        uint32_t end = std::min<uint32_t>(cmd.firstIndex + cmd.indexCount, static_cast<uint32_t>(idx.size()));
+        bool clipsAll = cmd.clip && !(cmd.clipRect.x <= 0 && cmd.clipRect.y <= 0 && cmd.clipRect.x + cmd.clipRect.w >= sw &&
+                                      cmd.clipRect.y + cmd.clipRect.h >= sh);
+        uint32_t i = cmd.firstIndex;
+        while (i < end) {
+            // A quad as AddQuad lays it out: four fresh corners of an upright rectangle.
+            uint32_t b = idx[i];
+            bool quad = i + 6 <= end && b + 3 < nv && idx[i + 1] == b + 1 && idx[i + 2] == b + 2 && idx[i + 3] == b &&
+                        idx[i + 4] == b + 2 && idx[i + 5] == b + 3;
+            if (quad) {
+                const UiVertex* v = &batch.vertices[b];
+                quad = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x &&
+                       v[0].v == v[1].v && v[1].u == v[2].u && v[2].v == v[3].v && v[3].u == v[0].u;
+            }
+            if (!quad) {
+                pieces.push_back({ci, i, std::min<uint32_t>(3, end - i), true, true});
+                i += std::min<uint32_t>(3, end - i);
+                continue;
+            }
+            const UiVertex* v = &batch.vertices[b];
+            float w = std::fabs(v[2].x - v[0].x), h = std::fabs(v[2].y - v[0].y);
+            Piece piece{ci, i, 6, true, true};
+            bool opaqueColour = v[0].a == 255 && v[1].a == 255 && v[2].a == 255 && v[3].a == 255;
+            if (w * h >= kMinArea) {
+                Patch p = LookAtPatch(cmd.texture, v[0], v[2]);
+                if (p.known) {
+                    piece.blend = !(opaqueColour && p.opaque);
+                    if (p.uniform) {
+                        piece.textured = false;
+                        for (int k = 0; k < 4; ++k) {
+                            UiVertex& o = plan.vertices[b + static_cast<uint32_t>(k)];
+                            o.r = Mul(o.r, p.rgba[0]);
+                            o.g = Mul(o.g, p.rgba[1]);
+                            o.b = Mul(o.b, p.rgba[2]);
+                            o.a = Mul(o.a, p.rgba[3]);
+                        }
+                    }
+                    float x0 = std::min(v[0].x, v[2].x), y0 = std::min(v[0].y, v[2].y);
+                    if (!piece.blend && !clipsAll && x0 <= 0 && y0 <= 0 && x0 + w >= sw && y0 + h >= sh) {
+                        coverPiece = pieces.size();
+                        plan.coversScreen = true;
+                    }
+                }
+            }
+            pieces.push_back(piece);
+            i += 6;
+        }
+    }
+    for (size_t k = coverPiece; k < pieces.size(); ++k) {
+        const Piece& p = pieces[k];
+        if (!plan.runs.empty()) {
+            UiDrawRun& last = plan.runs.back();
+            if (last.command == p.command && last.blend == p.blend && last.textured == p.textured &&
+                last.firstIndex + last.indexCount == p.first) {
+                last.indexCount += p.count;
+                continue;
+            }
+        }
+        plan.runs.push_back({p.command, p.first, p.count, p.blend, p.textured});
+    }
+    return plan;
 }
 
 }  // namespace orin

@@ -61,4 +61,28 @@ private:
     std::vector<UiRect> clipStack_;
 };
 
+// How a backend draws a frame's batch cheaply where filling pixels is the cost (a software
+// rasteriser): nothing under the last quad that covers the whole screen with opaque pixels
+// (a loading cover), and the rest in draw order, in runs that are blended or not (quads whose
+// every pixel is opaque need no blending) and textured or plain (quads stretching a patch of
+// one colour need no texture lookups). The picture is the same as drawing every command.
+struct UiDrawRun {
+    uint32_t command = 0;  // the command whose texture and clipping it draws with
+    uint32_t firstIndex = 0, indexCount = 0;
+    bool blend = true;
+    bool textured = true;  // false: vertex colours only (the patch's colour is folded in)
+};
+
+struct UiDrawPlan {
+    std::vector<UiDrawRun> runs;
+    std::vector<UiVertex> vertices;  // the batch's, with plain quads' patch colour folded in
+    // An opaque quad covers the whole screen: whatever the cameras would draw under it is hidden.
+    bool coversScreen = false;
+
+    // Quads smaller than this (pixels) keep the batch's default (blended, textured): splitting
+    // runs for them would cost more draws than it saves pixels.
+    static constexpr float kMinArea = 4096.0f;
+    static UiDrawPlan Make(const UiBatch& batch, int screenWidth, int screenHeight);
+};
+
 }  // namespace orin

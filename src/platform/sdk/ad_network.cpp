@@ -153,6 +153,15 @@ bool AdNetwork::AnyFullScreenAdShowing() {
     return (DirectSlot() && DirectSlot()->view_) || (MediationSlot() && MediationSlot()->view_);
 }
 
+bool AdNetwork::AnyBannerShowing() {
+    for (AdNetwork* n : {DirectSlot().get(), MediationSlot().get()}) {
+        if (!n) continue;
+        for (const auto& [id, ad] : n->ads_)
+            if (ad.format == AdFormat::Banner && ad.visible) return true;
+    }
+    return false;
+}
+
 void AdNetwork::SetListener(Listener listener) {
     std::lock_guard<std::mutex> lock(listenerMutex_);
     listener_ = std::move(listener);

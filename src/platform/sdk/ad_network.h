@@ -93,6 +93,8 @@ public:
     // Main thread, once a frame: load delays, refreshes, countdowns, the close button.
     static void TickAll();
     static bool AnyFullScreenAdShowing();
+    // A banner strip (not a rectangle) is on screen from either network.
+    static bool AnyBannerShowing();
 
     ~AdNetwork();
 

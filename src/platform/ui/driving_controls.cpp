@@ -4,8 +4,10 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/input_actions.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/time.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/shadow.h"
@@ -88,6 +90,7 @@ DrivingControls* DrivingControls::Create(GameObject* parent) {
     Label(nos->gameObject(), "NOS", 30);
 
     auto* dc = root->AddComponent<DrivingControls>();
+    dc->group = root->AddComponent<CanvasGroup>();
     dc->leftButton = left;
     dc->rightButton = right;
     dc->accelPedal = accel;
@@ -141,6 +144,22 @@ void DrivingControls::ApplyStoredSettings() {
 
 void DrivingControls::Start() {
     if (readPreferences) ApplyStoredSettings();
+    Update();
+}
+
+bool DrivingControls::AlwaysShown() { return Prefs::GetInt("TouchControls", 0) == 1; }
+void DrivingControls::SetAlwaysShown(bool on) { Prefs::SetInt("TouchControls", on ? 1 : 0); }
+
+void DrivingControls::Update() { Show(AlwaysShown() || Input::lastInputKind() == InputKind::Touch); }
+
+void DrivingControls::Show(bool on) {
+    if (on == shown_ && group) return;
+    shown_ = on;
+    if (CanvasGroup* g = group.get()) {
+        g->alpha = on ? 1.0f : 0.0f;
+        g->interactable = on;
+        g->blocksRaycasts = on;
+    }
 }
 
 void DrivingControls::LateUpdate() {
@@ -158,6 +177,8 @@ void DrivingControls::LateUpdate() {
         }
     }
     throttle_ = (down(accelPedal) ? 1.0f : 0.0f) - (down(brakePedal) ? 1.0f : 0.0f);
+    if (SteeringWheelControl* w = wheel.get())
+        w->shownSteer = steerShown ? steerShown() : InputActions::Steer();
     Input::SetVirtualAxis("Horizontal", steer_);
     Input::SetVirtualAxis("Vertical", throttle_);
     Input::SetVirtualButton("Handbrake", down(handbrakeButton));

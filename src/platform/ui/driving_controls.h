@@ -4,11 +4,19 @@
 // only: "Horizontal" and "Vertical" axes and the "Handbrake" and "NOS" buttons, so the car
 // reads touch, keyboard and pad alike. Left-handed mirrors the layout. The choice of controls
 // and the hand come from the "Controls" and "LEFT_HANDED" preferences when the controls start.
+//
+// They show only for touch: while the player drives by keyboard or pad they are hidden (and
+// take no taps), and the first touch brings them back and presses what it lands on. The
+// "TouchControls" preference (1) keeps them shown whatever drives the car. The wheel turns with
+// the steering the car gets from any source.
+#include <functional>
+
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
 namespace orin {
 
+class CanvasGroup;
 class GameObject;
 class HoldButton;
 class SteeringWheelControl;
@@ -24,6 +32,15 @@ public:
     // How fast arrow steering moves towards full lock (per second); 0 = at once.
     float steerRate = 6.0f;
     bool readPreferences = true;  // take Controls and LEFT_HANDED when starting
+    Ref<CanvasGroup> group;       // shows and hides the whole set
+    // The steering the wheel shows while no finger holds it (the car's own steering); unset:
+    // the keys and pad steering actions.
+    std::function<float()> steerShown;
+
+    // The "TouchControls" preference: 1 always shown, 0 (or unset) shown for touch only.
+    static bool AlwaysShown();
+    static void SetAlwaysShown(bool on);
+    bool shown() const { return shown_; }
 
     Mode mode() const { return mode_; }
     void SetMode(Mode m);
@@ -43,6 +60,8 @@ public:
     static DrivingControls* Create(GameObject* parent);
 
     void Start() override;
+    // Shows or hides the controls for the input in use, before the frame's taps are handled.
+    void Update() override;
     // After the input dispatch of the frame, so a press reaches the car one frame sooner.
     void LateUpdate() override;
     void OnDisable() override;
@@ -54,6 +73,8 @@ private:
     bool leftHanded_ = false;
     bool mirrored_ = false;  // the layout as it stands now
     float steer_ = 0, throttle_ = 0;
+    bool shown_ = true;
+    void Show(bool on);
 };
 
 }  // namespace orin

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/engine/engine_core.h"
+#include "platform/engine/input.h"
+#include "platform/engine/time.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_system.h"
 
@@ -14,11 +16,21 @@ std::vector<EventSystem*>& Live() {
     static std::vector<EventSystem*> v;
     return v;
 }
+int64_t& CaptureFrame() {
+    static int64_t f = -10;
+    return f;
+}
 [[maybe_unused]] const bool kReset = [] {
-    Engine::AddResetHook([] { Live().clear(); });
+    Engine::AddResetHook([] {
+        Live().clear();
+        CaptureFrame() = -10;
+    });
     return true;
 }();
 }  // namespace
+
+void EventSystem::HoldKeysForCapture() { CaptureFrame() = Time::frameCount(); }
+bool EventSystem::keysCaptured() { return CaptureFrame() >= Time::frameCount() - 1; }
 
 EventSystem* EventSystem::current() {
     for (EventSystem* e : Live())
@@ -46,6 +58,10 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::Awake() {
+    // A screen opened from the keyboard or a pad shows its focus at once; after a tap or a
+    // click it shows from the first key or pad press.
+    InputKind k = Input::lastInputKind();
+    showSelection = k == InputKind::None || k == InputKind::Keyboard || k == InputKind::Gamepad;
     auto& v = Live();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }

@@ -20,16 +20,24 @@ public:
     static EventSystem* Ensure();
 
     float pixelDragThreshold = 10.0f;  // pointer travel (pixels) before a press becomes a drag
-    // Arrow keys and pad move the selection between controls; Enter / pad A press the
-    // selected one. Gameplay scenes that steer with the arrows switch it off.
+    // Arrow keys, WASD, Tab and the pad's d-pad and stick move the focus between controls;
+    // Enter, Space and pad A press the focused one. Gameplay scenes that steer with the
+    // arrows switch it off; an open modal panel (pause, results) still takes them.
     bool keyboardNavigation = true;
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* go);
     // True while a pointer (any finger, or the mouse) is over a control that blocks it.
     bool IsPointerOverGameObject() const;
-    // True once the selection was moved by keys: the selected tint shows only then.
+    // Whether the focus ring and the selected tint show: on while the player uses keys or a
+    // pad, off after a tap or click until the next key or pad press.
     bool showSelection = false;
+
+    // A "press a key" prompt (remapping a control) holds the keys and pad this frame: the
+    // focus does not move and no control or back key answers them. Call every frame it waits.
+    static void HoldKeysForCapture();
+    // Held this frame or the last (so the key that ends the prompt is not also a back key).
+    static bool keysCaptured();
 
     void Awake() override;
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/engine_core.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/time.h"
@@ -65,7 +66,64 @@ void Encode(uint32_t cp, std::string& out) {
 bool IsDigit(uint32_t c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+int& FocusedCount() {
+    static int n = 0;
+    return n;
+}
+int64_t& LastEndFrame() {
+    static int64_t f = -1;
+    return f;
+}
+[[maybe_unused]] const bool kReset = [] {
+    Engine::AddResetHook([] {
+        FocusedCount() = 0;
+        LastEndFrame() = -1;
+    });
+    return true;
+}();
+
+// One line: pasted line breaks and tabs become spaces.
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return s;
+}
+
 }  // namespace
+
+bool InputField::AnyEditing() { return FocusedCount() > 0 || LastEndFrame() == Time::frameCount(); }
+
+int InputField::selectionStart() const { return anchor_ < 0 ? caret_ : std::min(anchor_, caret_); }
+int InputField::selectionEnd() const { return anchor_ < 0 ? caret_ : std::max(anchor_, caret_); }
+
+void InputField::SelectAll() {
+    anchor_ = 0;
+    caret_ = CharCount(text_);
+    blink_ = 0;
+}
+
+bool InputField::DeleteSelection() {
+    int a = selectionStart(), b = selectionEnd();
+    anchor_ = -1;
+    if (a == b) return false;
+    auto starts = CharStarts(text_);
+    size_t ba = starts[static_cast<size_t>(a)], bb = starts[static_cast<size_t>(b)];
+    text_.erase(ba, bb - ba);
+    caret_ = a;
+    return true;
+}
+
+void InputField::MoveCaret(int to, bool extend) {
+    to = std::clamp(to, 0, CharCount(text_));
+    if (extend) {
+        if (anchor_ < 0) anchor_ = caret_;
+    } else {
+        anchor_ = -1;
+    }
+    caret_ = to;
+    if (anchor_ == caret_) anchor_ = -1;
+    blink_ = 0;
+}
 
 void InputField::Awake() {
     Selectable::Awake();
@@ -99,6 +157,7 @@ void InputField::SetTextWithoutNotify(const std::string& t) {
     // Keep only what could have been typed, within the limit.
     text_.clear();
     caret_ = 0;
+    anchor_ = -1;
     for (size_t i = 0; i < t.size();) {
         uint32_t cp = Next(t, i);
         if (characterLimit > 0 && caret_ >= characterLimit) break;
@@ -109,7 +168,10 @@ void InputField::SetTextWithoutNotify(const std::string& t) {
     RefreshView();
 }
 
-void InputField::SetCaretPosition(int p) { caret_ = std::clamp(p, 0, CharCount(text_)); }
+void InputField::SetCaretPosition(int p) {
+    caret_ = std::clamp(p, 0, CharCount(text_));
+    anchor_ = -1;
+}
 
 bool InputField::Accepts(uint32_t cp, int at) const {
     if (cp < 0x20 || cp == 0x7F || cp == 0xFFFD || (cp >= 0x80 && cp < 0xA0)) return false;
@@ -127,7 +189,7 @@ bool InputField::Accepts(uint32_t cp, int at) const {
 }
 
 void InputField::TypeText(const std::string& utf8) {
-    bool changed = false;
+    bool changed = DeleteSelection();  // typing replaces the selection
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = Next(utf8, i);
         if (characterLimit > 0 && CharCount(text_) >= characterLimit) break;
@@ -143,6 +205,10 @@ void InputField::TypeText(const std::string& utf8) {
 }
 
 void InputField::Backspace() {
+    if (DeleteSelection()) {
+        Changed();
+        return;
+    }
     if (caret_ <= 0 || text_.empty()) return;
     auto starts = CharStarts(text_);
     size_t a = starts[static_cast<size_t>(caret_ - 1)], b = starts[static_cast<size_t>(caret_)];
@@ -152,6 +218,10 @@ void InputField::Backspace() {
 }
 
 void InputField::DeleteForward() {
+    if (DeleteSelection()) {
+        Changed();
+        return;
+    }
     int n = CharCount(text_);
     if (caret_ >= n) return;
     auto starts = CharStarts(text_);
@@ -177,7 +247,11 @@ void InputField::ActivateInputField() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     if (!focused_) {
         focused_ = true;
+        ++FocusedCount();
+        Input::SetTextInputWanted(true);
         caret_ = CharCount(text_);
+        anchor_ = -1;
+        textAtStart_ = text_;
     }
     EnsureCaret();
     blink_ = 0;
@@ -187,9 +261,23 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    FocusedCount() = std::max(0, FocusedCount() - 1);
+    if (FocusedCount() == 0) Input::SetTextInputWanted(false);
+    anchor_ = -1;
     endedFrame_ = Time::frameCount();
+    LastEndFrame() = endedFrame_;
     if (Image* c = caretImage_.get()) c->SetEnabled(false);
+    if (Image* s = selectionImage_.get()) s->SetEnabled(false);
     onEndEdit.Invoke(text_);
+}
+
+void InputField::CancelEdit() {
+    if (!focused_) return;
+    if (text_ != textAtStart_) {
+        text_ = textAtStart_;
+        Changed();
+    }
+    DeactivateInputField();
 }
 
 void InputField::Update() {
@@ -206,36 +294,111 @@ void InputField::Update() {
         TypeText(typed);
         blink_ = 0;
     }
-    // Backspace repeats while held, after a short pause.
-    if (Input::GetKeyDown(Key::Backspace)) {
-        Backspace();
-        repeat_ = 0;
+    EditKeys(dt);
+}
+
+void InputField::EditKeys(float dt) {
+    bool ctrl = Input::GetCtrl(), shift = Input::GetShift();
+    if (ctrl && Input::GetKeyDown(Key::A)) SelectAll();
+    if (ctrl && (Input::GetKeyDown(Key::C) || Input::GetKeyDown(Key::X)) && selectionStart() != selectionEnd()) {
+        auto starts = CharStarts(text_);
+        size_t a = starts[static_cast<size_t>(selectionStart())], b = starts[static_cast<size_t>(selectionEnd())];
+        Input::SetClipboardText(text_.substr(a, b - a));
+        if (Input::GetKeyDown(Key::X) && DeleteSelection()) Changed();
+    }
+    if ((ctrl && Input::GetKeyDown(Key::V)) || (shift && Input::GetKeyDown(Key::Insert))) {
+        std::string clip = OneLine(Input::GetClipboardText());
+        if (!clip.empty()) TypeText(clip);
         blink_ = 0;
-    } else if (Input::GetKey(Key::Backspace)) {
-        repeat_ += dt;
-        while (repeat_ > 0.45f) {
-            Backspace();
-            repeat_ -= 0.04f;
+    }
+    // Backspace, Delete and the arrows repeat while held, after a short pause.
+    const Key repeating[] = {Key::Backspace, Key::Delete, Key::Left, Key::Right};
+    auto act = [&](Key k) {
+        switch (k) {
+            case Key::Backspace: Backspace(); break;
+            case Key::Delete: DeleteForward(); break;
+            case Key::Left:
+                MoveCaret(!shift && anchor_ >= 0 ? selectionStart() : caret_ - 1, shift);
+                break;
+            case Key::Right:
+                MoveCaret(!shift && anchor_ >= 0 ? selectionEnd() : caret_ + 1, shift);
+                break;
+            default: break;
+        }
+        blink_ = 0;
+    };
+    bool anyHeld = false;
+    for (Key k : repeating) {
+        if (Input::GetKeyDown(k)) {
+            act(k);
+            repeatKey_ = static_cast<int>(k);
+            repeat_ = 0;
+            anyHeld = true;
+        } else if (Input::GetKey(k) && repeatKey_ == static_cast<int>(k)) {
+            anyHeld = true;
+            repeat_ += dt;
+            while (repeat_ > 0.45f) {
+                act(k);
+                repeat_ -= 0.04f;
+            }
         }
     }
-    if (Input::GetKeyDown(Key::Delete)) DeleteForward();
-    if (Input::GetKeyDown(Key::Left)) { caret_ = std::max(0, caret_ - 1); blink_ = 0; }
-    if (Input::GetKeyDown(Key::Right)) { caret_ = std::min(CharCount(text_), caret_ + 1); blink_ = 0; }
-    if (Input::GetKeyDown(Key::Home)) caret_ = 0;
-    if (Input::GetKeyDown(Key::End)) caret_ = CharCount(text_);
-    if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Escape)) DeactivateInputField();
+    if (!anyHeld) repeatKey_ = 0;
+    if (Input::GetKeyDown(Key::Home)) MoveCaret(0, shift);
+    if (Input::GetKeyDown(Key::End)) MoveCaret(CharCount(text_), shift);
+    if (Input::GetKeyDown(Key::Escape)) {
+        CancelEdit();
+    } else if (Input::GetKeyDown(Key::Enter)) {
+        std::string submitted = text_;
+        DeactivateInputField();
+        onSubmit.Invoke(submitted);
+        // The focus stays on the field, shown, for the next edit or a move on.
+        if (EventSystem* es = EventSystem::current(); es && isActiveAndEnabled()) {
+            es->SetSelectedGameObject(gameObject());
+            es->showSelection = true;
+        }
+    } else if (Input::GetKeyDown(Key::Tab)) {
+        DeactivateInputField();  // the focus moves on to the next control
+    }
 }
 
 void InputField::LateUpdate() {
     Text* t = textComponent.get();
     if (!t) return;
     Image* c = caretImage_.get();
+    Image* sel = selectionImage_.get();
     if (!focused_) {
         if (c && c->enabled()) c->SetEnabled(false);
+        if (sel && sel->enabled()) sel->SetEnabled(false);
         return;
     }
     const TextLayoutResult& L = t->Layout();
     if (L.caret.empty()) return;
+    // The selection: a tinted band over the selected characters.
+    if (selectionStart() != selectionEnd()) {
+        if (!sel) {
+            GameObject* go = GameObject::Create("Selection", t->gameObject());
+            EnsureRectTransform(go);
+            sel = go->AddComponent<Image>();
+            sel->raycastTarget = false;
+            selectionImage_ = sel;
+        }
+        int last = static_cast<int>(L.caret.size()) - 1;
+        float x0 = L.caret[static_cast<size_t>(std::clamp(selectionStart(), 0, last))].x;
+        float x1 = L.caret[static_cast<size_t>(std::clamp(selectionEnd(), 0, last))].x;
+        if (auto* srt = sel->rectTransform()) {
+            RectTransform* trt = t->rectTransform();
+            Vec2 piv = trt ? trt->pivot : Vec2{0.5f, 0.5f};
+            srt->anchorMin = srt->anchorMax = piv;
+            float h = static_cast<float>(L.fontSize) * 1.2f;
+            srt->sizeDelta = {std::max(2.0f, x1 - x0), h};
+            srt->anchoredPosition = {(x0 + x1) * 0.5f, L.caret[0].y + static_cast<float>(L.fontSize) * 0.33f};
+        }
+        sel->color = selectionColor;
+        if (!sel->enabled()) sel->SetEnabled(true);
+    } else if (sel && sel->enabled()) {
+        sel->SetEnabled(false);
+    }
     int idx = std::clamp(caret_, 0, static_cast<int>(L.caret.size()) - 1);
     Vec2 p = L.caret[static_cast<size_t>(idx)];
     if (text_.empty()) {
@@ -269,7 +432,13 @@ void InputField::LateUpdate() {
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
+    if (focused_) {
+        FocusedCount() = std::max(0, FocusedCount() - 1);
+        if (FocusedCount() == 0) Input::SetTextInputWanted(false);
+    }
     focused_ = false;  // quietly: the screen is going away
+    anchor_ = -1;
+    if (Image* s = selectionImage_.get()) s->SetEnabled(false);
     if (Image* c = caretImage_.get()) c->SetEnabled(false);
 }
 
@@ -288,6 +457,7 @@ void InputField::OnPointerClick(PointerEventData& e) {
                 if (d < bestD) { bestD = d; best = static_cast<int>(i); }
             }
             caret_ = std::clamp(best, 0, CharCount(text_));
+            anchor_ = -1;
         }
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
-// A one-line text entry. A tap focuses it; typed text (Input::inputString) goes in at the
-// caret, Backspace / Delete remove, Left / Right / Home / End move the caret, Enter or a tap
-// elsewhere ends the edit (onEndEdit). The text shows without mark-up; a placeholder shows
-// while it is empty.
+// A one-line text entry, as on a desktop: a tap, Enter or pad A starts editing; typed text
+// (Input::inputString, so input methods give any letter the font has) goes in at the caret;
+// Backspace / Delete remove (repeating while held); Left / Right / Home / End move the caret,
+// with Shift they select; Ctrl+A selects all; Ctrl+C / Ctrl+X / Ctrl+V copy, cut and paste.
+// Enter submits (onSubmit, then onEndEdit) and keeps the focus on the field; Escape puts the
+// text back as it was and ends the edit without submitting; Tab or a tap elsewhere ends the
+// edit (onEndEdit). The text shows without mark-up; a placeholder shows while it is empty.
 #include <string>
 
 #include "platform/engine/object.h"
@@ -26,6 +29,8 @@ public:
     float caretBlinkRate = 1.7f;  // blinks a second
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
+    UiEvent<const std::string&> onSubmit;  // Enter while editing
+    Color selectionColor{0.3f, 0.55f, 1.0f, 0.4f};
 
     const std::string& text() const { return text_; }
     void SetText(const std::string& t);             // onValueChanged when it changes
@@ -33,6 +38,15 @@ public:
     bool isFocused() const { return focused_; }
     int caretPosition() const { return caret_; }
     void SetCaretPosition(int p);
+    // The selected characters [selectionStart, selectionEnd); equal when nothing is selected.
+    int selectionStart() const;
+    int selectionEnd() const;
+    void SelectAll();
+    // Ends the edit as Escape does: the text goes back to what it was when editing began.
+    void CancelEdit();
+    // A field is being edited, or an edit ended this frame: its keys (Escape, Backspace,
+    // letters) are not also the screen's back key or game controls.
+    static bool AnyEditing();
 
     void ActivateInputField();
     void DeactivateInputField();
@@ -52,16 +66,22 @@ public:
 
 private:
     bool Accepts(uint32_t cp, int insertAt) const;
+    bool DeleteSelection();
+    void MoveCaret(int to, bool extend);
+    void EditKeys(float dt);
     void Changed();
     void RefreshView();
     void EnsureCaret();
     std::string text_;
     bool focused_ = false;
     int caret_ = 0;  // in characters
+    int anchor_ = -1;  // the other end of the selection, -1 for none
+    std::string textAtStart_;
     float blink_ = 0;
     float repeat_ = 0;
     int repeatKey_ = 0;
     Ref<Image> caretImage_;
+    Ref<Image> selectionImage_;
     int64_t endedFrame_ = -1;  // the frame the last edit ended
 };
 

@@ -70,6 +70,32 @@ void ScrollRect::SetContentPosition(Vec2 p) {
     onValueChanged.Invoke(normalizedPosition());
 }
 
+void ScrollRect::ScrollIntoView(RectTransform* item, float margin) {
+    RectTransform* v = View();
+    RectTransform* c = content.get();
+    if (!v || !c || !item) return;
+    Affine2 toView = v->LocalToScreen().Inverse() * item->LocalToScreen();
+    Rect2 r = item->rect();
+    Vec2 a = toView.Apply(r.min()), b = toView.Apply(r.max());
+    float x0 = std::min(a.x, b.x) - margin, x1 = std::max(a.x, b.x) + margin;
+    float y0 = std::min(a.y, b.y) - margin, y1 = std::max(a.y, b.y) + margin;
+    Rect2 view = v->rect();
+    Vec2 move{};
+    if (vertical) {
+        if (y1 > view.y + view.height) move.y = (view.y + view.height) - y1;
+        else if (y0 < view.y) move.y = view.y - y0;
+    }
+    if (horizontal) {
+        if (x0 < view.x) move.x = view.x - x0;
+        else if (x1 > view.x + view.width) move.x = (view.x + view.width) - x1;
+    }
+    if (move == Vec2{}) return;
+    StopMovement();
+    Vec2 p = c->anchoredPosition + move;
+    Vec2 off = CalculateOffset(move);  // never past the content's ends
+    SetContentPosition(p + off);
+}
+
 bool ScrollRect::PointerLocal(Vec2 screen, Vec2& local) const {
     RectTransform* v = View();
     return v && v->ScreenPointToLocal(screen, local);

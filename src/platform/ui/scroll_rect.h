@@ -39,6 +39,9 @@ public:
     void SetHorizontalNormalizedPosition(float v);
     Vec2 velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {}; }
+    // Scrolls just far enough that a control inside the content shows whole (keys and pads
+    // moving the focus through a long grid).
+    void ScrollIntoView(RectTransform* item, float margin = 12.0f);
     bool dragging() const { return dragging_; }
 
     void OnInitializePotentialDrag(PointerEventData& e) override;

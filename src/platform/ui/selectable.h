@@ -37,7 +37,8 @@ public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
     Ref<Graphic> targetGraphic;  // defaults to the graphic on the same object
-    bool navigable = true;       // arrow keys may select it
+    bool navigable = true;       // arrow keys, Tab and the pad may give it the focus
+    int focusOrder = 0;          // Tab order: lower first, then the order the screen draws them
     float pressedScale = 1.0f;   // e.g. 0.93: squashes while held
     float selectedScale = 1.06f; // grows while selected by keys or pad, so the selection shows
 

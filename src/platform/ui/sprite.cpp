@@ -187,6 +187,15 @@ SpritePtr Star() {
     return Icon("Star", [](float x, float y) { return Polygon(x, y, pts) - 3.0f; });
 }
 
+SpritePtr Podium() {
+    return Icon("Podium", [](float x, float y) {
+        float first = RoundBox(x, y, 64, 78, 19, 34, 4);
+        float second = RoundBox(x, y, 24, 92, 17, 20, 4);
+        float third = RoundBox(x, y, 104, 98, 17, 14, 4);
+        return Union(first, Union(second, third));
+    });
+}
+
 SpritePtr Lock() {
     return Icon("Lock", [](float x, float y) {
         float body = RoundBox(x, y, 64, 86, 38, 28, 9);
@@ -281,7 +290,7 @@ SpritePtr White() {
 SpritePtr ByName(const std::string& name) {
     static const std::map<std::string, SpritePtr (*)()> icons = {
         {"Circle", &Circle}, {"Gradient", &Gradient}, {"Arrow", &Arrow}, {"Check", &Check},
-        {"Cross", &Cross}, {"Star", &Star}, {"Lock", &Lock}, {"Pause", &Pause}, {"Gear", &Gear},
+        {"Cross", &Cross}, {"Star", &Star}, {"Podium", &Podium}, {"Lock", &Lock}, {"Pause", &Pause}, {"Gear", &Gear},
         {"Home", &Home}, {"Restart", &Restart}, {"Coin", &Coin}, {"SteeringWheel", &SteeringWheel},
         {"Pedal", &Pedal}, {"White", &White}};
     auto it = icons.find(name);

@@ -46,6 +46,7 @@ SpritePtr Arrow();          // a rounded triangle pointing right
 SpritePtr Check();
 SpritePtr Cross();
 SpritePtr Star();
+SpritePtr Podium();         // three steps: a place in a race
 SpritePtr Lock();
 SpritePtr Pause();
 SpritePtr Gear();

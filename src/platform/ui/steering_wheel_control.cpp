@@ -35,6 +35,7 @@ void SteeringWheelControl::OnPointerUp(PointerEventData& e) {
 void SteeringWheelControl::OnDisable() {
     finger_ = kNone;
     angle_ = 0;
+    shown_ = 0;
 }
 
 void SteeringWheelControl::Update() {
@@ -52,9 +53,17 @@ void SteeringWheelControl::Update() {
             }
         if (!found) finger_ = kNone;
     }
-    if (finger_ == kNone && angle_ != 0) angle_ = mathf::MoveTowards(angle_, 0.0f, returnSpeed * Time::unscaledDeltaTime());
+    float dt = Time::unscaledDeltaTime();
+    if (finger_ == kNone && angle_ != 0) angle_ = mathf::MoveTowards(angle_, 0.0f, returnSpeed * dt);
+    if (finger_ != kNone) {
+        shown_ = angle_;
+    } else {
+        float target = std::clamp(shownSteer, -1.0f, 1.0f) * maximumAngle;
+        if (std::fabs(angle_) > std::fabs(target)) target = angle_;  // springing back from a finger
+        shown_ = mathf::MoveTowards(shown_, target, followSpeed * dt);
+    }
     Vec3 e = transform().localEulerAngles();
-    transform().SetLocalEulerAngles({e.x, e.y, mathf::WrapAngle360(-angle_)});  // UI turns counter-clockwise for +Z
+    transform().SetLocalEulerAngles({e.x, e.y, mathf::WrapAngle360(-shown_)});  // UI turns counter-clockwise for +Z
 }
 
 }  // namespace orin

@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_hint.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/shadow.h"
 #include "platform/ui/slider.h"
@@ -284,7 +285,33 @@ ScrollRect* CreateScrollGrid(GameObject* parent, const std::string& name, Vec2 s
     s->viewport = Rt(viewport);
     s->vertical = true;
     s->horizontal = false;
+    AddScrollHints(s);
     return s;
+}
+
+ScrollHint* AddScrollHints(ScrollRect* scroll) {
+    if (!scroll) return nullptr;
+    GameObject* go = scroll->gameObject();
+    auto marker = [go](const char* name, bool below) {
+        // A round badge with a chevron, half over the view's edge, pointing where more waits.
+        Image* badge = CreateImage(go, name, Sprites::Circle(), Color::RGB255(12, 18, 38, 225), {56, 56});
+        RectTransform* rt = Rt(badge->gameObject());
+        rt->anchorMin = rt->anchorMax = {0.5f, below ? 0.0f : 1.0f};
+        rt->pivot = {0.5f, 0.5f};
+        rt->anchoredPosition = {0, below ? 10.0f : -10.0f};
+        badge->raycastTarget = false;
+        Image* chevron = CreateImage(badge->gameObject(), "Chevron", Sprites::Arrow(), Color::White(), {30, 30});
+        Place(chevron->gameObject(), {0.5f, 0.5f}, {0, 0}, {30, 30});
+        chevron->transform().SetLocalEulerAngles({0, 0, below ? 270.0f : 90.0f});
+        chevron->raycastTarget = false;
+        badge->gameObject()->SetActive(false);
+        return badge->gameObject();
+    };
+    auto* hint = go->AddComponent<ScrollHint>();
+    hint->scroll = scroll;
+    hint->moreBelow = marker("MoreBelow", true);
+    hint->moreAbove = marker("MoreAbove", false);
+    return hint;
 }
 
 Image* CreateFillBar(GameObject* parent, const std::string& name, Color fill, float value, Vec2 size) {

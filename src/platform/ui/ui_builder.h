@@ -25,6 +25,7 @@ class Toggle;
 class ToggleGroup;
 class Slider;
 class InputField;
+class ScrollHint;
 class ScrollRect;
 }  // namespace orin
 
@@ -81,6 +82,8 @@ InputField* CreateInputField(GameObject* parent, const std::string& name, const 
 // A vertical scroll view whose "Content" is a grid of fixed columns that grows with its items.
 ScrollRect* CreateScrollGrid(GameObject* parent, const std::string& name, Vec2 size, Vec2 cellSize, Vec2 spacing,
                              int columns);
+// The markers that show a scroll view holds more above or below (CreateScrollGrid adds them).
+ScrollHint* AddScrollHints(ScrollRect* scroll);
 // A rounded progress bar; returns the "Fill" image (fillAmount is the progress).
 Image* CreateFillBar(GameObject* parent, const std::string& name, Color fill, float value, Vec2 size = {360, 34});
 // A ring that fills clockwise from the top; returns the fill image.

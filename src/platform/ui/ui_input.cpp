@@ -6,9 +6,12 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/ui/canvas.h"
+#include "platform/engine/time.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 
 namespace orin {
@@ -34,8 +37,46 @@ std::vector<GameObject*> EnterChain(GameObject* hit) {
 
 }  // namespace
 
+namespace ui_detail {
+
+bool IsWithin(const GameObject* go, const GameObject* root) {
+    for (const GameObject* g = go; g; g = g->parentObject())
+        if (g == root) return true;
+    return false;
+}
+
+int TopModal(const std::vector<UiNode>& nodes) {
+    for (size_t i = nodes.size(); i-- > 0;)
+        if (auto* m = nodes[i].go->GetComponent<ModalPanel>(); m && m->enabled()) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<const UiNode*> FocusCandidates(const std::vector<UiNode>& nodes) {
+    std::vector<const UiNode*> out;
+    int modal = TopModal(nodes);
+    const GameObject* root = modal >= 0 ? nodes[static_cast<size_t>(modal)].go : nullptr;
+    Vec2 screen = UiSystem::ScreenSize();
+    for (size_t i = modal >= 0 ? static_cast<size_t>(modal) : 0; i < nodes.size(); ++i) {
+        const UiNode& n = nodes[i];
+        if (!n.blocksRaycasts || !n.interactable || n.alpha < 0.05f) continue;
+        if (root && !IsWithin(n.go, root)) continue;
+        auto* s = n.go->GetComponent<Selectable>();
+        if (!s || !s->enabled() || !s->navigable || !s->IsInteractable()) continue;
+        // A control whose own picture is switched off or see-through is not there for the player.
+        if (Graphic* g = s->targetGraphic.get(); g && (!g->enabled() || g->color.a * n.alpha < 0.05f)) continue;
+        Vec2 c = n.toScreen.Apply(n.rect.center());
+        if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) continue;  // off the screen
+        out.push_back(&n);
+    }
+    return out;
+}
+
+}  // namespace ui_detail
+
 GameObject* UiInputDispatcher::Raycast(const std::vector<UiNode>& nodes, Vec2 pos, bool on) const {
+    int modal = ui_detail::TopModal(nodes);
     for (size_t i = nodes.size(); i-- > 0;) {
+        if (static_cast<int>(i) < modal) break;  // beneath an open dialog
         const UiNode& n = nodes[i];
         if (!n.blocksRaycasts || !Reachable(n, on)) continue;
         if (n.clipped && !n.clip.Contains(pos)) continue;
@@ -72,7 +113,14 @@ bool UiInputDispatcher::HasWork() const {
     if (!Input::touches().empty() || !pointers_.empty() || hover_.enter || Input::mouseScroll() != 0) return true;
     Vec2 m = Input::mousePosition();
     if (m != lastMouse_ && (mouseSeen_ || m != Vec2{})) return true;
-    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter})
+    if (ModalPanel::focusPending() || heldDir_ != MoveDirection::None) return true;
+    // A held direction matters to menus only (gameplay steers with it): no layout walk for it
+    // while driving.
+    EventSystem* es = EventSystem::current();
+    if (es && (es->keyboardNavigation || ModalPanel::openCount() > 0) && HeldDirection() != MoveDirection::None)
+        return true;
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter, Key::Space, Key::Tab, Key::W, Key::A, Key::S,
+                  Key::D})
         if (Input::GetKeyDown(k)) return true;
     for (GamepadButton b : {GamepadButton::DPadLeft, GamepadButton::DPadRight, GamepadButton::DPadUp,
                             GamepadButton::DPadDown, GamepadButton::A})
@@ -209,41 +257,112 @@ void UiInputDispatcher::Select(GameObject* go) {
     if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(go);
 }
 
+MoveDirection UiInputDispatcher::HeldDirection() const {
+    bool keys = true;
+    if (EventSystem* es = EventSystem::current())
+        if (GameObject* sel = es->currentSelectedGameObject())
+            if (auto* f = sel->GetComponent<InputField>(); f && f->isFocused()) keys = false;  // typing owns the letters
+    auto key = [&](Key a, Key b) { return Input::GetKey(a) || (keys && Input::GetKey(b)); };
+    float sx = Input::GetGamepadAxis(GamepadAxis::LeftX), sy = Input::GetGamepadAxis(GamepadAxis::LeftY);
+    constexpr float kStick = 0.55f;
+    if (key(Key::Left, Key::A) || Input::GetGamepadButton(GamepadButton::DPadLeft) || (sx < -kStick && std::fabs(sx) >= std::fabs(sy)))
+        return MoveDirection::Left;
+    if (key(Key::Right, Key::D) || Input::GetGamepadButton(GamepadButton::DPadRight) || (sx > kStick && std::fabs(sx) >= std::fabs(sy)))
+        return MoveDirection::Right;
+    if (key(Key::Up, Key::W) || Input::GetGamepadButton(GamepadButton::DPadUp) || sy < -kStick) return MoveDirection::Up;
+    if (key(Key::Down, Key::S) || Input::GetGamepadButton(GamepadButton::DPadDown) || sy > kStick) return MoveDirection::Down;
+    return MoveDirection::None;
+}
+
 void UiInputDispatcher::Navigate(const std::vector<UiNode>& nodes) {
     EventSystem* es = EventSystem::current();
-    if (!es || !es->keyboardNavigation) return;
+    if (!es) return;
+    int modalIndex = ui_detail::TopModal(nodes);
+    ModalPanel* modal = modalIndex >= 0 ? nodes[static_cast<size_t>(modalIndex)].go->GetComponent<ModalPanel>() : nullptr;
+    // Gameplay scenes steer with the arrows: only an open dialog (pause, results) takes them.
+    // A "press a key" prompt takes every key.
+    if ((!es->keyboardNavigation && !modal) || EventSystem::keysCaptured()) {
+        heldDir_ = MoveDirection::None;
+        ModalPanel::ClearFocusPending();
+        return;
+    }
     GameObject* sel = es->currentSelectedGameObject();
     if (sel && (!sel->activeInHierarchy() || sel->DestroyRequested())) sel = nullptr;
     if (sel)
         if (auto* field = sel->GetComponent<InputField>(); field && field->isFocused()) return;  // typing owns the keys
 
-    MoveDirection dir = MoveDirection::None;
-    if (Input::GetKeyDown(Key::Left) || Input::GetGamepadButtonDown(GamepadButton::DPadLeft)) dir = MoveDirection::Left;
-    else if (Input::GetKeyDown(Key::Right) || Input::GetGamepadButtonDown(GamepadButton::DPadRight)) dir = MoveDirection::Right;
-    else if (Input::GetKeyDown(Key::Up) || Input::GetGamepadButtonDown(GamepadButton::DPadUp)) dir = MoveDirection::Up;
-    else if (Input::GetKeyDown(Key::Down) || Input::GetGamepadButtonDown(GamepadButton::DPadDown)) dir = MoveDirection::Down;
-    bool submit = Input::GetKeyDown(Key::Enter) || Input::GetGamepadButtonDown(GamepadButton::A);
+    std::vector<const UiNode*> cands = ui_detail::FocusCandidates(nodes);
+    auto isCand = [&](GameObject* go) {
+        return go && std::any_of(cands.begin(), cands.end(), [&](const UiNode* n) { return n->go == go; });
+    };
+    // Tab order: the screen's focusOrder, then drawing order.
+    auto tabOrder = [&] {
+        std::vector<const UiNode*> v = cands;
+        std::stable_sort(v.begin(), v.end(), [](const UiNode* a, const UiNode* b) {
+            return a->go->GetComponent<Selectable>()->focusOrder < b->go->GetComponent<Selectable>()->focusOrder;
+        });
+        return v;
+    };
+    auto reveal = [&](GameObject* go) {
+        // A control scrolled out of its list comes into view as it takes the focus.
+        for (GameObject* g = go ? go->parentObject() : nullptr; g; g = g->parentObject())
+            if (auto* sr = g->GetComponent<ScrollRect>(); sr && sr->enabled()) {
+                sr->ScrollIntoView(go->GetComponent<RectTransform>());
+                break;
+            }
+    };
+    auto focus = [&](GameObject* go) {
+        Select(go);
+        reveal(go);
+        sel = go;
+    };
 
-    if (dir != MoveDirection::None) {
-        // Candidates: active, interactable, navigable controls of the laid-out canvases.
-        struct Cand { GameObject* go; Vec2 c; int order; };
-        std::vector<Cand> cands;
-        for (const UiNode& n : nodes) {
-            if (!n.blocksRaycasts || !n.interactable) continue;
-            auto* s = n.go->GetComponent<Selectable>();
-            if (!s || !s->enabled() || !s->navigable || !s->IsInteractable()) continue;
-            cands.push_back({n.go, n.toScreen.Apply(n.rect.center()), n.canvas ? n.canvas->sortingOrder : 0});
+    // An open dialog owns the focus: it takes it as it opens (unless the screen already gave it
+    // to one of the dialog's controls), and keeps it inside.
+    if (modal && modal->wantsFocus() && isCand(sel) && ui_detail::IsWithin(sel, modal->gameObject())) modal->FocusTaken();
+    if (modal && (modal->wantsFocus() || !sel || !ui_detail::IsWithin(sel, modal->gameObject()))) {
+        GameObject* first = nullptr;
+        if (Selectable* f = modal->firstSelected.get(); f && isCand(f->gameObject())) first = f->gameObject();
+        if (!first && !cands.empty()) first = tabOrder().front()->go;
+        focus(first);
+        modal->FocusTaken();
+    }
+    ModalPanel::ClearFocusPending();
+    bool selValid = isCand(sel);
+
+    // Directions: a press moves once, a hold repeats after a pause.
+    MoveDirection held = HeldDirection();
+    MoveDirection dir = MoveDirection::None;
+    float dt = Time::unscaledDeltaTime();
+    if (held != heldDir_) {
+        heldDir_ = held;
+        heldFor_ = 0;
+        nextRepeat_ = 0.45f;
+        dir = held;
+    } else if (held != MoveDirection::None) {
+        heldFor_ += dt;
+        if (heldFor_ >= nextRepeat_) {
+            dir = held;
+            nextRepeat_ += 0.12f;
         }
-        bool selValid = sel && std::any_of(cands.begin(), cands.end(), [&](const Cand& c) { return c.go == sel; });
+    }
+    bool tab = Input::GetKeyDown(Key::Tab);
+    bool submit = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) ||
+                  Input::GetGamepadButtonDown(GamepadButton::A);
+    if (dir == MoveDirection::None && !tab && !submit) return;
+
+    if (dir != MoveDirection::None || tab) {
         es->showSelection = true;
         if (!selValid) {
-            // Nothing selected yet: the upper-left control of the top-most canvas.
-            const Cand* best = nullptr;
-            for (auto& c : cands)
-                if (!best || c.order > best->order ||
-                    (c.order == best->order && (c.c.y < best->c.y - 1 || (std::fabs(c.c.y - best->c.y) <= 1 && c.c.x < best->c.x))))
-                    best = &c;
-            if (best) Select(best->go);
+            // Nothing usable has the focus: the first control in the screen's order.
+            if (!cands.empty()) focus(tabOrder().front()->go);
+        } else if (tab) {
+            auto order = tabOrder();
+            auto it = std::find_if(order.begin(), order.end(), [&](const UiNode* n) { return n->go == sel; });
+            size_t i = static_cast<size_t>(it - order.begin());
+            size_t count = order.size();
+            size_t next = Input::GetShift() ? (i + count - 1) % count : (i + 1) % count;
+            focus(order[next]->go);
         } else {
             bool consumed = false;
             ui_detail::Execute<IMoveHandler>(sel, [&](IMoveHandler& h) { consumed = h.OnMove(dir) || consumed; });
@@ -251,28 +370,33 @@ void UiInputDispatcher::Navigate(const std::vector<UiNode>& nodes) {
                 Vec2 d = dir == MoveDirection::Left ? Vec2{-1, 0} : dir == MoveDirection::Right ? Vec2{1, 0}
                          : dir == MoveDirection::Up ? Vec2{0, -1} : Vec2{0, 1};
                 Vec2 from{};
-                for (auto& c : cands)
-                    if (c.go == sel) from = c.c;
-                const Cand* best = nullptr;
+                for (const UiNode* c : cands)
+                    if (c->go == sel) from = c->toScreen.Apply(c->rect.center());
+                const UiNode* best = nullptr;
                 float bestScore = 0;
-                for (auto& c : cands) {
-                    if (c.go == sel) continue;
-                    Vec2 v = c.c - from;
+                for (const UiNode* c : cands) {
+                    if (c->go == sel) continue;
+                    Vec2 v = c->toScreen.Apply(c->rect.center()) - from;
                     float dot = Vec2::Dot(v, d);
                     if (dot <= 1e-3f) continue;
                     float score = dot / std::max(1e-3f, v.x * v.x + v.y * v.y);
                     if (score > bestScore) {
                         bestScore = score;
-                        best = &c;
+                        best = c;
                     }
                 }
-                if (best) Select(best->go);
+                if (best) focus(best->go);
             }
         }
     }
-    sel = es->currentSelectedGameObject();
-    if (submit && sel && sel->activeInHierarchy())
-        Execute<ISubmitHandler>(sel, [](ISubmitHandler& h) { h.OnSubmit(); });
+    if (submit) {
+        sel = es->currentSelectedGameObject();
+        // Only a control the player can reach: never one hidden beneath an open dialog.
+        if (isCand(sel)) {
+            es->showSelection = true;
+            Execute<ISubmitHandler>(sel, [](ISubmitHandler& h) { h.OnSubmit(); });
+        }
+    }
 }
 
 void UiInputDispatcher::Process(const std::vector<UiNode>& nodes, bool on) {
@@ -350,6 +474,7 @@ void UiInputDispatcher::Process(const std::vector<UiNode>& nodes, bool on) {
             }
     }
     if (on) Navigate(nodes);
+    else heldDir_ = MoveDirection::None;
 }
 
 }  // namespace orin

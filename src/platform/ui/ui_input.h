@@ -26,7 +26,8 @@ public:
     // Whether this frame has any pointer, wheel or key input to dispatch.
     bool HasWork() const;
 
-    // The object a pointer would hit at a window position, or nullptr.
+    // The object a pointer would hit at a window position, or nullptr. Nothing beneath the
+    // top-most open modal panel is hit.
     GameObject* Raycast(const std::vector<UiNode>& nodes, Vec2 position, bool dispatcherOn) const;
     bool AnyPointerOverUi() const;
 
@@ -46,6 +47,7 @@ private:
     void UpdateEnter(Pointer& p, GameObject* hit);
     void Navigate(const std::vector<UiNode>& nodes);
     void Select(GameObject* go);
+    MoveDirection HeldDirection() const;
 
     void CancelNow();
     std::map<int, Pointer> pointers_;
@@ -54,6 +56,20 @@ private:
     Pointer hover_;
     Vec2 lastMouse_{-1, -1};
     bool mouseSeen_ = false;
+    // A direction held on the keys, d-pad or stick repeats after a pause (long grids).
+    MoveDirection heldDir_ = MoveDirection::None;
+    float heldFor_ = 0;
+    float nextRepeat_ = 0;
 };
 
 }  // namespace orin
+
+namespace orin::ui_detail {
+// The index in nodes of the top-most open modal panel's root, or -1.
+int TopModal(const std::vector<UiNode>& nodes);
+// Whether go is root or inside it.
+bool IsWithin(const GameObject* go, const GameObject* root);
+// The controls the focus may move to: active, shown, interactable, navigable, and inside the
+// top-most modal panel when one is open. In drawing order.
+std::vector<const UiNode*> FocusCandidates(const std::vector<UiNode>& nodes);
+}  // namespace orin::ui_detail

@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus/focus_ring.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_mask.h"
@@ -214,59 +215,82 @@ void UiSystem::Paint(UiBatch& batch) {
     UiMesh mesh;
     std::vector<UiVertex> part;
     std::vector<uint32_t> partIdx;
-    for (const UiNode& n : nodes_) {
-        if (n.alpha <= 0.0f) continue;
-        GameObject* go = n.go;
-        for (size_t ci = 0; ci < go->components().size(); ++ci) {
-            auto* g = ui_detail::As<Graphic>(go->components()[ci].get(), ui_detail::kGraphic);
-            if (!g || !g->enabled() || g->DestroyRequested()) continue;
+    // The mesh of one graphic (in n's local units) into the batch.
+    auto emit = [&](const UiNode& n, bool snap) {
+        // To window pixels, with the canvas groups' alpha.
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (UiVertex& v : mesh.verts) {
+            Vec2 p = n.toScreen.Apply({v.x, v.y});
+            v.x = p.x;
+            v.y = p.y;
+            if (n.alpha < 1.0f) v.a = static_cast<uint8_t>(static_cast<float>(v.a) * n.alpha + 0.5f);
+            x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        }
+        UiRect bounds{x0, y0, x1 - x0, y1 - y0};
+        if (!Overlaps(bounds, screenRect) || (n.clipped && !Overlaps(bounds, n.clip))) return;
+        if (snap && n.toScreen.AxisAligned() && mesh.verts.size() % 4 == 0) {
+            // Glyphs start on whole pixels so they stay crisp.
+            for (size_t q = 0; q + 3 < mesh.verts.size(); q += 4) {
+                float dx = std::round(mesh.verts[q].x) - mesh.verts[q].x;
+                float dy = std::round(mesh.verts[q].y) - mesh.verts[q].y;
+                for (size_t k = q; k < q + 4; ++k) {
+                    mesh.verts[k].x += dx;
+                    mesh.verts[k].y += dy;
+                }
+            }
+        }
+        if (n.clipped) batch.PushClip(n.clip);
+        for (size_t pi = 0; pi < mesh.parts.size(); ++pi) {
+            uint32_t first = mesh.parts[pi].firstIndex;
+            uint32_t end = pi + 1 < mesh.parts.size() ? mesh.parts[pi + 1].firstIndex
+                                                      : static_cast<uint32_t>(mesh.indices.size());
+            if (end <= first) continue;
+            uint32_t lo = UINT32_MAX, hi = 0;
+            for (uint32_t k = first; k < end; ++k) {
+                lo = std::min(lo, mesh.indices[k]);
+                hi = std::max(hi, mesh.indices[k]);
+            }
+            part.assign(mesh.verts.begin() + lo, mesh.verts.begin() + hi + 1);
+            partIdx.clear();
+            for (uint32_t k = first; k < end; ++k) partIdx.push_back(mesh.indices[k] - lo);
+            batch.AddTriangles(part, partIdx, mesh.parts[pi].texture);
+        }
+        if (n.clipped) batch.PopClip();
+    };
+    // The focus ring goes over the focused control and everything drawn inside it.
+    size_t ringNode = SIZE_MAX, ringAfter = SIZE_MAX;
+    if (GameObject* focused = ui_detail::FocusRingTarget(nodes_)) {
+        for (size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].go == focused) {
+                ringNode = i;
+                ringAfter = i;
+                while (ringAfter + 1 < nodes_.size() && ui_detail::IsWithin(nodes_[ringAfter + 1].go, focused)) ++ringAfter;
+                break;
+            }
+    }
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const UiNode& n = nodes_[i];
+        if (n.alpha > 0.0f) {
+            GameObject* go = n.go;
+            for (size_t ci = 0; ci < go->components().size(); ++ci) {
+                auto* g = ui_detail::As<Graphic>(go->components()[ci].get(), ui_detail::kGraphic);
+                if (!g || !g->enabled() || g->DestroyRequested()) continue;
+                mesh.Clear();
+                g->Populate(n, mesh);
+                if (mesh.indices.empty()) continue;
+                for (auto& c : go->components())
+                    if (auto* fx = ui_detail::As<MeshEffect>(c.get(), ui_detail::kMeshEffect);
+                        fx && fx->enabled() && !fx->DestroyRequested())
+                        fx->ModifyMesh(mesh);
+                emit(n, g->SnapToPixels());
+            }
+        }
+        if (i == ringAfter) {
+            const UiNode& f = nodes_[ringNode];
             mesh.Clear();
-            g->Populate(n, mesh);
-            if (mesh.indices.empty()) continue;
-            for (auto& c : go->components())
-                if (auto* fx = ui_detail::As<MeshEffect>(c.get(), ui_detail::kMeshEffect);
-                    fx && fx->enabled() && !fx->DestroyRequested())
-                    fx->ModifyMesh(mesh);
-            // To window pixels, with the canvas groups' alpha.
-            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-            for (UiVertex& v : mesh.verts) {
-                Vec2 p = n.toScreen.Apply({v.x, v.y});
-                v.x = p.x;
-                v.y = p.y;
-                if (n.alpha < 1.0f) v.a = static_cast<uint8_t>(static_cast<float>(v.a) * n.alpha + 0.5f);
-                x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-                y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
-            }
-            UiRect bounds{x0, y0, x1 - x0, y1 - y0};
-            if (!Overlaps(bounds, screenRect) || (n.clipped && !Overlaps(bounds, n.clip))) continue;
-            if (g->SnapToPixels() && n.toScreen.AxisAligned() && mesh.verts.size() % 4 == 0) {
-                // Glyphs start on whole pixels so they stay crisp.
-                for (size_t q = 0; q + 3 < mesh.verts.size(); q += 4) {
-                    float dx = std::round(mesh.verts[q].x) - mesh.verts[q].x;
-                    float dy = std::round(mesh.verts[q].y) - mesh.verts[q].y;
-                    for (size_t k = q; k < q + 4; ++k) {
-                        mesh.verts[k].x += dx;
-                        mesh.verts[k].y += dy;
-                    }
-                }
-            }
-            if (n.clipped) batch.PushClip(n.clip);
-            for (size_t pi = 0; pi < mesh.parts.size(); ++pi) {
-                uint32_t first = mesh.parts[pi].firstIndex;
-                uint32_t end = pi + 1 < mesh.parts.size() ? mesh.parts[pi + 1].firstIndex
-                                                          : static_cast<uint32_t>(mesh.indices.size());
-                if (end <= first) continue;
-                uint32_t lo = UINT32_MAX, hi = 0;
-                for (uint32_t k = first; k < end; ++k) {
-                    lo = std::min(lo, mesh.indices[k]);
-                    hi = std::max(hi, mesh.indices[k]);
-                }
-                part.assign(mesh.verts.begin() + lo, mesh.verts.begin() + hi + 1);
-                partIdx.clear();
-                for (uint32_t k = first; k < end; ++k) partIdx.push_back(mesh.indices[k] - lo);
-                batch.AddTriangles(part, partIdx, mesh.parts[pi].texture);
-            }
-            if (n.clipped) batch.PopClip();
+            ui_detail::AddFocusRing(mesh, f);
+            emit(f, false);
         }
     }
 }

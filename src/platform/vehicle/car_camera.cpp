@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/input_actions.h"
 #include "platform/engine/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -139,6 +141,18 @@ void CarCamera::LateUpdate() {
         frame_ = Quat::LookRotation(f, Vec3::Up());
     }
 
+    // The player's camera controls: the camera action steps through the chase views, the pad's
+    // right stick looks around.
+    if (car->canControl && !car->externalController) {
+        if (InputActions::Pressed(Action::Camera)) view = (view + 1) % kViews;
+        float rx = Input::GetGamepadAxis(GamepadAxis::RightX), ry = Input::GetGamepadAxis(GamepadAxis::RightY);
+        if (std::fabs(rx) > 0.25f) orbitX = mathf::WrapAngle360(orbitX + rx * 150.0f * Time::unscaledDeltaTime());
+        if (std::fabs(ry) > 0.25f) orbitY = std::clamp(orbitY + ry * 90.0f * Time::unscaledDeltaTime(), -30.0f, 60.0f);
+    }
+    view = std::clamp(view, 0, kViews - 1);
+    static constexpr float kViewDistance[kViews] = {1.0f, 1.45f, 0.62f};
+    static constexpr float kViewHeight[kViews] = {1.0f, 1.35f, 0.7f};
+
     // Orbit eases back once left alone.
     if (orbitX != lastOrbitX_ || orbitY != lastOrbitY_) orbitIdle_ = 0;
     else orbitIdle_ += dt;
@@ -149,12 +163,12 @@ void CarCamera::LateUpdate() {
     }
     lastOrbitX_ = orbitX;
     lastOrbitY_ = orbitY;
-    Quat view = frame_ * Quat::AngleAxis(orbitX, Vec3::Up()) * Quat::AngleAxis(std::clamp(orbitY, -80.0f, 80.0f), Vec3::Right());
+    Quat viewRot = frame_ * Quat::AngleAxis(orbitX, Vec3::Up()) * Quat::AngleAxis(std::clamp(orbitY, -80.0f, 80.0f), Vec3::Right());
 
-    float dist = TPSDistance * (1.0f + TPSSpeedDistance * std::clamp(car->speed / 250.0f, 0.0f, 1.0f));
+    float dist = TPSDistance * kViewDistance[view] * (1.0f + TPSSpeedDistance * std::clamp(car->speed / 250.0f, 0.0f, 1.0f));
     Vec3 up = frame_ * Vec3::Up();
     Vec3 look = carPos + up * TPSLookHeight;
-    Vec3 pos = carPos + view * Vec3{0, TPSHeight, -dist};
+    Vec3 pos = carPos + viewRot * Vec3{0, TPSHeight * kViewHeight[view], -dist};
     if (occlusionCheck) {
         Vec3 d = pos - look;
         float len = d.Length();

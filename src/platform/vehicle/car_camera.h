@@ -36,6 +36,9 @@ public:
     float orbitResetDelay = 2.0f;
     float orbitResetSpeed = 90.0f;     // degrees per second
     // While set, the camera keeps its pitch (X) / heading (Y) instead of following the car's.
+    // The chase view the player picked with the camera action: 0 behind, 1 far behind, 2 close.
+    int view = 0;
+    static constexpr int kViews = 3;
     bool isFixXRotation = false;
     bool isFixYRotation = false;
     // The car's nitro component, when the game gives it one (kept for the game's use).

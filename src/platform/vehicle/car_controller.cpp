@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -561,6 +562,32 @@ void CarController::FixedUpdate() {
     ApplyDrive(dt, fwd);
     ApplySteeringHelper();
     EmitSkids();
+    RumbleOnImpacts(dt);
+}
+
+void CarController::RumbleOnImpacts(float dt) {
+    Rigidbody* rb = rigid();
+    Vec3 v = rb ? rb->velocity() : Vec3{};
+    bool player = canControl && !externalController;
+    bool grounded = IsGrounded();
+    if (player && velocityKnown_) {
+        // A landing after a real jump: stronger the longer the flight and the faster the fall.
+        if (grounded && airTime_ > 0.35f) {
+            float fall = std::max(0.0f, -lastVelocity_.y);
+            float k = std::clamp(0.25f + fall / 25.0f + airTime_ * 0.1f, 0.0f, 1.0f);
+            Input::Rumble(k, k * 0.6f, 0.12f + 0.15f * k);
+        } else {
+            // A hit: the speed changes far faster than braking or steering can change it.
+            float jolt = (v - lastVelocity_).Length();
+            if (jolt > 4.0f) {
+                float k = std::clamp(jolt / 14.0f, 0.2f, 1.0f);
+                Input::Rumble(k * 0.7f, k, 0.1f + 0.2f * k);
+            }
+        }
+    }
+    airTime_ = grounded ? 0.0f : airTime_ + dt;
+    lastVelocity_ = v;
+    velocityKnown_ = rb != nullptr;
 }
 
 void CarController::Update() {

@@ -160,6 +160,11 @@ private:
     void ApplyDrive(float dt, float fwdKmh);
     void ApplySteeringHelper();
     void EmitSkids();
+    // The pad rumbles under the player's hands on hard landings and hits.
+    void RumbleOnImpacts(float dt);
+    float airTime_ = 0;
+    Vec3 lastVelocity_{};
+    bool velocityKnown_ = false;
     float GearRatio(int gear) const;
     float GearTopSpeed(int gear) const;  // km/h
 

@@ -1,7 +1,8 @@
 #pragma once
-// The player's driving input: keyboard (arrows / WASD, Space handbrake, N or Left Shift "NOS"),
-// gamepad (left stick, triggers, X handbrake, A / right shoulder "NOS") and the on-screen
-// controls, which set the "Horizontal" / "Vertical" axes and the "Handbrake" / "NOS" buttons.
+// The player's driving input, read through the game's input actions (input_actions.h): the
+// keys and pad controls the player has bound (by default arrows / WASD, Space handbrake, N or
+// Left Shift nitro; triggers, left stick, X handbrake, A nitro) and the on-screen controls,
+// which set the "Horizontal" / "Vertical" axes and the "Handbrake" / "NOS" buttons.
 namespace orin {
 
 struct CarInputState {

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "platform/character/character_motor.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input_actions.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
@@ -313,8 +314,11 @@ void CharacterSelection::Update() {
         return;
     }
     if (closed_) return;
-    // Keys for the same buttons: E or Enter gets in while the button shows.
-    if (carEnterBtn && carEnterBtn->activeInHierarchy() && (Input::GetKeyDown(Key::E) || Input::GetKeyDown(Key::Enter)))
+    // Paused, the pause menu takes the keys: nothing under it starts getting in.
+    if (Time::timeScale() == 0.0f) return;
+    // The get-in action (E by default, pad Y) or Enter gets in while the button shows.
+    if (carEnterBtn && carEnterBtn->activeInHierarchy() &&
+        (InputActions::Pressed(Action::GetIn) || Input::GetKeyDown(Key::Enter)))
         SelectCar();
 }
 

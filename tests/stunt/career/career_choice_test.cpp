@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <set>
 
+#include "content/service_objects.h"
 #include "core/game_manager.h"
+#include "core/screen_fader.h"
 #include "platform/character/character_motor.h"
 #include "platform/engine/launch_options.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_automation.h"
 #include "stunt/career/car_entrance.h"
 #include "stunt/career/character_selection.h"
 #include "stunt/level_fail_trigger.h"
@@ -207,6 +212,125 @@ TEST_F(CareerChoiceTest, ALevelLostWhileChoosingPutsTheChoiceAway) {
     sel->SelectCar();
     Step(200);
     EXPECT_EQ(c->player.get(), nullptr);  // too late to get in
+}
+
+// The level's clock starts when a driver's car is handed over at "GO!": watching the overview,
+// choosing and walking cost nothing, and the next driver (after a fall) gets the whole time too.
+TEST_F(CareerChoiceTest, TheClockStartsAtGoAndEveryDriverGetsTheWholeTime) {
+    Open(1);
+    ASSERT_TRUE(StepUntil([&] { return c->rampOverviewCamera && c->rampOverviewCamera->activeSelf(); }, 300));
+    Step(60 * 20);  // a long look at the course
+    const Level_Data* level = c->CurrentLevelData();
+    ASSERT_TRUE(level);
+    const float full = static_cast<float>(level->minutes * 60 + level->seconds);
+    EXPECT_FALSE(c->LevelClockRunning());
+    c->EndOverViewCutscene();
+    sel = dynamic_cast<CharacterSelection*>(c->characterSelection.get());
+    ASSERT_TRUE(sel);
+    ASSERT_TRUE(StepUntil([&] { return sel->carsSpawned && sel->selectionPanel->activeSelf(); }, 300));
+    sel->SelectCharacter();
+    Step(60 * 4);
+    StepInto(0);
+    sel->SelectCar();
+    WaitUntilSeated();
+    auto* first = c->player->GetComponent<CarController>();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(c->LevelClockRunning()) << "the countdown is not the player's time";
+    ASSERT_TRUE(StepUntil([&] { return first->canControl; }, 60 * 15));
+    EXPECT_TRUE(c->LevelClockRunning());
+    EXPECT_GE(c->LevelTime, full - 1.0f);
+    Step(60 * 3 + 30);
+    EXPECT_NEAR(c->LevelTime, full - 4.0f, 0.01f);
+
+    // A fall hands the level to the next driver: the clock waits while they choose.
+    auto* fall = GameObject::FindObjectOfType<LevelFailTrigger>();
+    ASSERT_TRUE(fall);
+    c->player->GetComponent<Rigidbody>()->SetPosition(fall->transform().position());
+    ASSERT_TRUE(StepUntil([&] { return sel->selectionPanel->activeSelf(); }, 600));
+    ASSERT_TRUE(GameManager::Instance().GameStatus.empty());
+    EXPECT_FALSE(c->LevelClockRunning());
+    const float waiting = c->LevelTime;
+    Step(60 * 5);
+    EXPECT_EQ(c->LevelTime, waiting);
+    sel->SelectCharacter();
+    Step(5);
+    StepInto(0);
+    sel->SelectCar();
+    WaitUntilSeated();
+    auto* second = c->player->GetComponent<CarController>();
+    ASSERT_TRUE(second && second != first);
+    ASSERT_TRUE(StepUntil([&] { return second->canControl; }, 60 * 15));
+    EXPECT_GE(c->LevelTime, full - 1.0f) << "the next driver gets the whole time";
+    Step(60 * 2 + 30);
+    EXPECT_NEAR(c->LevelTime, full - 3.0f, 0.01f) << "and their clock runs";
+}
+
+// Paused over the overview or the driver choice, the pause menu lies on top: what it covers
+// cannot be pressed, and its own buttons can.
+TEST_F(CareerChoiceTest, ThePauseMenuLiesOverTheCareerScreensAndTakesTheirPresses) {
+    Open(1);
+    ASSERT_TRUE(StepUntil([&] { return c->rampOverviewCamera && c->rampOverviewCamera->activeSelf(); }, 300));
+    const std::string play = "CareerCanvas/CareerScreen/OverViewEndBtn/PlayButton";
+    const std::string drive = "CareerCanvas/CareerScreen/SelectionPanel/SelectButton";
+    const std::string menu = "StuntOverlay/OverlayScreen/PauseMenu/Card/";
+    auto pause = [&] {
+        c->Game_Elements.PauseMenu->SetActive(true);  // as the pause key opens it
+        c->PauseGame();
+        Step(1);
+    };
+    // The preparation cover goes first: nothing of the overview is drawn over it.
+    EXPECT_FALSE(ui::WhyNotPressable(play).empty());
+    ASSERT_TRUE(StepUntil([&] { return ui::WhyNotPressable(play).empty(); }, 300)) << ui::WhyNotPressable(play);
+    pause();
+    EXPECT_FALSE(ui::WhyNotPressable(play).empty()) << "the overview's PLAY is under the pause menu";
+    for (const char* b : {"ResumeBtn", "RetryBtn", "HomeBtn"}) EXPECT_TRUE(ui::WhyNotPressable(menu + b).empty()) << b;
+    ASSERT_TRUE(ui::PressByPath(menu + "ResumeBtn"));
+    Step(1);
+    ASSERT_TRUE(ui::PressByPath(play));
+    sel = dynamic_cast<CharacterSelection*>(c->characterSelection.get());
+    ASSERT_TRUE(sel);
+    ASSERT_TRUE(StepUntil([&] { return sel->carsSpawned && sel->selectionPanel->activeSelf(); }, 300));
+    ASSERT_TRUE(ui::WhyNotPressable(drive).empty()) << ui::WhyNotPressable(drive);
+    pause();
+    EXPECT_FALSE(ui::WhyNotPressable(drive).empty()) << "the driver card is under the pause menu";
+    EXPECT_TRUE(ui::WhyNotPressable(menu + "HomeBtn").empty()) << ui::WhyNotPressable(menu + "HomeBtn");
+    // On foot at a car's door, paused: the get-in key waits for the game to go on.
+    ASSERT_TRUE(ui::PressByPath(menu + "ResumeBtn"));
+    Step(1);
+    sel->SelectCharacter();
+    StepInto(0);
+    pause();
+    Input::FeedKey(Key::E, true);
+    Step(1);
+    Input::FeedKey(Key::E, false);
+    Step(1);
+    EXPECT_FALSE(sel->entering()) << "no getting in under the pause menu";
+}
+
+// Getting into the car: the screen goes dark once, and from the dark moment on it only clears;
+// the countdown that starts in the dark does not darken it again.
+TEST_F(CareerChoiceTest, TheScreenOnlyClearsFromTheDarkMomentThroughTheCountdownsStart) {
+    ServiceObjects services = BuildServiceObjects();
+    ASSERT_TRUE(services.fader && services.fader->_image);
+    Step(2);
+    OpenToChoice();
+    ASSERT_TRUE(StepUntil([&] { return sel->selectionPanel->activeSelf(); }, 120));
+    sel->SelectCharacter();
+    StepInto(0);
+    sel->SelectCar();
+    WaitUntilSeated();
+    Image* cover = services.fader->_image.get();
+    auto darkness = [&] { return cover->enabled() ? cover->color.a : 0.0f; };
+    float last = darkness();
+    EXPECT_GT(last, 0.9f) << "seated in the dark";
+    // Until the countdown's first camera cut (three seconds after "3").
+    for (int i = 0; i < 60 * 3; ++i) {
+        Step(1);
+        float now = darkness();
+        ASSERT_LE(now, last + 1e-4f) << "the screen darkened again " << i << " frames after the dark moment";
+        last = now;
+    }
+    EXPECT_LT(last, 0.05f) << "and is clear for the countdown";
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "parking/parking_camera_switch.h"
+
+#include "parking/parking_game_controller.h"
+#include "platform/camera_rig/camera_brain.h"
+#include "platform/camera_rig/virtual_camera.h"
+#include "platform/engine/engine.h"
+#include "platform/vehicle/car_camera.h"
+
+namespace orin {
+
+void ParkingCameraSwitch::Toggle() {
+    ParkingGameController* pc = controller.get();
+    VirtualCamera* top = topView.get();
+    if (!pc || !top || !pc->flightEnded()) return;
+    topDown_ = !topDown_;
+    top->follow = pc->player.get();
+    top->lookAt = pc->player.get();
+    top->gameObject()->SetActive(topDown_);
+    CarCamera* chase = pc->drivingCam ? pc->drivingCam->GetComponent<CarCamera>() : nullptr;
+    if (CameraBrain* b = pc->brain.get()) {
+        // The flight's start view stays out of the way once the car is handed over.
+        if (GameObject* start = pc->vCamStart.get()) start->SetActive(false);
+        b->SetEnabled(topDown_);
+    }
+    if (chase) {
+        chase->SetEnabled(!topDown_);
+        if (!topDown_) chase->Snap();
+    }
+}
+
+void ParkingCameraSwitch::Update() {
+    ParkingGameController* pc = controller.get();
+    if (!pc) return;
+    bool driving = pc->flightEnded() && !pc->completionStarted() && !pc->levelFailedFlag;
+    if (GameObject* b = cameraButton.get(); b && b->activeSelf() != pc->flightEnded()) b->SetActive(pc->flightEnded());
+    bool pauseOpen = pc->parking_UI.LevelPausePanel && pc->parking_UI.LevelPausePanel->activeSelf();
+    if (Input::GetKeyDown(Key::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start)) {
+        if (pauseOpen) pc->ResumeGame();
+        else if (driving && Time::timeScale() > 0) pc->PauseGame();
+        return;
+    }
+    if (pauseOpen || Time::timeScale() == 0) return;
+    if (Input::GetKeyDown(Key::C) || Input::GetGamepadButtonDown(GamepadButton::Y)) Toggle();
+}
+
+}  // namespace orin
