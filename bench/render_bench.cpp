@@ -155,3 +155,41 @@ static void BM_DrawLineLevelAutoplay(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_DrawLineLevelAutoplay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(240);
+
+// Parking level 29 (two full rows of parked cars, a car pulling out: the most cars in view of any
+// parking level) with the parking autopilot, from the end of the camera flight on: one iteration
+// is one frame of the drive into the bay. The bar is a p99 under 16.7 ms.
+static void BM_HeaviestParkingLevelAutopilot(benchmark::State& state) {
+    std::shared_ptr<ManualClock> clock;
+    auto host = OpenOffscreen(state, clock);
+    if (!host) return;
+    auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-parking-level";
+    std::filesystem::remove_all(dataDir);
+    Application::SetPersistentDataPath(dataDir);
+    auto& lo = LaunchOptions::Get();
+    lo.scene = "MyParkingMode";
+    lo.level = 29;
+    lo.car = 0;
+    lo.autoplay = true;
+    SceneManager::LoadScene(lo.scene);
+    Frames(*clock, 420);  // the start and the camera flight
+    Engine::Get().SetRecordFrames(true);
+    size_t first = Engine::Get().frameHistory().size();
+    for (auto _ : state) Frames(*clock, 1);
+    RenderBackend::Active()->CaptureFrame();
+    const auto& h = Engine::Get().frameHistory();
+    std::vector<double> ms;
+    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["p50_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+    state.counters["draw_calls"] = static_cast<double>(Engine::Get().currentFrame().drawCalls);
+    Engine::Get().SetRecordFrames(false);
+    lo = LaunchOptions{};
+    host->Close();
+    Engine::ResetAll();
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_HeaviestParkingLevelAutopilot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);

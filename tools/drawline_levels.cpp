@@ -11,6 +11,7 @@
 // Coordinates: world units, x right, y up. The car starts on a ledge whose top is y = 0, its
 // body centred at (0, 0.62); the side view shows x from about -5.7 to 13.4 and y from about -4.7
 // to 6 at the start, so every finish is in sight. Lines keep below y = 4 (the HUD's band).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,8 @@ namespace {
 constexpr float kSpacing = 0.2f;   // stored lines: a point every 0.2 units, like a steady hand
 constexpr float kFloor = -9.0f;    // ground shapes reach below the view
 constexpr float kTrialSeconds = 20.0f;
-constexpr float kFar = 26.0f;    // the far ledges run on past the finish, out of sight
+constexpr float kFar = 26.0f;
+constexpr float kFinishRightEdge = 12.9f;    // the far ledges run on past the finish, out of sight
 
 std::vector<Vec2> Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
@@ -122,6 +124,9 @@ struct Level {
     }
     // The finish zone standing on a surface at height `top`, centred at x.
     Level& FinishAt(float x, float top, float w = 2.4f, float h = 2.0f) {
+        // The whole zone in sight from the start, whatever the window's shape (the view is 19.2
+        // units across with the car 30 % from its left edge).
+        x = std::min(x, kFinishRightEdge - w / 2);
         d.finishCenter = {x, top + h / 2};
         d.finishSize = {w, h};
         return *this;
@@ -155,7 +160,7 @@ std::vector<Vec2> Column(float x0, float x1) { return Rect(x0, kFloor, x1, 9.0f)
 std::vector<Level> Levels() {
     std::vector<Level> v;
     // 1. A first gap, straight across.
-    v.push_back(Start().Title("First Road", "Draw a road across the gap")
+    v.push_back(Start().Title("First Road", "Drag a road across the gap (or arrows + Space)")
                     .Ledge(6.0f, kFar, 0).FinishAt(9.5f, 0)
                     .Solution(Polyline({{1.0f, -0.05f}, {6.6f, -0.05f}}))
                     .Failing(Polyline({{1.0f, -0.05f}, {3.2f, -0.05f}})));

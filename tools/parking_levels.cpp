@@ -301,7 +301,7 @@ std::vector<Entry> Designs() {
         {Slalom, "Barrier Weave"},
         {[](Lot& l, int n, float t) { ParkingRow(l, n, t, false); }, "Tight Slots"},
         {Garage, "Back Into the Garage"},
-        {GateEntry, "Night Gate"},
+        {GateEntry, "Gatehouse"},
         {[](Lot& l, int n, float t) { TwoRows(l, n, t, false); }, "Narrow Aisle"},
         {PullOut, "Make Way"},
         {CornerLane, "Hairpin Cones"},

@@ -49,7 +49,7 @@ void Open(int track, bool autoplay, const std::function<void()>& adjust, const s
     ApplyTrackSettings(track);
     if (adjust) adjust();
     LaunchOptions::Get().autoplay = autoplay;
-    Random::InitState(7);
+    Random::InitState(11);
     SceneManager::LoadScene("MyGamePlay");
     for (int i = 0; i < 600 && (!RaceManager::instance || RaceManager::instance == before); ++i) step();
     step();
@@ -127,7 +127,7 @@ int Pictures(const std::filesystem::path& out) {
     t.Run(0.5);
     t.Shoot("countdown");
     t.RunUntil([] { return RaceManager::instance && RaceManager::instance->raceStarted; }, 20);
-    t.Run(9);
+    t.Run(4);
     t.Shoot("racing_in_a_pack");
     // The wrong way: the player's own car turned round.
     Open(10, false, none, frame);
@@ -171,6 +171,12 @@ int Pictures(const std::filesystem::path& out) {
     t.RunUntil(Ended, 150);
     t.Run(1.5);
     t.Shoot("results");
+    // The race again, from the trackside cameras.
+    if (RaceManager* rm = RaceManager::instance) {
+        rm->AutoStartReplay();
+        t.Run(6);
+        t.Shoot("replay");
+    }
     LaunchOptions::Get().autoplay = false;
     return 0;
 }

@@ -57,25 +57,26 @@ std::string ModeTitle(GameMode m) {
 // level selection switches them on in batches. Returns the scroller; *panel is its content.
 GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Color color, GameObject** panel,
                       Text* message) {
-    ScrollRect* scroll = ui::CreateScrollGrid(canvas, name, {1140, 500}, {190, 150}, {22, 22}, 5);
+    // Three rows of five fit above a banner too (the lists ship up to twelve levels).
+    ScrollRect* scroll = ui::CreateScrollGrid(canvas, name, {1140, 500}, {190, 130}, {22, 18}, 5);
     PlaceColumn(scroll->gameObject(), 1140, 20, 130);
     GameObject* content = scroll->content->gameObject();
     for (int i = 1; i <= count; ++i) {
-        Button* b = ui::CreateButton(content, std::to_string(i), "", color, {190, 150});
+        Button* b = ui::CreateButton(content, std::to_string(i), "", color, {190, 130});
         if (Transform* t = b->gameObject()->transform().Find("Text")) t->gameObject()->name = "LevelNo";
         if (Text* no = b->GetComponentInChildren<Text>(true)) {
             no->fontSize = 64;
             no->resizeTextMaxSize = 64;
-            ui::Stretch(no->gameObject(), 8, 30, 8, 8);
+            ui::Stretch(no->gameObject(), 8, 26, 8, 6);
         }
         Text* best = ui::CreateText(b->gameObject(), "BestTime", "", 20, Color::White(), TextAnchor::MiddleCenter,
                                     FontStyle::Bold, {180, 30});
-        ui::Place(best->gameObject(), {0.5f, 0}, {0, 24}, {180, 30});
+        ui::Place(best->gameObject(), {0.5f, 0}, {0, 20}, {180, 30});
         Image* lock = ui::CreateImage(b->gameObject(), "Lock", Sprites::RoundedRect(20), Color::RGB255(10, 12, 30, 120));
         ui::Stretch(lock->gameObject());
         lock->raycastTarget = false;
-        Image* pad = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Color::RGB255(255, 255, 255, 230), {48, 48});
-        ui::Place(pad->gameObject(), {1, 0}, {-34, 34}, {48, 48});
+        Image* pad = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Color::RGB255(255, 255, 255, 230), {44, 44});
+        ui::Place(pad->gameObject(), {1, 0}, {-30, 30}, {44, 44});
         b->colors.disabledColor = Color::RGB255(120, 130, 160);
         pad->raycastTarget = false;
         // A tap on a locked level says what opens it.
@@ -189,7 +190,7 @@ void BuildLevelSelectionScene() {
     ui::Place(title->gameObject(), {0.5f, 1}, {0, -62}, {700, 70});
     Text* coins = BuildCoinCounter(canvas, "CoinCounter");
     // Under the title, over the grid's top edge: a short note, never on a button for long.
-    Text* message = BuildMessageLine(canvas, "MessageText", -112, 700, {0.5f, 1});
+    Text* message = BuildMessageLine(canvas, "MessageText", -112, 560, {0.5f, 1});
 
     GameObject *careerP = nullptr, *gtP = nullptr, *mountainP = nullptr, *multiP = nullptr, *parkingP = nullptr,
                *drawP = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -96,9 +97,11 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
     Button* back = BuildBackButton(root);
     Text* coins = BuildCoinCounter(root, "ModeCoins");
 
-    ScrollRect* scroll = ui::CreateScrollGrid(root, "Modes", {1180, 520}, {272, 168}, {18, 14}, 4);
-    PlaceColumn(scroll->gameObject(), 1180, 10, 112);
+    // Three rows of cards fit above a banner too (the strip takes the bottom 100 of 720).
+    ScrollRect* scroll = ui::CreateScrollGrid(root, "Modes", {1180, 520}, {272, 150}, {18, 10}, 4);
+    PlaceColumn(scroll->gameObject(), 1180, 4, 104);
     GameObject* content = scroll->content->gameObject();
+    if (auto* grid = content->GetComponent<GridLayoutGroup>()) grid->padding = {0, 0, 10, 12};
     // Over the title row, clear of the cards and their buttons.
     Text* info = BuildMessageLine(root, "InfoText", -62, 600, {0.5f, 1});
 
@@ -109,30 +112,33 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
     modes->InfoText = info;
     for (size_t i = 0; i < cards.size(); ++i) {
         const ModeCard& c = cards[i];
-        Button* b = ui::CreateButton(content, std::string(c.title), "", c.color, {272, 168});
+        Button* b = ui::CreateButton(content, std::string(c.title), "", c.color, {272, 150});
         if (Text* t = b->GetComponentInChildren<Text>(true)) {
             t->gameObject()->SetActive(true);
             t->text = c.title;
             t->fontSize = 30;
             t->resizeTextMaxSize = 30;
             t->alignment = TextAnchor::MiddleCenter;
-            ui::Place(t->gameObject(), {0.5f, 1}, {0, -32}, {252, 44});
+            ui::Place(t->gameObject(), {0.5f, 1}, {0, -30}, {252, 44});
         }
         Text* tag = ui::CreateText(b->gameObject(), "Tagline", c.tagline, 20, Color::RGB255(255, 255, 255, 235),
                                    TextAnchor::MiddleCenter, FontStyle::Normal, {250, 60});
-        ui::Place(tag->gameObject(), {0.5f, 0}, {0, 52}, {250, 60});
+        ui::Place(tag->gameObject(), {0.5f, 0}, {0, 46}, {250, 56});
         // Lock overlay below the title: how the mode opens, and the coin price as its own button.
         // Opaque, so a locked card reads as its rule alone (the tagline is under it).
         Image* lock = ui::CreateImage(b->gameObject(), "Lock", Sprites::RoundedRect(18), Color::RGB255(10, 12, 30));
-        ui::Stretch(lock->gameObject(), 4, 4, 4, 56);
+        ui::Stretch(lock->gameObject(), 4, 4, 4, 52);
         lock->raycastTarget = false;
         Image* padlock = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Palette::yellow, {30, 30});
-        ui::Place(padlock->gameObject(), {0, 1}, {22, -20}, {30, 30});
+        ui::Place(padlock->gameObject(), {0, 1}, {22, -18}, {28, 28});
         padlock->raycastTarget = false;
-        Text* desc = ui::CreateText(lock->gameObject(), "Description", "", 17, Color::White(), TextAnchor::MiddleCenter,
-                                    FontStyle::Bold, {214, 56});
-        ui::Place(desc->gameObject(), {0.5f, 1}, {14, -31}, {214, 56});
-        desc->lineSpacing = 0.92f;
+        Text* desc = ui::CreateText(lock->gameObject(), "Description", "", 16, Color::White(), TextAnchor::MiddleCenter,
+                                    FontStyle::Bold, {214, 50});
+        ui::Place(desc->gameObject(), {0.5f, 1}, {14, -27}, {214, 50});
+        desc->lineSpacing = 0.9f;
+        desc->resizeTextForBestFit = true;  // three lines of the longest rule shrink into the box
+        desc->resizeTextMaxSize = 16;
+        desc->resizeTextMinSize = 12;
         desc->raycastTarget = false;
 
         GameModeEntry entry;
@@ -146,8 +152,8 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
                                      [](auto& r) { return r.unlockType == ModeUnlockType::RewardedVideo; });
         const int index = static_cast<int>(i);
         if (coinRule) {
-            Button* buy = ui::CreateButton(lock->gameObject(), "UnlockButton", "UNLOCK", Palette::green, {100, 46});
-            ui::Place(buy->gameObject(), {0, 0}, {56, 27}, {100, 46});
+            Button* buy = ui::CreateButton(lock->gameObject(), "UnlockButton", "UNLOCK", Palette::green, {100, 38});
+            ui::Place(buy->gameObject(), {0, 0}, {56, 23}, {100, 38});
             int price = 0;
             for (auto& r : c.rules)
                 if (r.unlockType == ModeUnlockType::Coins) {
@@ -167,14 +173,14 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
         if (videoRule) {
             // Two lines ("WATCH 3 VIDEOS" / "TO UNLOCK") large enough to read on a phone.
             const float w = coinRule ? 148.0f : 240.0f;
-            Button* video = ui::CreateButton(lock->gameObject(), "WatchVideo", "", Palette::orange, {w, 46});
-            ui::Place(video->gameObject(), {1, 0}, {-(w * 0.5f + 6), 27}, {w, 46});
+            Button* video = ui::CreateButton(lock->gameObject(), "WatchVideo", "", Palette::orange, {w, 38});
+            ui::Place(video->gameObject(), {1, 0}, {-(w * 0.5f + 6), 23}, {w, 38});
             if (Text* t = video->GetComponentInChildren<Text>(true)) {
                 t->gameObject()->SetActive(true);
                 ui::Stretch(t->gameObject(), 4, 1, 4, 1);
-                t->fontSize = 18;
+                t->fontSize = 16;
                 t->resizeTextForBestFit = true;
-                t->resizeTextMaxSize = 18;
+                t->resizeTextMaxSize = 16;
                 t->resizeTextMinSize = 13;
                 t->lineSpacing = 0.88f;
             }

@@ -61,7 +61,8 @@ void CarController::PullUp() {
     inputEnabled = false;  // the keys no longer drive it either
     HoriTemp = 0;
     motorBack.motorSpeed = 0;
-    motorBack.maxMotorTorque = std::min(motorBack.maxMotorTorque, 6.0f);  // firm, not a nose-over
+    motorBack.maxMotorTorque = std::min(motorBack.maxMotorTorque, 14.0f);  // firm, not a nose-over
+    if (rb) rb->drag = std::max(rb->drag, 1.2f);
     decelerationSpeed = 0;
     if (motorWheel) motorWheel->motor = motorBack;
 }

@@ -12,6 +12,7 @@
 #include "drawline/lines_drawer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input_actions.h"
 #include "platform/engine/launch_options.h"
 #include "platform/physics2d/rigidbody_2d.h"
 #include "platform/sdk/ad_network.h"
@@ -116,9 +117,15 @@ void Drawline_GamePlay::Update() {
     if (async_ && UI.fillbar) UI.fillbar->SetFillAmount(std::clamp(async_->progress, 0.0f, 1.0f));
     if (UI.inkFill && linesDrawer) UI.inkFill->SetFillAmount(linesDrawer->InkLeft());
     if (loadingScene_) return;
-    if (Input::GetKeyDown(Key::Escape) && (phase_ == Phase::Waiting || phase_ == Phase::Driving)) {
+    bool playing = phase_ == Phase::Waiting || phase_ == Phase::Driving;
+    if ((Input::GetKeyDown(Key::Escape) || InputActions::Pressed(Action::Pause)) && playing) {
         if (isPaused) Resume();
         else Pause();
+        return;
+    }
+    // The reset key starts the level again, as the HUD's restart button does.
+    if (InputActions::Pressed(Action::Reset) && playing && !isPaused) {
+        Restart();
         return;
     }
     if (phase_ != Phase::Driving || isPaused) return;

@@ -52,9 +52,9 @@ void Line::SetLineWidth(float width) {
     circleColliderRadius = width / 2;
 }
 
-void Line::SetLineColor(Color start, Color end) {
+void Line::SetLineColor(const ColorGradient& color) {
     FetchComponents();
-    if (lineRenderer) lineRenderer->SetColors(start, end);
+    if (lineRenderer) lineRenderer->SetColors(color);
 }
 
 void Line::UsePhysics(bool on) {

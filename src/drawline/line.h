@@ -18,6 +18,7 @@ class AudioClip;
 class AudioSource;
 class EdgeCollider2D;
 class LineRenderer;
+struct ColorGradient;
 class Rigidbody2D;
 
 class Line : public Component {
@@ -42,7 +43,7 @@ public:
     // line; returns whether it was added.
     bool AddPoint(const Vec2& p);
     void SetLineWidth(float width);
-    void SetLineColor(Color start, Color end);
+    void SetLineColor(const ColorGradient& color);
     void SetPointsMinDistance(float d) { pointsMinDistance = d; }
     // Solid physics on: the body takes its solid type; off: kinematic (held where it is).
     void UsePhysics(bool on);

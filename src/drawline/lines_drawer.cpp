@@ -8,6 +8,7 @@
 #include "drawline/line.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input_actions.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
 #include "platform/render/camera.h"
@@ -91,7 +92,7 @@ void LinesDrawer::BeginDraw() {
         return;
     }
     line->UsePhysics(false);
-    line->SetLineColor(lineColorStart, lineColorEnd);
+    line->SetLineColor(lineColor);
     line->SetPointsMinDistance(linePointsMinDistance);
     line->SetLineWidth(lineWidth);
     currentLine = line;
@@ -105,11 +106,12 @@ bool LinesDrawer::UpdatePen() {
         return false;
     }
     float dx = 0, dy = 0;
-    if (Input::GetKey(Key::Left) || Input::GetKey(Key::A)) dx -= 1;
-    if (Input::GetKey(Key::Right) || Input::GetKey(Key::D)) dx += 1;
-    if (Input::GetKey(Key::Up) || Input::GetKey(Key::W)) dy += 1;
-    if (Input::GetKey(Key::Down) || Input::GetKey(Key::S)) dy -= 1;
-    bool space = Input::GetKey(Key::Space);
+    if (Input::GetKey(Key::Left) || Input::GetKey(Key::A) || Input::GetGamepadButton(GamepadButton::DPadLeft)) dx -= 1;
+    if (Input::GetKey(Key::Right) || Input::GetKey(Key::D) || Input::GetGamepadButton(GamepadButton::DPadRight)) dx += 1;
+    if (Input::GetKey(Key::Up) || Input::GetKey(Key::W) || Input::GetGamepadButton(GamepadButton::DPadUp)) dy += 1;
+    if (Input::GetKey(Key::Down) || Input::GetKey(Key::S) || Input::GetGamepadButton(GamepadButton::DPadDown)) dy -= 1;
+    // Held: Space, or whatever the "draw" action is bound to (the pad's A unless remapped).
+    bool space = Input::GetKey(Key::Space) || InputActions::Held(Action::Draw);
     if (!penActive_) {
         if (dx == 0 && dy == 0 && !space) return false;
         penActive_ = true;
@@ -174,7 +176,7 @@ void LinesDrawer::DropCurrentLine() {
     // It stays as drawn so far, faded, and takes no part in the world.
     if (line->rigidBody) line->rigidBody->simulated = false;
     if (line->lineRenderer) {
-        Color a = lineColorStart, b = lineColorEnd;
+        Color a = lineColor.start, b = lineColor.end;
         a.a = b.a = 1;
         line->lineRenderer->SetColors(Color::Lerp(a, Color::White(), 0.6f), Color::Lerp(b, Color::White(), 0.6f));
     }

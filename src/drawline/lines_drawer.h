@@ -4,14 +4,15 @@
 // line ends when the pointer lifts or the ink runs out (maxPoints). A line of two points or more
 // becomes solid and the car starts; a tap leaves one point, which is thrown away.
 //
-// Without a pointer the keyboard draws: the arrow keys (or WASD) move a pen over the world and
-// Space held down draws with it, as a finger pressed on the screen would.
+// Without a pointer the keyboard or a pad draws: the arrow keys (WASD, the d-pad) move a pen over
+// the world and Space (the pad's A) held down draws with it, as a finger pressed on the screen would.
 #include <string>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/render/line_renderer.h"
 
 namespace orin {
 
@@ -31,8 +32,7 @@ public:
     std::string lineTemplate = "DrawLine.Line";  // template whose object carries a Line
     LayerMask cantDrawOverLayer;
     int cantDrawOverLayerIndex = -1;
-    Color lineColorStart = Color::RGB255(40, 44, 64);
-    Color lineColorEnd = Color::RGB255(72, 60, 110);
+    ColorGradient lineColor{Color::RGB255(40, 44, 64), Color::RGB255(72, 60, 110)};
     float linePointsMinDistance = 0.15f;
     float lineWidth = 0.22f;
     int maxPoints = 501;  // the ink: a stroke ends by itself at this many points

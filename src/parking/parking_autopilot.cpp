@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "parking/gear_selector.h"
 #include "parking/parking_game_controller.h"
@@ -57,13 +58,24 @@ ParkingPath ParkingAutopilot::PlanFrom(const ParkingLevel& level, const ParkingC
     ParkingPlanner planner = MakePlanner(level, shape);
     Vec3 goal = BayParkedPosition(level.bay, shape.length);
     ParkingPose g{goal.x, goal.z, BayParkedHeading(level.bay)};
-    ParkingPath p = planner.Plan(from, g, level.bay.reverse ? -1 : 1, std::min(4.0f, shape.length));
-    if (!p.found) {
-        // Tight spots: ask for less room beside the car before giving up.
-        planner.sideMargin = 0.12f;
-        planner.endMargin = 0.08f;
-        planner.maxExpansions = 500000;
-        p = planner.Plan(from, g, level.bay.reverse ? -1 : 1, 2.0f);
+    const int dir = level.bay.reverse ? -1 : 1;
+    // The room asked for beside and ahead of the car, most first: a big car sways more about its
+    // way, so it asks for more where there is room; tight spots take what there is.
+    struct Room {
+        float side, end, straightIn;
+        int expansions;
+    };
+    std::vector<Room> rooms;
+    if (shape.width > 2.2f) rooms.push_back({0.4f, 0.25f, std::min(4.0f, shape.length), 250000});
+    rooms.push_back({0.25f, 0.15f, std::min(4.0f, shape.length), 250000});
+    rooms.push_back({0.12f, 0.08f, 2.0f, 500000});
+    ParkingPath p;
+    for (const Room& r : rooms) {
+        planner.sideMargin = r.side;
+        planner.endMargin = r.end;
+        planner.maxExpansions = r.expansions;
+        p = planner.Plan(from, g, dir, r.straightIn);
+        if (p.found) break;
     }
     return p;
 }

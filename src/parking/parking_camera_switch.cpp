@@ -34,6 +34,36 @@ void ParkingCameraSwitch::Update() {
     bool driving = pc->flightEnded() && !pc->completionStarted() && !pc->levelFailedFlag;
     if (GameObject* b = cameraButton.get(); b && b->activeSelf() != pc->flightEnded()) b->SetActive(pc->flightEnded());
     bool pauseOpen = pc->parking_UI.LevelPausePanel && pc->parking_UI.LevelPausePanel->activeSelf();
+    auto shown = [](const Ref<GameObject>& g) { return g && g->activeInHierarchy(); };
+    const bool enter = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) ||
+                       Input::GetGamepadButtonDown(GamepadButton::A);
+    const bool back = Input::GetKeyDown(Key::Escape) || Input::GetGamepadButtonDown(GamepadButton::B);
+    // Keys for the panels: Enter goes on, R tries again, Escape goes home (or skips the offer).
+    if (shown(pc->rewardedInterSuccessPopUp)) {
+        if (enter) pc->CloseSuccessPanel();
+        return;
+    }
+    if (shown(pc->CountdownForRewardedInterAd)) {
+        if (back) pc->SkipCountdownTimer();
+        return;
+    }
+    if (shown(pc->parking_UI.LevelCompletePanel) || shown(pc->parking_UI.LevelFailPanel)) {
+        bool complete = shown(pc->parking_UI.LevelCompletePanel);
+        bool hasNext = complete && shown(pc->parking_UI.completeNextBtn);
+        if (enter) {
+            if (hasNext) pc->NextLevel();
+            else pc->RetryLevel();
+        } else if (Input::GetKeyDown(Key::R)) {
+            pc->RetryLevel();
+        } else if (back) {
+            pc->MainMenu();
+        }
+        return;
+    }
+    if (pauseOpen && enter) {
+        pc->ResumeGame();
+        return;
+    }
     if (Input::GetKeyDown(Key::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start)) {
         if (pauseOpen) pc->ResumeGame();
         else if (driving && Time::timeScale() > 0) pc->PauseGame();

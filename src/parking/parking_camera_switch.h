@@ -2,7 +2,9 @@
 // The player's camera in a parking level, switched with the CAM button or C (the gamepad's Y):
 // the chase camera behind the car, or a view from high above that keeps the car and what is
 // around it in sight. The high view is a virtual camera shown by the brain; the chase view is
-// the driving camera. Escape (or the gamepad's Start) opens and closes the pause panel.
+// the driving camera. Escape (or the gamepad's Start) opens and closes the pause panel. On the
+// panels Enter (A) goes on (next level, retry after a failure, resume, collect), R retries and
+// Escape (B) goes home or skips the reward offer.
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 

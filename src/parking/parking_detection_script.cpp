@@ -67,7 +67,8 @@ void ParkingDetectionScript::OnTriggerEnter(Collider& other) {
 void ParkingDetectionScript::OnTriggerStay(Collider& other) {
     if (!enabled() || !InParkingMode() || !other.CompareTag("Parking")) return;
     ParkingGameController* pc = ParkingGameController::instance;
-    if (!pc || pc->totalhits < 0) return;
+    // A failed level stays failed: its car may not park afterwards (and be paid twice).
+    if (!pc || pc->totalhits < 0 || pc->levelFailedFlag) return;
     Image* bar = fillBar.get();
     float fill = bar ? bar->fillAmount : fill_;
     fill += kFillPerStep;

@@ -394,6 +394,7 @@ void ParkingGameController::ResumeGame() {
 }
 
 void ParkingGameController::RetryLevel() {
+    if (sceneLoading_) return;  // a second press while leaving changes nothing (NEXT would skip a level)
     SetActive(parking_UI.LoadingPanel, true);
     Event("parking_mode_to_replay_level", "completed");
     Orin_AdsManager::ShowInterstitial(AD_Placeholders::ReplayBtn, "Retry Btn Gameplay: " + std::to_string(currentLevel + 1),
@@ -402,6 +403,7 @@ void ParkingGameController::RetryLevel() {
 }
 
 void ParkingGameController::NextLevel() {
+    if (sceneLoading_) return;  // a second press while leaving changes nothing (NEXT would skip a level)
     SetActive(parking_UI.LoadingPanel, true);
     Event("parking_mode_to_next_level", "completed");
     auto& gm = GameManager::Instance();
@@ -411,6 +413,7 @@ void ParkingGameController::NextLevel() {
 }
 
 void ParkingGameController::MainMenu() {
+    if (sceneLoading_) return;  // a second press while leaving changes nothing (NEXT would skip a level)
     VehicleKit::settings().useSkidmarks = true;
     VehicleKit::settings().autoReverse = true;
     Orin_AdsManager::ShowInterstitial(AD_Placeholders::HomeBtn, "Main Menu Btn", nullptr, true);

@@ -651,7 +651,11 @@ void RaceManager::SwitchRaceState(RaceState state) {
 }
 
 void RaceManager::PauseRace() {
-    if (raceCompleted || _raceState == RaceState::StartingGrid) return;
+    // Nothing to pause once the race is over for the player (finished, knocked out, results,
+    // replay) or before it has begun.
+    if (raceCompleted || _raceState == RaceState::StartingGrid || _raceState == RaceState::KnockedOut ||
+        _raceState == RaceState::Complete || _raceState == RaceState::Replay)
+        return;
     if (_raceState == RaceState::Paused) {
         _raceState = RaceState::Racing;
         if (raceUi) {

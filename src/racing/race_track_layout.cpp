@@ -1,5 +1,6 @@
 #include "racing/race_track_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -15,8 +16,9 @@ using Json = nlohmann::ordered_json;
 
 bool ReadVec(const Json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
+    // Within a few hundred kilometres of the origin: the game's world, not any number at all.
     for (size_t i = 0; i < 3; ++i)
-        if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) return false;
+        if (!v[i].is_number() || !std::isfinite(v[i].get<double>()) || std::fabs(v[i].get<double>()) > 1e6) return false;
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     return true;
 }
@@ -27,7 +29,7 @@ bool ReadPose(const Json& v, TrackPose& out) {
     auto h = v.find("heading");
     if (p == v.end() || !ReadVec(*p, out.position)) return false;
     if (h != v.end()) {
-        if (!h->is_number()) return false;
+        if (!h->is_number() || !(std::fabs(h->get<double>()) <= 3600)) return false;
         out.heading = h->get<float>();
     }
     return true;
@@ -87,7 +89,7 @@ std::optional<RaceTrackLayout> RaceTrackLayout::Parse(std::string_view text, std
         t.centre.push_back(p);
     }
     if (auto it = j.find("advisedSpeed"); it != j.end() && it->is_array()) {
-        for (auto& v : *it) t.advisedSpeed.push_back(v.is_number() ? std::max(0.0f, v.get<float>()) : 0.0f);
+        for (auto& v : *it) t.advisedSpeed.push_back(v.is_number() ? std::clamp(v.get<float>(), 0.0f, 1000.0f) : 0.0f);
         t.advisedSpeed.resize(t.centre.size(), 0.0f);
     }
     auto grid = j.find("grid");
@@ -122,7 +124,7 @@ std::optional<RaceTrackLayout> RaceTrackLayout::Parse(std::string_view text, std
             auto pos = v.find("position");
             if (piece == v.end() || !piece->is_string() || pos == v.end() || !ReadVec(*pos, s.position)) continue;
             s.piece = piece->get<std::string>();
-            if (auto h = v.find("heading"); h != v.end() && h->is_number()) s.heading = h->get<float>();
+            if (auto h = v.find("heading"); h != v.end() && h->is_number() && std::fabs(h->get<double>()) <= 3600) s.heading = h->get<float>();
             if (auto k = v.find("scale"); k != v.end() && k->is_number()) s.scale = std::clamp(k->get<float>(), 0.1f, 10.0f);
             t.scenery.push_back(s);
         }

@@ -541,6 +541,12 @@ void RaceUI::TournmentReload() {
     }(self));
 }
 
+Routine RaceUI::WaitOnly(float seconds) { co_await Wait::Seconds(seconds); }
+
+void RaceUI::ShowTournamentRaceCompletePanel(float delayInSec) { StartCoroutine(WaitOnly(delayInSec)); }
+void RaceUI::ShowTournamentCompletePanel(float delayInSec) { StartCoroutine(WaitOnly(delayInSec)); }
+void RaceUI::ShowTournamentTreeChart(float delayInSec) { StartCoroutine(WaitOnly(delayInSec)); }
+
 Routine RaceUI::ScreenFadeOut(float speed) {
     if (!screenFade) co_return;
     if (screenFade->color.a > 0) co_return;

@@ -111,6 +111,11 @@ public:
     void TournmentReload();
     Routine ScreenFadeOut(float speed);
     void DisableButton(GameObject* obj);
+    // Tournament screens are not part of this game: each waits its delay and shows nothing.
+    void ShowTournamentRaceCompletePanel(float delayInSec);
+    void ShowTournamentCompletePanel(float delayInSec);
+    void ShowTournamentTreeChart(float delayInSec);
+    void ShowEndlessCompleteStats() {}
     std::string GetPrevLapTime() const;
     std::string GetBestLapTime() const;
     static std::string Ordinal(int place);  // "st", "nd", "rd", "th" for 1..4; "" beyond
@@ -133,6 +138,7 @@ private:
     Routine RaceInfoRoutine(std::string info, float time, Color c);
     Routine DriftInfoRoutine(std::string info, Color c);
     Routine LoadRoutine(std::string scene);
+    static Routine WaitOnly(float seconds);
     void UpdateInRaceTexts();
     bool infoShowing_ = false;
 };

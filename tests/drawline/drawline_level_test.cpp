@@ -1,9 +1,15 @@
 // Draw-line level files: what the reader refuses, and that a level survives writing and reading.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "drawline/drawline_level.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 
 using namespace orin;
 
@@ -56,6 +62,35 @@ TEST(DrawLineLevelFile, ALevelReadsBackAsWritten) {
     EXPECT_EQ(again->solution.size(), 2u);
     EXPECT_FLOAT_EQ(again->finishCenter.x, 9.0f);
     EXPECT_FLOAT_EQ(again->car.y, 0.6f);
+}
+
+}  // namespace
+
+namespace {
+
+// A broken file among the shipped levels ends the list there (logged); the levels before it
+// still load and the game goes on.
+TEST(DrawLineLevelFile, ABrokenFileEndsTheListWithoutStoppingTheGame) {
+    auto root = std::filesystem::temp_directory_path() / ("orin-drawline-levels-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "levels" / "drawline");
+    auto write = [&](int n, const std::string& text) {
+        std::ofstream(root / DrawLineLevelData::FileName(n)) << text;
+    };
+    write(1, kGood);
+    write(2, "{\"car\": [0, 0], \"finish\": ");  // cut off mid-write
+    write(3, kGood);
+    auto previous = Resources::dataRoot();
+    Resources::SetDataRoot(root);
+    Log::StartCapture();
+    auto levels = DrawLineLevelData::LoadShipped();
+    auto lines = Log::StopCapture();
+    Resources::SetDataRoot(previous);
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].number, 1);
+    bool logged = false;
+    for (auto& l : lines) logged = logged || l.text.find("Draw-line level 2 is unreadable") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace

@@ -46,4 +46,22 @@ TEST_P(ShippedDrawLineLevel, StoredFailingLineDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedDrawLineLevel, ::testing::Range(1, kShippedLevels + 1));
 
+// The player must see where to go before drawing: the view is 19.2 units across with the car 30 %
+// from the left and at half height; on the widest phones it is 8.6 units tall, and the banner
+// strip and the HUD take a band off its bottom and top.
+TEST(ShippedDrawLineLevels, EveryFinishIsInSightFromTheStart) {
+    auto levels = DrawLineLevelData::LoadShipped();
+    ASSERT_EQ(static_cast<int>(levels.size()), kShippedLevels);
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l.title);
+        float left = l.car.x - 0.3f * 19.2f, right = l.car.x + 0.7f * 19.2f;
+        EXPECT_GT(l.finishCenter.x - l.finishSize.x / 2, left);
+        EXPECT_LT(l.finishCenter.x + l.finishSize.x / 2, right - 0.4f);
+        float bottom = l.finishCenter.y - l.finishSize.y / 2;  // where the flag stands
+        EXPECT_GT(bottom, l.car.y - 4.3f + 0.9f);
+        EXPECT_LT(bottom, l.car.y + 4.3f - 1.0f);
+        EXPECT_LT(l.killY, bottom - 2.0f);
+    }
+}
+
 }  // namespace

@@ -297,27 +297,65 @@ TEST_F(DrawLineTest, TheLevelGridOpensALevelAndHomeLeadsBackToTheMenu) {
 
 namespace {
 
-// Keyboard only: the arrows move the pen, Space held down draws.
-TEST_F(DrawLineTest, TheKeyboardPenDrawsARoadWithSpaceHeld) {
-    ASSERT_TRUE(Open(1));
-    Input::FeedKey(Key::Right, true);
-    Frames(1);
-    ASSERT_TRUE(game->linesDrawer->penActive());
-    EXPECT_TRUE(game->linesDrawer->penCursor->activeSelf());
-    Input::FeedKey(Key::Space, true);
-    float carX = Car()->transform().position().x;
-    Seconds(1.2);  // 5 units a second to the right
-    EXPECT_TRUE(game->linesDrawer->currentLine);
-    EXPECT_NEAR(Car()->transform().position().x, carX, 0.05f);  // the arrows moved the pen, not the car
-    Input::FeedKey(Key::Space, false);
-    Input::FeedKey(Key::Right, false);
-    Frames(2);
-    auto lines = Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_GT(lines[0]->points.back().x - lines[0]->points.front().x, 5.0f);
-    EXPECT_TRUE(Car()->forceInput);
-    EXPECT_FALSE(game->linesDrawer->penCursor->activeSelf());
-    ASSERT_TRUE(StepUntil([&] { return game->phase() == Drawline_GamePlay::Phase::Finished; }, 60 * 8));
+// Keyboard or pad only: the arrows (d-pad) move the pen, Space (A) held down draws.
+TEST_F(DrawLineTest, TheKeyboardOrPadPenDrawsARoadWhileItsButtonIsHeld) {
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "keyboard");
+        auto right = [pad](bool down) {
+            if (pad) Input::FeedGamepadButton(GamepadButton::DPadRight, down);
+            else Input::FeedKey(Key::Right, down);
+        };
+        auto draw = [pad](bool down) {
+            if (pad) Input::FeedGamepadButton(GamepadButton::A, down);
+            else Input::FeedKey(Key::Space, down);
+        };
+        ASSERT_TRUE(Open(1));
+        right(true);
+        Frames(1);
+        ASSERT_TRUE(game->linesDrawer->penActive());
+        EXPECT_TRUE(game->linesDrawer->penCursor->activeSelf());
+        draw(true);
+        float carX = Car()->transform().position().x;
+        Seconds(1.2);  // 5 units a second to the right
+        EXPECT_TRUE(game->linesDrawer->currentLine);
+        EXPECT_NEAR(Car()->transform().position().x, carX, 0.05f);  // the arrows moved the pen, not the car
+        draw(false);
+        right(false);
+        Frames(2);
+        auto lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_GT(lines[0]->points.back().x - lines[0]->points.front().x, 5.0f);
+        EXPECT_TRUE(Car()->forceInput);
+        EXPECT_FALSE(game->linesDrawer->penCursor->activeSelf());
+        ASSERT_TRUE(StepUntil([&] { return game->phase() == Drawline_GamePlay::Phase::Finished; }, 60 * 8));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pause and reset actions (P and R unless remapped) pause the level and start it again.
+TEST_F(DrawLineTest, ThePauseAndResetKeysPauseAndRestartTheLevel) {
+    ASSERT_TRUE(Open(2));
+    auto tap = [this](Key k) {
+        Input::FeedKey(k, true);
+        Frames(1);
+        Input::FeedKey(k, false);
+        Frames(1);
+    };
+    tap(Key::P);
+    EXPECT_TRUE(game->isPaused);
+    EXPECT_TRUE(game->UI.pausePanel->activeSelf());
+    tap(Key::P);
+    EXPECT_FALSE(game->isPaused);
+    EXPECT_FALSE(game->UI.pausePanel->activeSelf());
+    Ref<Drawline_GamePlay> old(game);
+    tap(Key::R);
+    ASSERT_TRUE(StepUntil([&] { return !old && Drawline_GamePlay::instance; }, 120));
+    game = Drawline_GamePlay::instance;
+    ASSERT_TRUE(StepUntil([&] { return game->phase() == Drawline_GamePlay::Phase::Waiting; }, 60));
+    EXPECT_EQ(game->UI.levelText->text, "Level 2");
 }
 
 }  // namespace

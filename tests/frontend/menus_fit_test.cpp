@@ -11,6 +11,7 @@
 #include "frontend_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "services/ad_safe_area.h"
 
 using namespace orin;
 using orin::testing::FrontendTest;
@@ -133,6 +134,52 @@ TEST_F(MenusFitTest, GarageModeCardsAndTheLevelGridTakeTheirLongestTexts) {
     note->text = "Win level 11 to open level 12";
     ExpectFits("Canvas/Screen/MessageText");
     ExpectOffTheButtons("Canvas/Screen/MessageText", "Canvas/Screen");
+}
+
+}  // namespace
+
+namespace {
+
+// With a banner on screen (the strip reserved) the whole level grid still shows: every level
+// button lies inside the grid's view, and nothing hints at more below.
+TEST_F(MenusFitTest, ALevelGridShowsEveryLevelAboveABanner) {
+    AdSafeArea::Sim = SimDevice::AdSpace_Bottom;
+    GameManager::Instance().currentGameMode = GameMode::CAREER;
+    Open("LevelSelection");
+    Seconds(2.5);
+    GameObject* view = ui::FindByPath("Canvas/Screen/CareerLevels/Viewport");
+    GameObject* content = ui::FindByPath("Canvas/Screen/CareerLevels/Viewport/Content");
+    ASSERT_TRUE(view && content);
+    ASSERT_GE(content->transform().childCount(), 12);
+    for (int i = 0; i < content->transform().childCount(); ++i) {
+        GameObject* b = content->transform().GetChild(i)->gameObject();
+        EXPECT_TRUE(LiesInside(b, view)) << b->name;
+    }
+    EXPECT_FALSE(ui::FindByPath("Canvas/Screen/CareerLevels/MoreBelow")->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// With a banner on screen the mode grid still shows every card whole.
+TEST_F(MenusFitTest, TheModeGridShowsEveryCardAboveABanner) {
+    AdSafeArea::Sim = SimDevice::AdSpace_Bottom;
+    Open("PlayerSelection");
+    Seconds(1.5);
+    GameObject* panel = ui::FindByPath("Canvas/ModeSelection");
+    ASSERT_TRUE(panel);
+    panel->SetActive(true);
+    Frames(2);
+    GameObject* view = ui::FindByPath("Canvas/ModeSelection/Panel/Modes/Viewport");
+    GameObject* content = ui::FindByPath("Canvas/ModeSelection/Panel/Modes/Viewport/Content");
+    ASSERT_TRUE(view && content);
+    ASSERT_GE(content->transform().childCount(), 11);
+    for (int i = 0; i < content->transform().childCount(); ++i) {
+        GameObject* card = content->transform().GetChild(i)->gameObject();
+        EXPECT_TRUE(LiesInside(card, view)) << card->name;
+    }
+    ExpectFits("Canvas/ModeSelection");
 }
 
 }  // namespace

@@ -1,34 +1,67 @@
-// The parking autopilot parks every shipped level with the first car of the garage, inside the
-// hit budget; the planner finds ways that need reversing and keeps clear of obstacles; and the
+// The parking autopilot parks every shipped level inside the hit budget, the garage's cars taking
+// turns along the list (every car with every level with ORIN_EVERY_CAR=1); the planner finds ways that need reversing and keeps clear of obstacles; and the
 // level files read back as they were written and refuse what is broken.
 #include <gtest/gtest.h>
 
 #include "parking/parking_autopilot.h"
 #include "parking/parking_planner.h"
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "parking_fixture.h"
+#include "stunt/vehicle_list.h"
 
 using namespace orin;
 using orin::testing::ParkingTest;
 
 namespace {
 
-class ParkingAutopilotLevels : public ParkingTest, public ::testing::WithParamInterface<int> {};
+struct ParkingCase {
+    int level;
+    int car;
+};
+
+bool EveryCar() {
+    const char* v = std::getenv("ORIN_EVERY_CAR");
+    return v && std::string(v) == "1";
+}
+
+// Each level once, the cars taking turns along the list; with ORIN_EVERY_CAR=1
+// (scripts/prove-levels.sh) every level with every car.
+std::vector<ParkingCase> ShippedParkingLevels() {
+    std::vector<ParkingCase> out;
+    const int cars = std::max(1, VehicleList::Count());
+    for (int n = 1; n <= ParkingLevel::ShippedCount(); ++n) {
+        if (EveryCar())
+            for (int car = 0; car < cars; ++car) out.push_back({n, car});
+        else
+            out.push_back({n, (n - 1) % cars});
+    }
+    return out;
+}
+
+class ParkingAutopilotLevels : public ParkingTest, public ::testing::WithParamInterface<ParkingCase> {};
 
 TEST_P(ParkingAutopilotLevels, ParksWithinTheHitBudget) {
-    const int level = GetParam();
+    const ParkingCase& c = GetParam();
     LaunchOptions::Get().autoplay = true;
-    ASSERT_TRUE(Open(level));
+    ASSERT_TRUE(Open(c.level, c.car));
     ParkingDetectionScript* det = Detector();
     ASSERT_NE(det, nullptr);
     ASSERT_NE(controller->player->GetComponent<ParkingAutopilot>(), nullptr);
     bool parked = StepUntil([&] { return det->isParked || controller->levelFailedFlag; }, 60 * 100);
-    EXPECT_TRUE(parked && det->isParked) << "level " << level << " not parked; hits left " << controller->totalhits;
+    EXPECT_TRUE(parked && det->isParked) << "level " << c.level << " with car " << c.car << " not parked; hits left "
+                                         << controller->totalhits;
     EXPECT_FALSE(controller->levelFailedFlag);
     EXPECT_GE(controller->totalhits, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ParkingAutopilotLevels, ::testing::Range(1, ParkingLevel::ShippedCount() + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shipped, ParkingAutopilotLevels, ::testing::ValuesIn(ShippedParkingLevels()),
+                         [](const ::testing::TestParamInfo<ParkingCase>& info) {
+                             return "Level" + std::to_string(info.param.level) + "_car" + std::to_string(info.param.car);
+                         });
 
 TEST(ParkingLevels, ThirtyShipWithTheirBaysAndReadBackAsWritten) {
     ASSERT_EQ(ParkingLevel::ShippedCount(), 30);

@@ -9,6 +9,9 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/slider.h"
+
+#include <filesystem>
+#include <fstream>
 #include "platform/vehicle/car_camera.h"
 
 using namespace orin;
@@ -125,6 +128,23 @@ TEST_F(ParkingLevelTest, ThreeHitsAreAllowedAndTheFourthFails) {
     EXPECT_EQ(SaveFile()["Coins"], 500);
     Orin_SaveLoad::SaveProgress();
     EXPECT_EQ(SaveFile()["Coins"], 500 + lose);
+
+    // Nor does the bay: a failed level's car never parks.
+    GameObject* s = Sensor();
+    controller->player->transform().SetPositionAndRotation(s->transform().position() - s->transform().forward() * 1.9f,
+                                                           s->transform().rotation());
+    Seconds(5.0);
+    EXPECT_FALSE(Detector()->isParked);
+    EXPECT_FALSE(controller->completionStarted());
+    EXPECT_EQ(SaveData::Instance().Coins, 500 + lose);
+
+    // Keyboard players retry from the failure panel with Enter.
+    Input::FeedKey(Key::Enter, true);
+    Frames(1);
+    Input::FeedKey(Key::Enter, false);
+    Frames(1);
+    EXPECT_TRUE(HasEvent("parking_mode_to_replay_level", "completed"));
+    EXPECT_TRUE(controller->parking_UI.LoadingPanel->activeSelf());
 }
 
 TEST_F(ParkingLevelTest, OneCollisionCountsOnce) {
@@ -291,11 +311,43 @@ TEST_F(ParkingLevelTest, NextLevelOpensTheFollowingLevel) {
     ASSERT_TRUE(Open(5));
     ASSERT_TRUE(WaitForHandOver());
     controller->NextLevel();
+    controller->NextLevel();  // a second press while the next level loads
     EXPECT_TRUE(controller->parking_UI.LoadingPanel->activeSelf());
     EXPECT_TRUE(HasEvent("parking_mode_to_next_level", "completed"));
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 6);
     ASSERT_TRUE(StepUntil([] { return GameObject::Find("Level6") != nullptr; }, 60 * 8));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "MyParkingMode");
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged level file on the device: the level still opens, with a readable level's lot in its
+// place, never as an empty lot with the car standing in the bay.
+TEST_F(ParkingLevelTest, ABrokenLevelFileIsNeverPlayedAsAnEmptyLot) {
+    const std::filesystem::path shipped = Resources::dataRoot();
+    const std::filesystem::path copy = dataDir / "data-copy";
+    std::filesystem::copy(shipped, copy, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream out(copy / ParkingLevel::ResourceName(2), std::ios::trunc);
+        out << "{ \"level\": 2, \"spawn\": ";  // cut off mid-write
+    }
+    Resources::SetDataRoot(copy);
+    Log::StartCapture();
+    ParkingGameController* c = Open(2);
+    Resources::SetDataRoot(shipped);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(Log::CapturedContains("Parking level 2 cannot be read"));
+    ASSERT_NE(GameObject::Find("Level2"), nullptr);
+    GameObject* sensor = Sensor();
+    ASSERT_NE(sensor, nullptr);
+    // The car starts well away from the bay and is not parked by standing still.
+    EXPECT_GT(Vec3::Distance(controller->player->transform().position(), sensor->transform().position()), 8.0f);
+    ASSERT_TRUE(WaitForHandOver());
+    Seconds(2.0);
+    EXPECT_FALSE(Detector()->isParked);
+    EXPECT_EQ(controller->parking_Level_Props.size(), 30u);
 }
 
 }  // namespace

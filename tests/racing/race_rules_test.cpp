@@ -294,6 +294,14 @@ TEST_F(RaceTest, PausingFreezesTheRaceAndIsRefusedOnTheGridAndAfterTheFinish) {
     rm()->raceCompleted = true;
     rm()->PauseRace();
     EXPECT_EQ(rm()->_raceState, State::Racing);
+    // Knocked out: the knock-out panel stays, pausing is refused.
+    rm()->raceCompleted = false;
+    rm()->KnockoutRacer(*PlayerStats());
+    EXPECT_EQ(rm()->_raceState, State::KnockedOut);
+    rm()->PauseRace();
+    EXPECT_EQ(rm()->_raceState, State::KnockedOut);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(RaceUI::instance->failRacePanel->activeSelf());
 }
 
 TEST_F(SceneTest, LevelTimerShowsMinutesAndSecondsAndItsBonusFollowsTheTimeLeft) {
@@ -333,6 +341,92 @@ TEST_F(SceneTest, LevelTimerShowsMinutesAndSecondsAndItsBonusFollowsTheTimeLeft)
     EXPECT_EQ(SaveData::Instance().Coins, 100);
     c->DoubleYourReward();
     EXPECT_EQ(SaveData::Instance().Coins, 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceTest, TheKeyboardStartsTheRaceAndLeavesAFinishedOne) {
+    OpenTrack(0, 0, false);
+    ASSERT_EQ(rm()->_raceState, State::StartingGrid);
+    Input::FeedKey(Key::Enter, true);
+    Frames(1);
+    Input::FeedKey(Key::Enter, false);
+    ASSERT_TRUE(RunUntil([&] { return RaceUI::instance->racingUI.countdown->text == "3"; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return rm()->raceStarted; }, 15));
+    rm()->KnockoutRacer(*PlayerStats());
+    Frames(30);
+    ASSERT_TRUE(RaceUI::instance->failRacePanel->activeInHierarchy());
+    Input::FeedKey(Key::Escape, true);
+    Frames(1);
+    Input::FeedKey(Key::Escape, false);
+    EXPECT_EQ(GameManager::Instance().menuState, "Main");
+    ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }, 10));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, RaceMessagesWaitTheirTurnAndTheMostRecentComesNext) {
+    GameObject* go = GameObject::Create("RaceUI");
+    go->SetActive(false);
+    auto* ui = go->AddComponent<RaceUI>();
+    ui->racingUI.raceInfo = GameObject::Create("RaceInfo", go)->AddComponent<Text>();
+    go->SetActive(true);
+    Step(2);
+    ui->ShowRaceInfo("Final Lap!", 1.0f, Color::White());
+    ui->ShowRaceInfo("Axel eliminated.", 2.0f, Color::White());
+    ui->ShowRaceInfo("New best time!", 2.0f, Color::White());
+    Step(1);
+    EXPECT_EQ(ui->racingUI.raceInfo->text, "Final Lap!");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60 * 12; ++i) {
+        Step(1);
+        const std::string& t = ui->racingUI.raceInfo->text;
+        if (!t.empty() && (seen.empty() || seen.back() != t)) seen.push_back(t);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Final Lap!", "New best time!", "Axel eliminated."}));
+    EXPECT_EQ(ui->racingUI.raceInfo->text, "");
+    // Ordinal suffixes for the first four places; none beyond.
+    EXPECT_EQ(RaceUI::Ordinal(1), "st");
+    EXPECT_EQ(RaceUI::Ordinal(2), "nd");
+    EXPECT_EQ(RaceUI::Ordinal(3), "rd");
+    EXPECT_EQ(RaceUI::Ordinal(4), "th");
+    EXPECT_EQ(RaceUI::Ordinal(5), "");
+    EXPECT_EQ(RaceUI::Grouped(1234567.4f), "1,234,567");
+    EXPECT_EQ(FormatRaceTime(83.456f), "01:23:45");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceTest, TheSteeringAssistZoneHelpsThePlayersCarOnly) {
+    OpenTrack(0, 0, false);
+    ASSERT_TRUE(StartRace());
+    GameObject* zone = GameObject::Find("SteeringAssistZone");
+    ASSERT_NE(zone, nullptr);
+    RacerStatistics* rival = nullptr;
+    for (RacerStatistics* s : rm()->Racers())
+        if (!s->IsPlayer()) rival = s;
+    ASSERT_NE(rival, nullptr);
+    CarController* mine = PlayerStats()->car();
+    CarController* theirs = rival->car();
+    float theirLinear = theirs->steerHelperLinearVelStrength;
+    Vec3 at = zone->transform().position() - Vec3{0, 1.9f, 0};
+    Quat q = zone->transform().rotation();
+    theirs->Reposition(at + zone->transform().right() * 3.0f, q);
+    mine->Reposition(at - zone->transform().right() * 3.0f, q);
+    Frames(10);
+    EXPECT_FLOAT_EQ(mine->steerHelperLinearVelStrength, 0.5f);
+    EXPECT_FLOAT_EQ(mine->steerHelperAngularVelStrength, 1.0f);
+    EXPECT_FLOAT_EQ(theirs->steerHelperLinearVelStrength, theirLinear);
+    // Leaving the zone keeps the help.
+    mine->Reposition(at + zone->transform().forward() * 80.0f, q);
+    Frames(10);
+    EXPECT_FLOAT_EQ(mine->steerHelperLinearVelStrength, 0.5f);
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ GameObject* BuildDrawLineUi(Drawline_GamePlay& c) {
     levelBox->raycastTarget = false;
     c.UI.levelText = Label(levelBox->gameObject(), "LevelText", "Level 1", 34, Color::White(), {0.5f, 0.5f}, {0, 0}, {210, 56});
     Text* hint = Label(hud, "HintText", "", 26, Color::White(), {0.5f, 1}, {0, -106}, {760, 40});
+    // A long hint shrinks to one line rather than running into the level's box.
+    hint->resizeTextForBestFit = true;
+    hint->resizeTextMinSize = 16;
+    hint->resizeTextMaxSize = 26;
     auto* ho = hint->gameObject()->AddComponent<Outline>();
     ho->effectColor = {0.03f, 0.05f, 0.14f, 0.75f};
     ho->effectDistance = {2, -2};

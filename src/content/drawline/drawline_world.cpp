@@ -192,7 +192,7 @@ void BuildFinish(const DrawLineLevelData& level, GameObject* parent) {
     AppendDashes(*edge, r, 0.07f, 0.3f, 0.14f, Color::RGB255(46, 196, 120), -0.01f);
     MeshObject("ZoneEdge", edge, SharedFlat(), g);
 
-    float poleX = s.x / 2 - 0.35f, baseY = -s.y / 2;
+    float poleX = s.x / 2 - 1.1f, baseY = -s.y / 2;  // the cloth flies inside the zone
     GameObject* mile = FlagObject("MileStoneFlag", g, std::min(2.0f, s.y), false);
     mile->transform().SetLocalPosition({poleX, baseY, 0});
     GameObject* flag = FlagObject("FinishFlag", g, std::min(2.4f, s.y + 0.4f), true);
@@ -366,9 +366,9 @@ void BuildBackdrop(GameObject* camera) {
         Color top, bottom;
         uint32_t seed;
     };
+    // One band: a second, farther one cost the software rasteriser about 1.5 ms a frame.
     const Band bands[] = {
-        {"FarHills", 0.85f, 120, -4.0f, 3.2f, 9.0f, Color::RGB255(168, 214, 196), Color::RGB255(190, 226, 214), 3},
-        {"NearHills", 0.65f, 90, -5.5f, 2.6f, 6.5f, Color::RGB255(126, 196, 150), Color::RGB255(150, 210, 168), 7},
+        {"Hills", 0.7f, 90, -5.0f, 2.8f, 7.0f, Color::RGB255(140, 204, 162), Color::RGB255(168, 220, 186), 7},
     };
     Vec3 camPos = camera->transform().position();
     for (const Band& b : bands) {

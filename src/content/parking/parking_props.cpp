@@ -317,6 +317,7 @@ GameObject* BuildParkingLevel(const ParkingLevel& level, const std::string& name
     GameObject* spawn = GameObject::Create("SpawnPoint", root);
     spawn->transform().SetPositionAndRotation(level.spawnPosition + Vec3{0, 0.35f, 0}, Yaw(level.spawnHeading));
     GameObject* startCam = GameObject::Create("StartCamera", spawn);
+    // Placed for the car in use by the scene (behind it, where the driving camera will be).
     startCam->transform().SetLocalPosition({0, 2.6f, -6.2f});
     startCam->transform().SetLocalRotation(Quat::LookRotation(Vec3{0, 1.0f - 2.6f, 6.2f}.Normalized(), Vec3::Up()));
     auto* vs = startCam->AddComponent<VirtualCamera>();
@@ -400,9 +401,21 @@ GameObject* BuildSurroundings(const ParkingLevel& level) {
     PieceMesh g("ParkingGround");
     float cx = (level.minX + level.maxX) * 0.5f, cz = (level.minZ + level.maxZ) * 0.5f;
     float w = level.maxX - level.minX, d = level.maxZ - level.minZ;
-    g.Box({cx, -0.25f, cz}, {600, 0.5f, 600}, ground);
-    g.Box({cx, -0.002f, cz}, {w + 6, 0.01f, d + 6}, ShadeColor(lot, 1.35f));
-    g.Box({cx, 0.004f, cz}, {w, 0.01f, d}, lot);
+    // Flat quads that do not overlap: the software renderer pays for every layer of pixels.
+    auto rect = [&g](float x0, float z0, float x1, float z1, Color col) {
+        if (x1 <= x0 || z1 <= z0) return;
+        g.QuadFacing({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, col, Vec3::Up());
+    };
+    auto ring = [&rect](float ix0, float iz0, float ix1, float iz1, float m, Color col) {
+        rect(ix0 - m, iz1, ix1 + m, iz1 + m, col);
+        rect(ix0 - m, iz0 - m, ix1 + m, iz0, col);
+        rect(ix0 - m, iz0, ix0, iz1, col);
+        rect(ix1, iz0, ix1 + m, iz1, col);
+    };
+    const float x0 = level.minX, z0 = level.minZ, x1 = level.maxX, z1 = level.maxZ;
+    rect(x0, z0, x1, z1, lot);
+    ring(x0, z0, x1, z1, 3.0f, ShadeColor(lot, 1.35f));
+    ring(x0 - 3, z0 - 3, x1 + 3, z1 + 3, 300.0f, ground);
     GameObject* groundObj = MeshObject(root, "Ground", g, pieces::SolidMaterial());
     groundObj->GetComponent<MeshRenderer>()->castShadows = false;
     // The drivable floor: one flat collider for the whole land.

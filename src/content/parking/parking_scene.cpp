@@ -112,10 +112,27 @@ void BuildParkingScene() {
     // Every level's rewards; the level played in full.
     static std::vector<ParkingLevel> levels;
     levels.clear();
+    std::vector<bool> readable;
     for (int n = 1; n <= count; ++n) {
         auto L = ParkingLevel::Load(n);
         levels.push_back(L ? *L : ParkingLevel{});
         levels.back().number = n;
+        readable.push_back(L.has_value());
+    }
+    // A broken level file (logged by the reader) is never played as an empty lot: the nearest
+    // readable level before it stands in, else the first readable one.
+    if (!readable[static_cast<size_t>(levelNumber - 1)]) {
+        int stand = 0;
+        for (int n = levelNumber - 1; n >= 1 && !stand; --n)
+            if (readable[static_cast<size_t>(n - 1)]) stand = n;
+        for (int n = levelNumber + 1; n <= count && !stand; ++n)
+            if (readable[static_cast<size_t>(n - 1)]) stand = n;
+        if (stand) {
+            Log::Warning("Parking level " + std::to_string(levelNumber) + " cannot be read; playing level " +
+                         std::to_string(stand) + " in its place");
+            levels[static_cast<size_t>(levelNumber - 1)] = levels[static_cast<size_t>(stand - 1)];
+            levels[static_cast<size_t>(levelNumber - 1)].number = levelNumber;
+        }
     }
     const ParkingLevel& level = levels[static_cast<size_t>(levelNumber - 1)];
     CurrentLevelData() = &level;
@@ -153,7 +170,6 @@ void BuildParkingScene() {
     auto* sun = sunObj->AddComponent<Light>();
     sun->type = LightType::Directional;
     RenderSettings::ApplyEnvironment(EnvironmentLook::Preset(level.environment), sun);
-    RenderSettings::fog = false;
 
     // The surroundings come from a template the controller places.
     Templates::Register("ParkingSurroundings", [] {
@@ -221,8 +237,23 @@ void BuildParkingScene() {
     Ref<GearSelector> gear(screens.gearSelector);
     const bool autoplay = lo.autoplay;
     const ParkingLevel* levelPtr = &level;
-    c->onPlayerSpawned = [ctl, gear, car, autoplay, levelPtr](GameObject* playerCar) {
+    Ref<CarCamera> chase(carCam);
+    c->onPlayerSpawned = [ctl, gear, car, autoplay, levelPtr, chase](GameObject* playerCar) {
         AddBumpers(playerCar, car);
+        // A big car needs the camera further back to see past it.
+        const VehicleInfo& v = VehicleList::At(car);
+        if (CarCamera* cam = chase.get()) {
+            cam->TPSDistance = std::max(6.2f, v.looks.length * 1.55f);
+            cam->TPSHeight = std::max(2.6f, v.looks.height * 1.9f);
+            // The flight ends where the driving camera will stand.
+            if (ctl)
+                if (GameObject* start = ctl->vCamStart.get()) {
+                    Vec3 at{0, cam->TPSHeight, -cam->TPSDistance};
+                    start->transform().SetLocalPosition(at);
+                    start->transform().SetLocalRotation(
+                        Quat::LookRotation((Vec3{0, cam->TPSLookHeight, 0} - at).Normalized(), Vec3::Up()));
+                }
+        }
         if (!autoplay || !ctl) return;
         auto* ap = playerCar->AddComponent<ParkingAutopilot>();
         ap->car = playerCar->GetComponent<CarController>();

@@ -1,5 +1,7 @@
 #include "content/parking/parking_ui.h"
 
+#include "content/ui/control_hints_panel.h"
+
 #include <functional>
 
 #include "content/ui/loading_screen_panel.h"
@@ -33,6 +35,15 @@ using ui::Place;
 const Color kGold = Color::RGB255(255, 198, 41);
 const Color kBackdrop = Color::RGB255(8, 12, 28, 170);
 const Color kGreen = Color::RGB255(70, 210, 120);
+
+// Calls back whenever its object is shown (the result panel tells the controller).
+class ShownHook : public Component {
+public:
+    std::function<void()> onShown;
+    void OnEnable() override {
+        if (onShown) onShown();
+    }
+};
 
 void OnClick(Button* b, std::function<void()> fn) {
     if (b) b->onClick.AddListener(std::move(fn));
@@ -144,18 +155,29 @@ GearSelector* GearBox(GameObject* hud, ParkingGameController& c) {
     Image* panel = ui::CreatePanel(hud, "GearBox", ui::Shade(th.panel, 0.9f), {120, 280}, 28, true);
     Place(panel->gameObject(), {1, 0.5f}, {-78, 25}, {120, 280});
     Label(panel->gameObject(), "Title", "GEAR", 20, th.textMuted, {0.5f, 1}, {0, -20}, {110, 28});
-    Image* track = ui::CreateImage(panel->gameObject(), "Track", Sprites::RoundedRect(10), ui::Shade(th.panelLight, 1.25f), {20, 200});
-    Place(track->gameObject(), {0.5f, 0.5f}, {-22, -14}, {20, 200});
-    track->raycastTarget = false;
-    Slider* s = ui::CreateSlider(panel->gameObject(), "gearSlider", 0, 1, 0.5f, {44, 200});
-    Place(s->gameObject(), {0.5f, 0.5f}, {-22, -14}, {44, 200});
+    // The builder's slider lies flat: stand its track, fill and handle up.
+    const float w = 48, h = 210;
+    Slider* s = ui::CreateSlider(panel->gameObject(), "gearSlider", 0, 1, 0.5f, {w, h});
+    Place(s->gameObject(), {0.5f, 0.5f}, {-22, -14}, {w, h});
+    if (Transform* bg = s->transform().Find("Background")) {
+        ui::Stretch(bg->gameObject(), w * 0.32f, 0, w * 0.32f, 0);
+        if (auto* img = bg->gameObject()->GetComponent<Image>()) img->color = ui::Shade(th.panelLight, 1.3f);
+    }
+    if (Transform* fill = s->transform().Find("Fill Area")) fill->gameObject()->SetActive(false);
+    if (Transform* area = s->transform().Find("Handle Slide Area")) {
+        ui::Stretch(area->gameObject(), 0, w * 0.5f, 0, w * 0.5f);
+        if (Transform* handle = area->Find("Handle")) {
+            ui::Rt(handle->gameObject())->sizeDelta = {0, w};
+            if (auto* img = handle->gameObject()->GetComponent<Image>()) img->color = th.primary;
+        }
+    }
     s->direction = Slider::Direction::TopToBottom;
     s->SetValueWithoutNotify(0.5f);
     const char* names[3] = {"D", "N", "R"};
     const char* keys[3] = {"F", "N", "R"};
     const Color colours[3] = {kGreen, th.textMuted, Color::RGB255(255, 120, 90)};
     for (int i = 0; i < 3; ++i) {
-        float y = 86 - 100.0f * static_cast<float>(i) - 14 + 8;
+        float y = -14 + (h * 0.5f - w * 0.5f) * (1.0f - static_cast<float>(i)) + 8;
         Label(panel->gameObject(), std::string("Gear") + names[i], names[i], 32, colours[i], {0.5f, 0.5f}, {28, y}, {50, 40});
         Label(panel->gameObject(), std::string("Key") + names[i], std::string("[") + keys[i] + "]", 15, th.textMuted,
               {0.5f, 0.5f}, {28, y - 24}, {50, 20}, TextAnchor::MiddleCenter, FontStyle::Normal);
@@ -198,7 +220,7 @@ GameObject* FadeScreen(GameObject* canvas, int level, const std::string& title, 
 
 GameObject* PausePanel(GameObject* canvas, ParkingGameController& c) {
     GameObject* layer = nullptr;
-    GameObject* card = Modal(canvas, "LevelPausePanel", {520, 480}, &layer);
+    GameObject* card = Modal(canvas, "LevelPausePanel", {520, 540}, &layer);
     Titled(card, "title", "PAUSED", 48, {0, -48}, {480, 70});
     const auto& th = ui::DefaultTheme();
     Ref<ParkingGameController> ctl(&c);
@@ -208,12 +230,16 @@ GameObject* PausePanel(GameObject* canvas, ParkingGameController& c) {
     OnClick(resume, [ctl] { if (ctl) ctl->ResumeGame(); });
     OnClick(retry, [ctl] { if (ctl) ctl->RetryLevel(); });
     OnClick(home, [ctl] { if (ctl) ctl->MainMenu(); });
+    Button* rate = ActionButton(card, "RateUsBtn", "RATE US", ui::Shade(th.panelLight, 1.2f), {0.5f, 1}, {-100, -458}, {190, 56});
+    Button* more = ActionButton(card, "MoreFunBtn", "MORE GAMES", ui::Shade(th.panelLight, 1.2f), {0.5f, 1}, {100, -458}, {190, 56});
+    OnClick(rate, [ctl] { if (ctl) ctl->RateUs(); });
+    OnClick(more, [ctl] { if (ctl) ctl->MoreFunBtn(); });
     return layer;
 }
 
 GameObject* CompletePanel(GameObject* canvas, ParkingGameController& c, const std::string& title) {
     GameObject* layer = nullptr;
-    GameObject* card = Modal(canvas, "LevelCompletePanel", {640, 470}, &layer);
+    GameObject* card = Modal(canvas, "LevelCompletePanel", {640, 420}, &layer);
     c.parking_UI.completePanelTitle = Titled(card, "completePanelTitle", "LEVEL COMPLETE", 46, {0, -48}, {600, 70});
     Label(card, "LevelName", title, 26, kGreen, {0.5f, 1}, {0, -126}, {560, 40});
     c.parking_UI.levelRewardCoins = ValueRow(card, "Level reward", "levelRewardCoins", -182, true);
@@ -221,6 +247,9 @@ GameObject* CompletePanel(GameObject* canvas, ParkingGameController& c, const st
     Buttons b = ResultButtons(card, c, true);
     c.parking_UI.completeNextBtn = b.next->gameObject();
     Ref<ParkingGameController> ctl(&c);
+    layer->AddComponent<ShownHook>()->onShown = [ctl] {
+        if (ctl) ctl->OnEnableCongratzPanel();
+    };
     return layer;
 }
 
@@ -228,7 +257,7 @@ GameObject* FailPanel(GameObject* canvas, ParkingGameController& c) {
     GameObject* layer = nullptr;
     GameObject* card = Modal(canvas, "LevelFailPanel", {640, 440}, &layer);
     Titled(card, "title", "LEVEL FAILED", 46, {0, -48}, {600, 70});
-    Label(card, "Reason", "Too many hits! Only three bumps are allowed.", 26, Color::RGB255(255, 130, 115), {0.5f, 1}, {0, -132},
+    Label(card, "Reason", "Out of hits: three bumps are allowed.", 26, Color::RGB255(255, 130, 115), {0.5f, 1}, {0, -132},
           {580, 44});
     c.parking_UI.failtotalCoins = ValueRow(card, "Total coins", "failtotalCoins", -206, false);
     ResultButtons(card, c, false);
@@ -276,6 +305,7 @@ ParkingScreens BuildParkingUi(ParkingGameController& c, int levelNumber, const s
     hud->SetActive(false);
     out.hud = hud;
     c.parking_UI.raceCanvas = hud;
+    content::BuildControlHints(screen, "parking", &content::PlayerCarDrivable);  // the first parking only
 
     // Driving controls first so the buttons sit above them.
     DrivingControls* controls = DrivingControls::Create(hud);

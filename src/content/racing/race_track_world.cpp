@@ -1,6 +1,9 @@
 #include "content/racing/race_track_world.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "content/track_geometry.h"
 #include "platform/engine/game_object.h"
@@ -26,6 +29,35 @@ constexpr float kBarrierGap = 5.0f;  // m from the road's edge to the barrier
 constexpr float kBarrierHeight = 1.1f;
 
 Color ui_shade(const Color& c) { return Color{c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a}; }
+
+// A long strip drawn as pieces of `kChunk` segments, so the renderer culls the stretches out of
+// view or beyond the fog instead of drawing the whole lap's road every frame.
+constexpr size_t kChunk = 40;
+
+class ChunkedMesh {
+public:
+    ChunkedMesh(std::string name, std::shared_ptr<Material> material, GameObject* parent)
+        : name_(std::move(name)), material_(std::move(material)), parent_(parent) {}
+    Mesh& At(size_t segment) {
+        size_t k = segment / kChunk;
+        while (meshes_.size() <= k) meshes_.push_back(Mesh::Create(name_ + " " + std::to_string(meshes_.size() + 1)));
+        return *meshes_[k];
+    }
+    void Finish() {
+        for (auto& m : meshes_) {
+            if (m->vertices.empty()) continue;
+            m->Finish();
+            GameObject* go = CreateMeshObject(m->name, m, material_, parent_);
+            if (auto* mr = go->GetComponent<MeshRenderer>()) mr->castShadows = false;
+        }
+    }
+
+private:
+    std::string name_;
+    std::shared_ptr<Material> material_;
+    GameObject* parent_;
+    std::vector<std::shared_ptr<Mesh>> meshes_;
+};
 
 struct Palette {
     Color ground, verge, asphalt, barrierA, barrierB;
@@ -54,7 +86,8 @@ GameObject* Barrier(const std::vector<Vec3>& c, float offset, const Palette& pal
         Vec3 side = Vec3::Cross(Vec3::Up(), DirAt(c, i)).Normalized();
         base[i] = Vec3{c[i].x, 0, c[i].z} + side * offset;
     }
-    auto mesh = Mesh::Create(name);
+    GameObject* go = GameObject::Create(name, parent);
+    ChunkedMesh mesh(name, Material::Create(Color::White(), "Barrier"), go);
     std::vector<Vec3> cv;
     std::vector<uint32_t> ci;
     bool right = offset > 0;
@@ -64,12 +97,13 @@ GameObject* Barrier(const std::vector<Vec3>& c, float offset, const Palette& pal
         Vec3 at = a + Vec3::Up() * kBarrierHeight, bt = b + Vec3::Up() * kBarrierHeight;
         Color col = (i / 2) % 2 == 0 ? pal.barrierA : pal.barrierB;
         // Front face towards the road, the top and the back.
+        Mesh& m = mesh.At(i);
         if (right) {
-            mesh->AddQuad(b, bt, at, a, col);
-            mesh->AddQuad(a, at, bt, b, ui_shade(col));
+            m.AddQuad(b, bt, at, a, col);
+            m.AddQuad(a, at, bt, b, ui_shade(col));
         } else {
-            mesh->AddQuad(a, at, bt, b, col);
-            mesh->AddQuad(b, bt, at, a, ui_shade(col));
+            m.AddQuad(a, at, bt, b, col);
+            m.AddQuad(b, bt, at, a, ui_shade(col));
         }
         uint32_t k = static_cast<uint32_t>(cv.size());
         cv.push_back(a);
@@ -79,9 +113,7 @@ GameObject* Barrier(const std::vector<Vec3>& c, float offset, const Palette& pal
         // Both windings: the wall stops cars from either side.
         for (uint32_t t : {k, k + 1, k + 3, k, k + 3, k + 2, k, k + 3, k + 1, k, k + 2, k + 3}) ci.push_back(t);
     }
-    mesh->Finish();
-    GameObject* go = CreateMeshObject(name, mesh, Material::Create(Color::White(), "Barrier"), parent);
-    if (auto* mr = go->GetComponent<MeshRenderer>()) mr->castShadows = false;
+    mesh.Finish();
     auto* col = go->AddComponent<MeshCollider>();
     col->SetMesh(std::move(cv), std::move(ci));
     go->layer = LayerMask::Default;
@@ -90,7 +122,7 @@ GameObject* Barrier(const std::vector<Vec3>& c, float offset, const Palette& pal
 
 }  // namespace
 
-RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& t, bool showGates) {
+RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& t, bool showGates, bool assistZone) {
     RaceTrackWorld w;
     Palette pal = PaletteFor(t.environment);
     w.root = GameObject::Create("Track");
@@ -132,14 +164,25 @@ RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& t, bool showGates) {
     // The road: asphalt (driven on) with a verge strip and kerb stripes beside it (drawn).
     {
         track::Strip road = track::Road(c, t.roadWidth, true);
-        auto asphalt = Material::Create(pal.asphalt, "Asphalt");
+        auto asphalt = Material::Create(Color::White(), "Asphalt");
         asphalt->specular = 0.12f;
-        GameObject* r = CreateMeshObject("Road", track::ToMesh(road), {asphalt, Material::Create(pal.asphalt, "RoadTrim")}, root);
+        GameObject* r = GameObject::Create("Road", root);
         r->layer = LayerMask::Ground;
         r->AddComponent<MeshCollider>(track::ToCollision(road));
-        if (auto* mr = r->GetComponent<MeshRenderer>()) mr->castShadows = false;
+        // Drawn as the same surface in pieces (the sides the wheels meet, in the same places).
+        ChunkedMesh surface("Asphalt", asphalt, r);
+        auto sideAt = [&](size_t i) { return Vec3::Cross(Vec3::Up(), DirAt(c, i)).Normalized() * (t.roadWidth * 0.5f); };
+        for (size_t i = 0; i < n; ++i) {
+            size_t j = (i + 1) % n;
+            Vec3 si = sideAt(i), sj = sideAt(j);
+            float k = 0.96f + 0.04f * std::sin(static_cast<float>(i) * 0.37f);
+            Color tone{pal.asphalt.r * k, pal.asphalt.g * k, pal.asphalt.b * k, 1};
+            surface.At(i).AddQuad(c[i] - si, c[j] - sj, c[j] + sj, c[i] + si, tone);
+        }
+        surface.Finish();
 
-        auto edges = Mesh::Create("Edges");
+        GameObject* markings = GameObject::Create("RoadMarkings", root);
+        ChunkedMesh edgeChunks("RoadEdges", Material::Create(Color::White(), "Markings"), markings);
         for (size_t i = 0; i < n; ++i) {
             size_t j = (i + 1) % n;
             Vec3 si = Vec3::Cross(Vec3::Up(), DirAt(c, i)).Normalized(), sj = Vec3::Cross(Vec3::Up(), DirAt(c, j)).Normalized();
@@ -152,14 +195,15 @@ RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& t, bool showGates) {
                 float inner = t.roadWidth * 0.5f - kw, outer = t.roadWidth * 0.5f;
                 Vec3 a = c[i] + si * (s * inner) + Vec3{0, 0.03f, 0}, b = c[j] + sj * (s * inner) + Vec3{0, 0.03f, 0};
                 Vec3 ao = c[i] + si * (s * outer) + Vec3{0, 0.03f, 0}, bo = c[j] + sj * (s * outer) + Vec3{0, 0.03f, 0};
-                if (s > 0) edges->AddQuad(a, b, bo, ao, kerb);
-                else edges->AddQuad(ao, bo, b, a, kerb);
+                Mesh& edges = edgeChunks.At(i);
+                if (s > 0) edges.AddQuad(a, b, bo, ao, kerb);
+                else edges.AddQuad(ao, bo, b, a, kerb);
                 // The verge out to the barrier.
                 Vec3 v0 = c[i] + si * (s * outer), v1 = c[j] + sj * (s * outer);
                 Vec3 w0 = c[i] + si * (s * (outer + kBarrierGap)), w1 = c[j] + sj * (s * (outer + kBarrierGap));
                 v0.y = v1.y = w0.y = w1.y = 0.02f;
-                if (s > 0) edges->AddQuad(v0, v1, w1, w0, pal.verge);
-                else edges->AddQuad(w0, w1, v1, v0, pal.verge);
+                if (s > 0) edges.AddQuad(v0, v1, w1, w0, pal.verge);
+                else edges.AddQuad(w0, w1, v1, v0, pal.verge);
             }
         }
         // The start line, chequered.
@@ -171,12 +215,10 @@ RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& t, bool showGates) {
                 for (int k = 0; k < squares; ++k) {
                     Color col = (k + row) % 2 == 0 ? Color::RGB255(20, 20, 24) : Color::RGB255(245, 245, 245);
                     Vec3 o = c[0] + s0 * (-t.roadWidth * 0.5f + sq * static_cast<float>(k)) + d0 * (sq * static_cast<float>(row - 1)) + Vec3{0, 0.04f, 0};
-                    edges->AddQuad(o, o + d0 * sq, o + d0 * sq + s0 * sq, o + s0 * sq, col);
+                    edgeChunks.At(0).AddQuad(o, o + d0 * sq, o + d0 * sq + s0 * sq, o + s0 * sq, col);
                 }
         }
-        edges->Finish();
-        GameObject* e = CreateMeshObject("RoadMarkings", edges, Material::Create(Color::White(), "Markings"), root);
-        if (auto* mr = e->GetComponent<MeshRenderer>()) mr->castShadows = false;
+        edgeChunks.Finish();
     }
 
     // Barriers.
@@ -279,6 +321,26 @@ RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& t, bool showGates) {
             post->transform().SetLocalPosition({x, 0, 0});
         }
         CreateMeshObject("Beam", track::BoxMesh({half * 2 + 0.6f, 0.8f, 0.5f}, Color::White(), {0, 6, 0}), archMat, cp);
+    }
+
+    // A steering-assist zone at the tightest bend: a player's car that comes through it keeps a
+    // firmer steering help from then on (not on drift tracks, where the car is meant to slide).
+    if (assistZone) {
+        size_t tight = 0;
+        float most = -1;
+        for (size_t i = 0; i < n; ++i) {
+            float turn = Vec3::Angle(DirAt(c, (i + n - 3) % n), DirAt(c, (i + 3) % n));
+            if (turn > most) {
+                most = turn;
+                tight = i;
+            }
+        }
+        GameObject* zone = GameObject::Create("SteeringAssistZone", root);
+        zone->transform().SetPositionAndRotation(c[tight] + Vec3{0, 2, 0}, Quat::LookRotation(DirAt(c, tight), Vec3::Up()));
+        auto* box = zone->AddComponent<BoxCollider>(Vec3{t.roadWidth + 2 * kBarrierGap, 4, 24});
+        box->isTrigger = true;
+        zone->layer = LayerMask::IgnoreRaycast;
+        zone->AddComponent<SteeringAssistZone>();
     }
 
     // Cinematic camera spots.

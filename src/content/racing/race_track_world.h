@@ -23,7 +23,8 @@ struct RaceTrackWorld {
     Vec3 startDirection{0, 0, 1};
 };
 
-// `showGates` puts arches over the checkpoints (checkpoint and speed-trap races).
-RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& track, bool showGates);
+// `showGates` puts arches over the checkpoints (checkpoint and speed-trap races); `assistZone` a
+// steering-assist zone at the tightest bend.
+RaceTrackWorld BuildRaceTrackWorld(const RaceTrackLayout& track, bool showGates, bool assistZone);
 
 }  // namespace orin

@@ -1,5 +1,7 @@
 #include "content/racing/race_ui_builder.h"
 
+#include "content/ui/control_hints_panel.h"
+
 #include <functional>
 
 #include "content/racing/racing_scene.h"
@@ -7,6 +9,7 @@
 #include "content/ui/stunt_ui.h"
 #include "core/game_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/templates.h"
 #include "platform/racing/race_camera_manager.h"
 #include "platform/racing/racer_tags.h"
@@ -121,6 +124,43 @@ RacerInfoUI TableRow(GameObject* parent, const std::string& name, float y, float
 
 RaceManager* RM() { return RaceManager::instance; }
 RacingGameController* RC() { return RacingGameController::instance; }
+
+// The race's panels by keyboard and pad (the arrows steer, so the screen's buttons are not
+// walked by them): Enter, Space or the pad's A starts the race from the grid and takes the
+// results' next step (NEXT after a win, RETRY otherwise); Escape or the pad's B leaves a
+// finished race for the menu. Pausing is the car's own key (Escape, P, Start).
+class RaceKeys : public Component {
+public:
+    void Update() override {
+        RaceManager* rm = RM();
+        RaceUI* ui = RaceUI::instance;
+        if (!rm || !ui || ui->loading) return;
+        bool go = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) || Input::GetGamepadButtonDown(GamepadButton::A);
+        bool back = Input::GetKeyDown(Key::Escape) || Input::GetGamepadButtonDown(GamepadButton::B);
+        using State = RaceManager::RaceState;
+        switch (rm->_raceState) {
+            case State::StartingGrid:
+                if (go && !rm->startCountdown && rm->GetSpawnedPlayer()) ui->StartCountDown(rm->countdownDelay);
+                break;
+            case State::Complete:
+            case State::KnockedOut: {
+                GameObject* panel = rm->_raceState == State::Complete ? ui->raceCompletePanel.get() : ui->failRacePanel.get();
+                if (!panel || !panel->activeInHierarchy()) break;
+                if (go) {
+                    Button* b = nullptr;
+                    if (ui->nextBtn && ui->nextBtn->activeInHierarchy()) b = ui->nextBtn->GetComponent<Button>();
+                    else if (Transform* r = panel->transform().Find("Card/RetryBtn")) b = r->gameObject()->GetComponent<Button>();
+                    if (b) b->onClick.Invoke();
+                } else if (back) {
+                    if (Transform* h = panel->transform().Find("Card/HomeBtn"))
+                        if (Button* b = h->gameObject()->GetComponent<Button>()) b->onClick.Invoke();
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+};
 
 void Countdown(GameObject* parent, RaceUI& ui) {
     GameObject* lights = ui::CreateObject(parent, "RacingLights", {360, 120});
@@ -291,7 +331,7 @@ void PausePanel(GameObject* screen, RaceUI& ui) {
 void FailPanel(GameObject* screen, RaceUI& ui) {
     const auto& th = ui::DefaultTheme();
     GameObject* card = nullptr;
-    GameObject* layer = Modal(screen, "KnockOutPanel", {620, 420}, &card);
+    GameObject* layer = Modal(screen, "KnockOutPanel", {620, 360}, &card);
     ui.failTitle = Outlined(Label(card, "FailTitle", "KNOCKED OUT", 46, Color::RGB255(255, 110, 100), {0.5f, 1}, {0, -42}, {580, 60}));
     ui.failReason = Label(card, "FailReason", "", 28, Color::White(), {0.5f, 1}, {0, -130}, {560, 44}, TextAnchor::MiddleCenter, FontStyle::Normal);
     Image* coins = ui::CreateImage(card, "CoinIcon", Sprites::Coin(), kGold, {44, 44});
@@ -466,6 +506,7 @@ RaceScreens BuildRaceScreens(RaceUI& ui, int rows) {
     ui.CanvasSet = screen;
 
     RacePanel(screen, ui, rows);
+    content::BuildControlHints(screen, "racing", &content::PlayerCarDrivable);  // the first race only
     if (GameObject* pause = ui.racePanel ? ui.racePanel->transform().Find("PauseBtn")->gameObject() : nullptr) ui.mskControlsCanvas = pause;
     StartingGrid(screen, ui, rows);
     PausePanel(screen, ui);
@@ -494,6 +535,7 @@ RaceScreens BuildRaceScreens(RaceUI& ui, int rows) {
     ReplayPanel(screen, ui, close);
     RewardOffer(screen, ui);
 
+    screen->AddComponent<RaceKeys>();
     LoadingScreen* loading = BuildLoadingScreen(screen, "LoadingPanel");
     ui.loadingPanel = loading->gameObject();
     ui.racingUI.loadingFillBar = loading->FillBar;

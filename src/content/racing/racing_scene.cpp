@@ -74,6 +74,12 @@ private:
     bool done_ = false;
 };
 
+// A track that cannot be read leaves nothing to race: back to the menu rather than an empty scene.
+class BackToMenu : public Component {
+public:
+    void Start() override { SceneManager::LoadScene("MainMenu"); }
+};
+
 GameObject* AddCamera(const std::string& name, const Vec3& at, const Vec3& lookAt, float fov) {
     GameObject* go = GameObject::Create(name);
     go->transform().SetPosition(at);
@@ -85,6 +91,21 @@ GameObject* AddCamera(const std::string& name, const Vec3& at, const Vec3& lookA
     go->tag = "MainCamera";
     go->SetActive(false);
     return go;
+}
+
+// The rivals' cars: on easy tracks at most a fifth faster than the player's own car (top speed),
+// on medium ones a third, on hard ones any car of the garage; the player's own model only when
+// nothing else fits, so the rivals do not look like the player's car.
+std::vector<std::string> RivalCars(int playerCar, const std::string& difficulty) {
+    const auto& all = VehicleList::All();
+    const VehicleInfo& me = VehicleList::At(playerCar);
+    float cap = difficulty == "Easy" ? 1.2f : difficulty == "Meduim" ? 1.35f : 100.0f;
+    std::vector<std::string> out;
+    for (const VehicleInfo& v : all)
+        if (v.templateName != me.templateName && v.physics.topSpeedKmh <= me.physics.topSpeedKmh * cap + 0.5f)
+            out.push_back(v.templateName);
+    if (out.empty()) out.push_back(me.templateName);
+    return out;
 }
 
 AudioSource* Sfx(GameObject* parent, const std::string& name, const char* clip) {
@@ -128,6 +149,7 @@ void BuildRacingScene() {
     auto layout = RaceTrackLayout::LoadShipped(track, &err);
     if (!layout) {
         Log::Error("Race track " + std::to_string(track + 1) + " could not be loaded: " + err);
+        GameObject::Create("BackToMenu")->AddComponent<BackToMenu>();
         return;
     }
     const TrackEntry* entry = track < count ? &table.tracks[static_cast<size_t>(track)] : nullptr;
@@ -139,7 +161,7 @@ void BuildRacingScene() {
     sun->type = LightType::Directional;
     RenderSettings::ApplyEnvironment(EnvironmentLook::Preset(layout->environment), sun);
 
-    RaceTrackWorld world = BuildRaceTrackWorld(*layout, type == RaceType::Checkpoints || type == RaceType::SpeedTrap);
+    RaceTrackWorld world = BuildRaceTrackWorld(*layout, type == RaceType::Checkpoints || type == RaceType::SpeedTrap, type != RaceType::Drift);
 
     // Cameras.
     GameObject* drive = GameObject::Create("DrivingCamera");
@@ -197,7 +219,7 @@ void BuildRacingScene() {
     rm->playerPointer = "RacerPointerPlayer";
     rm->opponentPointer = "RacerPointerOpponent";
     rm->racerName = "RacerNameTag";
-    rm->opponentCars = VehicleList::TemplateNames();
+    rm->opponentCars = RivalCars(car, gm.difficultyType);
     rm->timeTrialStartPoint = world.timeTrialStart;
     rm->pathContainer = world.path->gameObject();
     rm->spawnpointContainer = world.spawnpoints;

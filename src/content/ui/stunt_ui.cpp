@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "content/controls_page_panel.h"
+#include "content/ui/control_hints_panel.h"
 #include "content/ui/hud_bindings.h"
 #include "frontend/controls_page.h"
 #include "core/game_manager.h"
@@ -564,6 +565,12 @@ StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, Game
     Ref<Orin_GameController> ctl(&c);
 
     out.hud = Hud(canvas, c, mode);
+    // The first time a player drives a stunt level: the controls, one at a time.
+    content::BuildControlHints(canvas, "stunt", [ctl] {
+        if (!ctl || !ctl->player || !GameManager::Instance().GameStatus.empty()) return false;
+        auto* car = ctl->player->GetComponent<CarController>();
+        return car && car->canControl;
+    });
     c.HUD = out.hud;
     c.Game_Elements.hud = out.hud;
     out.countdownUi = CountdownUi(canvas, countdown);

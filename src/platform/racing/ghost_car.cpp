@@ -65,6 +65,9 @@ std::optional<GhostLap> GhostLap::FromJson(const std::string& text) {
             v[i] = p[i].get<float>();
             if (!std::isfinite(v[i])) return std::nullopt;
         }
+        if (std::fabs(v[0]) > 1e6f || std::fabs(v[1]) > 1e6f || std::fabs(v[2]) > 1e6f) return std::nullopt;
+        float q2 = v[3] * v[3] + v[4] * v[4] + v[5] * v[5] + v[6] * v[6];
+        if (!(q2 > 1e-6f) || !std::isfinite(q2)) return std::nullopt;
         RacerPose pose{{v[0], v[1], v[2]}, Quat{v[3], v[4], v[5], v[6]}.Normalized()};
         lap.poses.push_back(pose);
     }

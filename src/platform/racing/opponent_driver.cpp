@@ -10,7 +10,7 @@ namespace orin {
 
 float OpponentDriver::SpeedScaleFor(int d) {
     switch (d) {
-        case 1: return 0.80f;
+        case 1: return 0.76f;
         case 2: return 0.90f;
         case 3: return 1.0f;
         default: return -1.0f;
@@ -19,7 +19,7 @@ float OpponentDriver::SpeedScaleFor(int d) {
 
 float OpponentDriver::GripFor(int d) {
     switch (d) {
-        case 1: return 7.5f;
+        case 1: return 7.2f;
         case 2: return 8.5f;
         case 3: return 9.6f;
         default: return -1.0f;

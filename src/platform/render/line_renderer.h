@@ -15,6 +15,13 @@ class Material;
 class Mesh;
 class MeshRenderer;
 
+// Two colours a line runs between, from its first point to its last.
+struct ColorGradient {
+    Color start = Color::White();
+    Color end = Color::White();
+    Color Evaluate(float t) const { return Color::Lerp(start, end, t); }
+};
+
 class LineRenderer : public Component {
 public:
     float startWidth = 0.1f;
@@ -33,6 +40,7 @@ public:
     void SetPositions(const std::vector<Vec3>& points);
     void SetWidth(float w) { startWidth = endWidth = w; MarkDirty(); }
     void SetColors(Color a, Color b) { startColor = a; endColor = b; MarkDirty(); }
+    void SetColors(const ColorGradient& g) { SetColors(g.start, g.end); }
     void MarkDirty() { dirty_ = true; }
 
     // The material the ribbon is drawn with (vertex colours carry the gradient).
