@@ -1,8 +1,9 @@
 // Frame cost of the "RenderBench" scene (2,000 lit pieces under a full HUD) drawn offscreen at
 // 1280x720 by the software rasteriser with four threads, at each quality level; the scene side
 // alone (culling, batching, instance data) without a GPU; and a stretch of the heaviest shipped
-// stunt level driven by the autopilot, and a draw-line level played by its stored line, drawn the
-// same way.
+// stunt level driven by the autopilot, a draw-line level played by its stored line, the heaviest
+// parking level under its autopilot, and the endless run in its densest traffic under the
+// autopilot, drawn the same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "content/dev/render_showcase.h"
+#include "endless/gameplay_controller.h"
+#include "endless/traffic/hr_traffic_pooling.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/host.h"
 #include "platform/engine/launch_options.h"
@@ -193,3 +196,50 @@ static void BM_HeaviestParkingLevelAutopilot(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_HeaviestParkingLevelAutopilot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);
+
+// The endless run with the whole traffic pool on the road from the start (the densest stretch
+// of a long run) and the autopilot changing lanes, drawn the same way: one iteration is one
+// frame. Hits and the clock are taken out of play so every measured frame is driving.
+static void BM_EndlessDenseTrafficAutopilot(benchmark::State& state) {
+    std::shared_ptr<ManualClock> clock;
+    auto host = OpenOffscreen(state, clock);
+    if (!host) return;
+    auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-endless";
+    std::filesystem::remove_all(dataDir);
+    Application::SetPersistentDataPath(dataDir);
+    auto& lo = LaunchOptions::Get();
+    lo.scene = "EndLess";
+    lo.car = 0;
+    lo.autoplay = true;
+    SceneManager::LoadScene(lo.scene);
+    Frames(*clock, 3);
+    GameplayController* gc = GameplayController::Instance();
+    HR_TrafficPooling* traffic = HR_TrafficPooling::instance();
+    if (!gc || !traffic) {
+        state.SkipWithError("no endless run");
+        return;
+    }
+    traffic->startCars = 0;  // every car of the pool on the road
+    gc->allowedHits = 100000;
+    gc->AddGameplayTime(3600);
+    Frames(*clock, 600);  // the pool is out and spread over the road ahead
+    Engine::Get().SetRecordFrames(true);
+    size_t first = Engine::Get().frameHistory().size();
+    for (auto _ : state) Frames(*clock, 1);
+    RenderBackend::Active()->CaptureFrame();
+    const auto& h = Engine::Get().frameHistory();
+    std::vector<double> ms;
+    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["p50_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+    state.counters["triangles"] = static_cast<double>(Engine::Get().currentFrame().triangles);
+    Engine::Get().SetRecordFrames(false);
+    lo = LaunchOptions{};
+    host->Close();
+    Engine::ResetAll();
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_EndlessDenseTrafficAutopilot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1800);

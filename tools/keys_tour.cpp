@@ -66,6 +66,11 @@ int main(int argc, char** argv) {
     SceneManager::LoadScene("MainMenu");
     WaitScene(t, "MainMenu", 3);
     t.Run(1.6);
+    if (GameObject* daily = GameObject::Find("DailyRewardsPanel"); daily && daily->activeInHierarchy()) {
+        std::printf("daily rewards: focus on %s\n", Focused().c_str());
+        t.Shoot("daily_rewards");
+        Press(t, Key::Escape);  // closes it; the focus goes back to the menu
+    }
     std::printf("main menu: focus on %s\n", Focused().c_str());
     t.Shoot("menu_focus_play");
     Press(t, Key::Down);

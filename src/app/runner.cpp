@@ -234,6 +234,7 @@ int RunChecked(const RunOptions& o) {
     lo.car = o.car;
     lo.autoplay = o.autoplay;
     lo.headless = o.headless;
+    lo.stopCondition = o.frames >= 0 || o.seconds >= 0 || !o.untilScene.empty();
 
     std::string kind = o.headless ? (o.screenshot.empty() ? "" : "offscreen") : "window";
     std::unique_ptr<Host> host;

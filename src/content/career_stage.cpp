@@ -209,9 +209,11 @@ void BuildCareerStage(Orin_GameController& c, const Level_Data& level, int numbe
     sel->nameText = Label(card->gameObject(), "DriverName", "", 42, Color::White(), {0.5f, 1}, {0, -36}, {480, 52});
     sel->taglineText = Label(card->gameObject(), "DriverLine", "", 22, th.textMuted, {0.5f, 0}, {0, 28}, {480, 30}, false);
     Ref<CharacterSelection> s(sel);
-    ActionButton(panel, "SelectButton", "DRIVE", th.primary, {0.5f, 0}, {0, 50}, {250, 72}, [s] {
+    Button* drive = ActionButton(panel, "SelectButton", "DRIVE", th.primary, {0.5f, 0}, {0, 50}, {250, 72}, [s] {
         if (s) s->SelectCharacter();
     });
+    // Keys and pad: the arrows between the line-up's arrows and DRIVE, Enter or A to drive.
+    panel->AddComponent<ModalPanel>()->firstSelected = drive;
     sel->backBtn = ArrowButton(panel, "BackBtn", false, {0, 0.5f}, {110, 0}, [s] {
         if (s) s->PreviousCharacter();
     })->gameObject();

@@ -166,6 +166,10 @@ void Drawline_GamePlay::Pause() {
     Time::SetTimeScale(0);
 }
 
+void Drawline_GamePlay::OnApplicationFocus(bool focused) {
+    if (!focused) Pause();  // a level already paused, won or lost stays as it is
+}
+
 void Drawline_GamePlay::Resume() {
     Time::SetTimeScale(1);
     isPaused = false;

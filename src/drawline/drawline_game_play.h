@@ -91,6 +91,8 @@ public:
     void OnDestroy() override;
 
     void Pause();
+    // The player switched away: the level waits under its pause panel.
+    void OnApplicationFocus(bool focused) override;
     void Resume();
     void Next();
     void Restart();

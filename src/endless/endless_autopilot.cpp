@@ -67,7 +67,11 @@ Window Overlap(float carZ, float v, float z, float half, float u) {
 EndlessAutopilot* EndlessAutopilot::AttachIfRequested(GameObject* host) {
     if (!host || !LaunchOptions::Get().autoplay) return nullptr;
     auto* a = host->AddComponent<EndlessAutopilot>();
-    a->quitWhenPaid = LaunchOptions::Get().headless;
+    const auto& lo = LaunchOptions::Get();
+    // Without a window: one run and out, or, when the command line sets its own end (a soak
+    // run of so many minutes), run after run until then.
+    a->quitWhenPaid = lo.headless && !lo.stopCondition;
+    a->retryWhenPaid = lo.headless && lo.stopCondition;
     return a;
 }
 
@@ -81,8 +85,18 @@ void EndlessAutopilot::Start() {
         Log::Info("Endless run over after " + std::to_string(static_cast<int>(g->GameStayTime)) + " s and " +
                   std::to_string(static_cast<int>(g->totalDistanceCovered)) + " m: " + std::to_string(g->totalReward) +
                   " coins paid and saved");
-        if (self->quitWhenPaid) Application::Quit();
+        // The result panel stays up a moment (its counters count up), then the game closes.
+        if (self->quitWhenPaid || self->retryWhenPaid) self->StartCoroutine(self->QuitSoon());
     };
+}
+
+Routine EndlessAutopilot::QuitSoon() {
+    co_await Wait::RealSeconds(3.0f);
+    if (quitWhenPaid) {
+        Application::Quit();
+    } else if (GameplayController* gc = GameplayController::Instance()) {
+        gc->RestartGame();
+    }
 }
 
 void EndlessAutopilot::LaneWindows(int lane, float carZ, float carSpeed, std::vector<float>& out) const {

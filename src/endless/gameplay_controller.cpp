@@ -41,6 +41,7 @@ const bool kReset = [] {
 // One decimal, halves to even (the way the HUD rounds its figures).
 std::string OneDecimal(float v) {
     double tenths = std::nearbyint(static_cast<double>(v) * 10.0);
+    if (tenths == 0) tenths = 0;  // no "-0.0" for a car rolling back a hair
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", tenths / 10.0);
     return buf;
@@ -162,7 +163,10 @@ void GameplayController::ConsumeHit() {
 }
 
 void GameplayController::MuteScene() {
-    for (auto* s : GameObject::FindObjectsOfType<AudioSource>(true)) s->mute = true;
+    // The run's own sounds; the menu music and other objects kept across scenes keep theirs,
+    // or they would stay silent after the run.
+    for (auto* s : GameObject::FindObjectsOfType<AudioSource>(true))
+        if (!s->gameObject()->keptAcrossLoads()) s->mute = true;
 }
 
 void GameplayController::EndRun(RunEndCause cause) {

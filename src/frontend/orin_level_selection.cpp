@@ -18,6 +18,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/tween/ui_tweens.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -308,7 +309,12 @@ void Orin_LevelSelection::Update() {
         }
         return;
     }
-    if (opened_ && !loading_ && frontend::BackPressed()) BackBtn();
+    if (opened_ && !loading_ && frontend::BackPressed()) {
+        // Back closes a dialog open over the grid (the video offers) before leaving the screen.
+        ModalPanel* top = ModalPanel::Top();
+        if (top && top->gameObject() != LoadingScreen.get()) top->gameObject()->SetActive(false);
+        else BackBtn();
+    }
 }
 
 void Orin_LevelSelection::ShowBanner() {

@@ -53,6 +53,8 @@ void Orin_MainMenu::Update() {
     if (settingsWindow && settingsWindow->activeSelf()) settingsWindow->SetActive(false);
     else if (profileWindow && profileWindow->activeSelf()) profileWindow->SetActive(false);
     else if (ExitDialogue && ExitDialogue->activeSelf()) ExitDialogue->SetActive(false);
+    else if (ModalPanel* top = ModalPanel::Top(); top && top->gameObject() != loadingPanel.get())
+        top->gameObject()->SetActive(false);  // any other dialog over the menu (rewards, offers, update)
     else OpenExitDialogue();
 }
 
@@ -113,7 +115,7 @@ void Orin_MainMenu::UpdatePlayerName() {
 
 void Orin_MainMenu::CheckVideoAvailablity() {
     UpdateCoins();
-    if (watchVideoBtn) watchVideoBtn->interactable = Orin_AdsManager::IsRewardedVideoAvailable();
+    if (watchVideoBtn) watchVideoBtn->interactable = Orin_AdsManager::IsRewardedVideoReady();
 }
 
 void Orin_MainMenu::RequestRewardedVideo() { Orin_AdsManager::RequestRewardedInterstitial(); }

@@ -1,5 +1,7 @@
 #include "hints/control_hints.h"
 
+#include <vector>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/time.h"
@@ -12,6 +14,7 @@ bool ControlHints::Done(const std::string& modeKey) { return Prefs::GetInt(Prefe
 std::string ControlHints::LineFor(const ControlHint& hint, InputKind kind) {
     if (kind == InputKind::Touch && !hint.touchText.empty()) return hint.title + ": " + hint.touchText;
     std::string keys, pads;
+    std::vector<std::string> padNames;
     for (Action a : hint.actions) {
         const ActionBinding& b = InputActions::Binding(a);
         for (Key k : b.keys) {
@@ -22,8 +25,17 @@ std::string ControlHints::LineFor(const ControlHint& hint, InputKind kind) {
         }
         if (b.pad != PadControl::None) {
             std::string name = InputActions::PadName(b.pad);
-            if (pads.find(name) == std::string::npos) pads += (pads.empty() ? "" : " / ") + name;
+            if (pads.find(name) == std::string::npos) {
+                pads += (pads.empty() ? "" : " / ") + name;
+                padNames.push_back(name);
+            }
         }
+    }
+    // Two directions of one stick read as the stick ("Left stick left / Left stick right").
+    if (padNames.size() == 2) {
+        auto stick = [](const std::string& n) { return n.substr(0, n.rfind(' ')); };
+        std::string a = stick(padNames[0]);
+        if (a == stick(padNames[1]) && a.size() > 6 && a.compare(a.size() - 5, 5, "stick") == 0) pads = a;
     }
     if (kind == InputKind::Gamepad && !pads.empty()) return hint.title + ": " + pads;
     std::string line = hint.title + ": " + (keys.empty() ? hint.touchText : keys);

@@ -385,6 +385,11 @@ void ParkingGameController::PauseGame() {
     AudioListener::pause = true;
 }
 
+void ParkingGameController::OnApplicationFocus(bool focused) {
+    if (focused || !flightEnded_ || timerPaused || levelFailedFlag || completionStarted_ || sceneLoading_) return;
+    PauseGame();
+}
+
 void ParkingGameController::ResumeGame() {
     Time::SetTimeScale(1);
     AudioListener::pause = false;

@@ -108,6 +108,8 @@ public:
     void CompleteImplementation();
     void LevelFailed();
     void PauseGame();
+    // The player switched away while driving: the level waits under its pause panel.
+    void OnApplicationFocus(bool focused) override;
     void ResumeGame();
     void RetryLevel();
     void NextLevel();

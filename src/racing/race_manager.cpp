@@ -650,6 +650,13 @@ void RaceManager::SwitchRaceState(RaceState state) {
     if (raceUi) raceUi->UpdateUIPanels();
 }
 
+void RaceManager::OnApplicationFocus(bool focused) {
+    if (focused || _raceState != RaceState::Racing) return;
+    pausingForFocus_ = true;
+    PauseRace();
+    pausingForFocus_ = false;
+}
+
 void RaceManager::PauseRace() {
     // Nothing to pause once the race is over for the player (finished, knocked out, results,
     // replay) or before it has begun.
@@ -669,7 +676,8 @@ void RaceManager::PauseRace() {
     } else {
         _raceState = RaceState::Paused;
         if (raceUi) raceUi->UpdateUIPanels();
-        Orin_AdsManager::ShowInterstitial(AD_Placeholders::CanShowInterstitial, "Game Play", nullptr, true);
+        if (!pausingForFocus_)
+            Orin_AdsManager::ShowInterstitial(AD_Placeholders::CanShowInterstitial, "Game Play", nullptr, true);
         Time::SetTimeScale(0);
         AudioListener::pause = true;
         if (_controller) _controller->timerPaused = true;

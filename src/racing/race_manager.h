@@ -107,6 +107,7 @@ public:
     Ref<RaceSoundManager> soundManager;
     std::string ghostFile;          // where this track's ghost lap is kept
     Ref<GameObject> markersParent;  // the screen object the name tags go under
+    bool pausingForFocus_ = false;
     bool autopilot = false;         // the player's car is driven by the computer (--autoplay)
 
     // Operations.
@@ -131,6 +132,8 @@ public:
     void CloseSuccessPanel();
     void SwitchRaceState(RaceState state);
     void PauseRace() override;
+    // The player switched away mid-race: the race waits under the pause panel (no ad for that).
+    void OnApplicationFocus(bool focused) override;
     void RespawnRacer(Transform& racer, Transform& node, float ignoreCollisionTime) override;
     void CreateGhostVehicle(GameObject* racer) override;
     void ChangeMaterial(Transform& racer);

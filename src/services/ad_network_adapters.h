@@ -23,6 +23,8 @@ public:
     virtual bool IsAdmobInterstitialAvailable() = 0;  // requests a load when not ready
     virtual void ShowInterstitialAd(const std::string& adplacement, std::function<void()> InterCompleteAction) = 0;
     virtual bool IsAdmobRewardedVideoAvailable() = 0;  // shows the no-ad notice and loads when not ready
+    // The same answer without telling the player (screens that poll); loads when not ready.
+    virtual bool IsAdmobRewardedVideoReady() { return IsAdmobRewardedVideoAvailable(); }
     virtual void ShowAdmobRewardedVideo(const std::string& adPlacementname, std::function<void()> RewardAction) = 0;
     virtual void RequestAndShowAdmobBanner() = 0;
     virtual void HideAdmobBanner() = 0;

@@ -402,6 +402,12 @@ bool AdmobManager::IsAdmobRewardedVideoAvailable() {
     return false;
 }
 
+bool AdmobManager::IsAdmobRewardedVideoReady() {
+    if (admobRewardedViewState == AdViewState::IsLoaded && Net().IsReady(admobRewardVideoView)) return true;
+    RequestRewardedVideo();
+    return false;
+}
+
 void AdmobManager::ShowAdmobRewardedVideo(const std::string& adPlacementname, std::function<void()> RewardAction) {
     if (!IsAdmobRewardedVideoAvailable()) {
         Ref<AdmobManager> self(this);

@@ -69,6 +69,7 @@ public:
     bool IsAdmobInterstitialAvailable() override;
     void ShowInterstitialAd(const std::string& adplacement, std::function<void()> InterCompleteAction) override;
     bool IsAdmobRewardedVideoAvailable() override;
+    bool IsAdmobRewardedVideoReady() override;
     void ShowAdmobRewardedVideo(const std::string& adPlacementname, std::function<void()> RewardAction) override;
     void RequestAndShowAdmobBanner() override;
     void HideAdmobBanner() override;

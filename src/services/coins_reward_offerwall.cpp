@@ -21,7 +21,7 @@ void CoinsRewardOfferwall::SetOffer(bool on) {
     if (Component* a = watchAdAnimator.get()) a->SetEnabled(on);
 }
 
-void CoinsRewardOfferwall::CheckAvailability() { SetOffer(Orin_AdsManager::IsRewardedVideoAvailable()); }
+void CoinsRewardOfferwall::CheckAvailability() { SetOffer(Orin_AdsManager::IsRewardedVideoReady()); }
 
 void CoinsRewardOfferwall::ShowRewardedVideo() {
     if (!Orin_AdsManager::IsRewardedVideoAvailable()) return;

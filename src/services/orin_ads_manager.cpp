@@ -117,6 +117,16 @@ bool Orin_AdsManager::IsRewardedVideoAvailable() {
     return m && m->IsRewardedVideoAvailable();
 }
 
+bool Orin_AdsManager::IsRewardedVideoReady() {
+    if (!Gate(P::CanShowRewarded)) return false;
+    if (Switch(P::AdmobRewardedVideo)) {
+        auto* a = DirectOrLog();
+        return a && a->IsAdmobRewardedVideoReady();
+    }
+    auto* m = MediationOrLog();
+    return m && m->IsRewardedVideoAvailable();
+}
+
 void Orin_AdsManager::ShowRewardedVideo(P sequenceID, const std::string& adPlacementname,
                                         std::function<void()> rewardedFuction) {
     if (!Gate(P::CanShowRewarded)) return;

@@ -28,6 +28,9 @@ public:
     static void ShowRewardedVideo(AD_Placeholders sequenceID, const std::string& adPlacementname,
                                   std::function<void()> rewardedFuction);
     static bool IsRewardedVideoAvailable();
+    // For screens that keep a button in step with the ad: the same answer, but no "no video"
+    // notice pops up while the player has asked for nothing.
+    static bool IsRewardedVideoReady();
     static void ShowBanner();
     static void HideBanner();
     static void ShowAdaptiveBanner();

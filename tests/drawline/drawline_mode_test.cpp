@@ -359,3 +359,13 @@ TEST_F(DrawLineTest, ThePauseAndResetKeysPauseAndRestartTheLevel) {
 }
 
 }  // namespace
+
+TEST_F(DrawLineTest, SwitchingAwayFromTheWindowPausesTheLevel) {
+    ASSERT_TRUE(Open(1));
+    Engine::Get().BroadcastApplicationFocus(false);
+    EXPECT_TRUE(game->isPaused);
+    EXPECT_TRUE(game->UI.pausePanel->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Engine::Get().BroadcastApplicationFocus(true);
+    EXPECT_TRUE(game->isPaused);  // it waits for RESUME
+}

@@ -2,6 +2,7 @@
 // reward and its doubling, pause.
 #include "endless/checkpoint.h"
 #include "endless_fixture.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
 
 namespace orin::testing {
@@ -38,10 +39,11 @@ TEST_F(EndlessTest, ACheckpointAddsTenSecondsAndPlacesTheNextOneFurtherOn) {
     ASSERT_NE(OpenRun(), nullptr);
     auto gates = GameObject::FindObjectsOfType<Checkpoint>();
     ASSERT_EQ(gates.size(), 1u);
-    EXPECT_FLOAT_EQ(gates[0]->transform().position().z, 400.0f);
-    EXPECT_FLOAT_EQ(gc->lastCheckpontPositionZ, 400.0f);
+    const float gap = gc->nextCheckpointDistance;  // the scene's spacing of the gates
+    EXPECT_FLOAT_EQ(gates[0]->transform().position().z, gap);
+    EXPECT_FLOAT_EQ(gc->lastCheckpontPositionZ, gap);
     // Drive up to it with 2.5 s left on the clock.
-    ASSERT_TRUE(StepUntil([&] { return Car()->transform().position().z > 360; }, 60 * 14));
+    ASSERT_TRUE(StepUntil([&] { return Car()->transform().position().z > gap - 40; }, 60 * 14));
     ASSERT_TRUE(StepUntil([&] {
         if (gc->checkPointpassed == 0) gc->gameplayTimeInSeconds = 2.5f;
         return gc->checkPointpassed == 1;
@@ -50,12 +52,12 @@ TEST_F(EndlessTest, ACheckpointAddsTenSecondsAndPlacesTheNextOneFurtherOn) {
     EXPECT_NEAR(gc->gameplayTimeInSeconds, gc->totalGameplayTime, 0.05f);
     Seconds(0.1);
     EXPECT_GT(gc->gameplayTimerFillbar->fillAmount, 0.99f);
-    EXPECT_FLOAT_EQ(gc->lastCheckpontPositionZ, 800.0f);
-    // The passed gate goes 3 s later; the next one stands 400 m on.
+    EXPECT_FLOAT_EQ(gc->lastCheckpontPositionZ, 2 * gap);
+    // The passed gate goes 3 s later; the next one stands a gap further on.
     Seconds(3.2);
     gates = GameObject::FindObjectsOfType<Checkpoint>();
     ASSERT_EQ(gates.size(), 1u);
-    EXPECT_FLOAT_EQ(gates[0]->transform().position().z, 800.0f);
+    EXPECT_FLOAT_EQ(gates[0]->transform().position().z, 2 * gap);
     EXPECT_EQ(gc->checkPointpassed, 1);
 }
 
@@ -103,12 +105,19 @@ TEST_F(EndlessTest, HealthComesBackOnlyBelowThreeHits) {
 TEST_F(EndlessTest, TheFourthHitEndsTheRunWithTheWreckAndTheEndScreen) {
     ASSERT_NE(OpenRun(), nullptr);
     KeepClock();
+    GameObject* menuMusic = GameObject::Create("MenuMusic");
+    GameObject::DontDestroyOnLoad(menuMusic);
+    auto* music = menuMusic->AddComponent<AudioSource>();
+    auto* engine = gc->player->GetComponent<AudioSource>();
+    ASSERT_NE(engine, nullptr);
     for (int i = 0; i < 3; ++i) gc->ConsumeHit();
     EXPECT_EQ(gc->allowedHits, 0);
     EXPECT_EQ(gc->currentGameState, GameState::PLAYING);
     gc->ConsumeHit();
     EXPECT_EQ(gc->allowedHits, 0);
     EXPECT_EQ(gc->allowedHitsText->text, "0");
+    EXPECT_TRUE(engine->mute);   // the run falls silent...
+    EXPECT_FALSE(music->mute);   // ...but not what lives on after it
     Frames(1);
     EXPECT_EQ(gc->currentGameState, GameState::END);
     EXPECT_TRUE(gc->glassbreak->activeSelf());

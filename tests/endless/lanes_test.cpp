@@ -47,7 +47,7 @@ TEST_F(EndlessTest, AHeldArrowChangesLaneAtOnceThenEveryFifthOfASecondUpToTheEdg
     EXPECT_NEAR(Body()->position().x, Lanes().LaneX(0), 0.15f);
 }
 
-TEST_F(EndlessTest, TheOnScreenArrowsAndASwipeChangeLanes) {
+TEST_F(EndlessTest, TheOnScreenArrowsASwipeAndThePadStickChangeLanes) {
     ASSERT_NE(OpenRun(), nullptr);
     KeepClock();
     ClearTraffic();
@@ -71,6 +71,12 @@ TEST_F(EndlessTest, TheOnScreenArrowsAndASwipeChangeLanes) {
     ui::TouchUp({420, 370}, 2);
     Frames(2);
     EXPECT_EQ(Lanes().currentLane, 2);
+    // The pad's left stick, through the "lane left" action.
+    Input::FeedGamepadAxis(0, -1.0f);
+    Frames(2);
+    Input::FeedGamepadAxis(0, 0.0f);
+    Frames(2);
+    EXPECT_EQ(Lanes().currentLane, 1);
 }
 
 TEST_F(EndlessTest, ContactSidesAreReadFromTheNormal) {
@@ -112,10 +118,14 @@ TEST_F(EndlessTest, ARearEndCostsAHitSlowsTheCarAndThrowsItIntoAnotherLane) {
     Seconds(1);
     ASSERT_EQ(Lanes().currentLane, 4);
     HR_TrafficCar* blocker = Park(pool->_trafficCars[0].get(), gc, 4, 30);
+    int rumbles = 0;
+    Input::SetRumbleHandler([&](float, float, float) { ++rumbles; });
     float speedBefore = Car()->currentSpeed;
     ASSERT_TRUE(StepUntil([&] { return gc->allowedHits < 3; }, 120));
     EXPECT_EQ(gc->allowedHits, 2);
     EXPECT_GT(gc->playerCam->_shaker->ActiveShakes(), 0);  // the hit knocks the camera
+    EXPECT_EQ(rumbles, 1);                                  // and buzzes the pad
+    Input::SetRumbleHandler(nullptr);
     EXPECT_EQ(Lanes().currentLane, 3);
     EXPECT_LT(Car()->currentSpeed, speedBefore * 0.5f);
     EXPECT_FLOAT_EQ(blocker->sideAcc, 20.0f);  // shoved: its lane pull weakened for 1.5 s

@@ -231,7 +231,7 @@ TEST_F(EndlessTest, TheAutopilotDodgesTrafficTakesPickupsAndPlaysTheRunToItsRewa
     LaunchOptions::Get().autoplay = false;
     ASSERT_TRUE(paid);
     EXPECT_GE(lanes.size(), 3u);
-    EXPECT_GT(gc->GameStayTime, 60.0f);        // it lasts: past the first speed step
+    EXPECT_GT(gc->GameStayTime, 40.0f);        // it lasts, clock fed by the gates it passes
     EXPECT_GE(gc->checkPointpassed, 5);
     EXPECT_GT(gc->collectedCoins, 10);
     EXPECT_GT(gc->boosterCollected + gc->stunts, 0);

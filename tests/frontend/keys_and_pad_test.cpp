@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,6 +6,7 @@
 #include "core/save_data.h"
 #include "frontend_fixture.h"
 #include "platform/engine/input_actions.h"
+#include "platform/engine/input_sdl.h"
 #include "platform/engine/prefs.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
@@ -23,6 +25,7 @@ namespace {
 // move the selection, Enter and pad A press, Escape and pad B go back.
 class KeysAndPadTest : public FrontendTest {
 public:
+    using FrontendTest::Frames;
     void Key(orin::Key k) {
         Input::FeedKey(k, true);
         Frames(1);
@@ -135,7 +138,72 @@ const Hands kPad{
     [](KeysAndPadTest& t) { t.Pad(GamepadButton::Start); },
 };
 
-class EveryScreenTest : public KeysAndPadTest, public ::testing::WithParamInterface<const Hands*> {};
+// A pad plugged in through SDL itself (a virtual controller), its presses pumped through SDL's
+// events into the game, frame by frame.
+struct SdlPad {
+    SdlInput sdl;
+    int index = -1;
+    SDL_Joystick* js = nullptr;
+    bool Plug() {
+        if (!sdl.OpenGamepads()) return false;
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+        desc.name = "Walk Pad";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        js = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+        sdl.PumpGamepads();
+        return js != nullptr;
+    }
+    void Unplug() {
+        if (js) SDL_JoystickClose(js);
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        js = nullptr;
+        index = -1;
+        sdl.CloseGamepads();
+    }
+    void Press(KeysAndPadTest& t, SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(js, b, SDL_PRESSED);
+        sdl.PumpGamepads();
+        t.Frames(1);
+        SDL_JoystickSetVirtualButton(js, b, SDL_RELEASED);
+        sdl.PumpGamepads();
+        t.Frames(1);
+    }
+};
+SdlPad& TheSdlPad() {
+    static SdlPad p;
+    return p;
+}
+
+const Hands kSdlPad{
+    "sdl_pad",
+    [](KeysAndPadTest& t, MoveDirection d) {
+        TheSdlPad().Press(t, d == MoveDirection::Left ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
+                             : d == MoveDirection::Right ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT
+                             : d == MoveDirection::Up ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    },
+    [](KeysAndPadTest& t) { TheSdlPad().Press(t, SDL_CONTROLLER_BUTTON_A); },
+    [](KeysAndPadTest& t) { TheSdlPad().Press(t, SDL_CONTROLLER_BUTTON_B); },
+    [](KeysAndPadTest& t) { TheSdlPad().Press(t, SDL_CONTROLLER_BUTTON_START); },
+};
+
+class EveryScreenTest : public KeysAndPadTest, public ::testing::WithParamInterface<const Hands*> {
+protected:
+    void SetUp() override {
+        KeysAndPadTest::SetUp();
+        if (GetParam() == &kSdlPad && !TheSdlPad().Plug()) GTEST_SKIP() << "SDL's game controllers cannot start here";
+    }
+    void TearDown() override {
+        if (GetParam() == &kSdlPad) TheSdlPad().Unplug();
+        KeysAndPadTest::TearDown();
+    }
+};
 
 // From the menu to a stunt level and back to the menu without a pointer, the focus always on a
 // control the player can see and use.
@@ -188,7 +256,7 @@ TEST_P(EveryScreenTest, FromTheMenuToALevelAndBack) {
     EXPECT_TRUE(WaitForScene("MainMenu"));
 }
 
-INSTANTIATE_TEST_SUITE_P(KeysAndPad, EveryScreenTest, ::testing::Values(&kKeys, &kPad),
+INSTANTIATE_TEST_SUITE_P(KeysAndPad, EveryScreenTest, ::testing::Values(&kKeys, &kPad, &kSdlPad),
                          [](const ::testing::TestParamInfo<const Hands*>& i) { return std::string(i.param->name); });
 
 TEST_F(KeysAndPadTest, TheControlsPageRemapsRefusesClashesAndResets) {
@@ -257,18 +325,85 @@ TEST_F(KeysAndPadTest, SwitchingAwayFromTheWindowPausesTheLevel) {
     GameManager::Instance().CurrentLevel = 1;
     Open("GamePlay_GT");
     ASSERT_TRUE(WaitForControl(30));
+    Input::FeedKey(Key::Up, true);  // accelerating as the player switches away
+    Frames(2);
     Engine::Get().BroadcastApplicationFocus(false);
     Frames(1);
     EXPECT_TRUE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     // Back in the window: still paused, with the menu to resume from.
     Engine::Get().BroadcastApplicationFocus(true);
-    Frames(3);
+    Frames(40);
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(Selected(), "ResumeBtn");
+    EXPECT_EQ(Selected(), "ResumeBtn");  // the held key did not move the pause menu's focus
+    Input::FeedKey(Key::Up, false);
+    Frames(1);
+    // The controls page opens over the pause menu, with the focus; Escape closes only the page.
+    for (int i = 0; i < 4 && Selected() != "ControlsBtn"; ++i) Key(Key::Up);
+    ASSERT_EQ(Selected(), "ControlsBtn");
     Key(Key::Enter);
+    EXPECT_EQ(Selected(), "Key1");
+    Key(Key::Escape);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Selected(), "ControlsBtn");
+    Key(Key::Escape);  // and now the pause menu: the level runs on
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(Active("StuntOverlay/OverlayScreen/PauseMenu"));
+}
+
+TEST_F(KeysAndPadTest, TheCoursePreviewAndTheDriverChoiceTakeEnter) {
+    GameManager::Instance().currentGameMode = GameMode::CAREER;
+    GameManager::Instance().CurrentLevel = 1;
+    Open("GamePlay");
+    auto shown = [](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        return go && go->activeInHierarchy();
+    };
+    // The flight shows once the level's loading cover has gone.
+    for (int i = 0; i < 60 * 15 && !(shown("OverViewEndBtn") && !shown("DummyLoading")); ++i) Frames(1);
+    ASSERT_TRUE(shown("OverViewEndBtn"));
+    Frames(1);
+    EXPECT_EQ(Selected(), "PlayButton");
+    Key(Key::Enter);  // skips the flight
+    Frames(2);
+    EXPECT_FALSE(shown("OverViewEndBtn"));
+    for (int i = 0; i < 60 * 10 && !shown("SelectionPanel"); ++i) Frames(1);
+    ASSERT_TRUE(shown("SelectionPanel"));
+    EXPECT_EQ(Selected(), "SelectButton");
+    Key(Key::Enter);  // DRIVE
+    Frames(2);
+    EXPECT_FALSE(shown("SelectionPanel"));
+}
+
+TEST_F(KeysAndPadTest, TheGaragesCarsBrowseByWheelKeysAndShoulders) {
+    Open("PlayerSelection");
+    Seconds(0.8);
+    int first = GameManager::Instance().CurrentPlayer;
+    Input::FeedScroll(-1);  // wheel down: the next car
+    Frames(1);
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, first + 1);
+    Pad(GamepadButton::RightShoulder);
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, first + 2);
+    Key(Key::PageUp);
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, first + 1);
+    Input::FeedScroll(1);
+    Frames(1);
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, first);
+}
+
+TEST_F(KeysAndPadTest, BackClosesADialogOverTheMenuBeforeAskingToQuit) {
+    Open("MainMenu");
+    Seconds(1.4);
+    ASSERT_TRUE(Press("Canvas/Screen/DailyRewardsButton"));
+    Frames(2);
+    ASSERT_TRUE(Active("Canvas/Screen/DailyRewardsPanel"));
+    EXPECT_TRUE(FocusUsable());
+    Key(Key::Escape);
+    EXPECT_FALSE(Active("Canvas/Screen/DailyRewardsPanel"));
+    EXPECT_FALSE(Active("Canvas/Screen/ExitDialogue"));
+    EXPECT_EQ(Selected(), "DailyRewardsButton");  // the focus is back where it was
+    Key(Key::Escape);
+    EXPECT_TRUE(Active("Canvas/Screen/ExitDialogue"));
 }
 
 }  // namespace

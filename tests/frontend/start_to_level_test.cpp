@@ -12,6 +12,10 @@
 #include "platform/ui/text.h"
 #include "platform/sdk/sdk_threads.h"
 #include "stunt/vehicle_list.h"
+#include "content/endless/endless_templates.h"
+#include "core/helper.h"
+#include "endless/gameplay_controller.h"
+#include "endless/lanes/lane_manager.h"
 
 using namespace orin;
 using orin::testing::FrontendTest;
@@ -149,6 +153,45 @@ TEST_F(StartToLevelTest, LaunchBuyACarWinGtLevelOneByAutopilotAndFindLevelTwoOpe
     EXPECT_EQ(events[IndexOf(events, "new_player_purchased_" + std::to_string(car))]["value"], std::to_string(car));
     EXPECT_EQ(events[IndexOf(events, "gt_stunt_mode_level_started")]["value"], "1");
     EXPECT_EQ(events[IndexOf(events, "gt_stunts_level_complete_1")]["value"], "completed");
+}
+
+}  // namespace
+
+namespace {
+
+class GarageToEndlessTest : public StartToLevelTest {};
+
+// From the garage's ENDLESS button into a run with the car on the turntable, by the arrows.
+TEST_F(GarageToEndlessTest, TheEndlessButtonStartsARunWithTheChosenCar) {
+    Prefs::SetInt(Helper::UnlockedAllModes_str, 1);
+    SaveData::Instance().Coins = 0;
+    Orin_SaveLoad::SaveProgress();
+    Relaunch();
+    GameManager::Instance().sessionStatus = 1;
+    Open("PlayerSelection");
+    Seconds(1.4);
+    ASSERT_TRUE(Press("Canvas/Screen/PlayButton"));
+    Seconds(1.1);
+    ASSERT_TRUE(Press("Canvas/ModeSelection/Panel/Modes/Viewport/Content/ENDLESS"));
+    ASSERT_TRUE(WaitForScene("EndLess", 6));
+    Seconds(1.5);
+    auto* gc = GameplayController::Instance();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(gc->player);
+    EXPECT_EQ(gc->player->name, EndlessCarTemplate(GameManager::Instance().CurrentPlayer));
+    EXPECT_EQ(gc->currentGameState, GameState::PLAYING);
+    EXPECT_GT(gc->player->transform().position().z, 5.0f);  // on its way
+    int lane = LaneManager::Instance()->currentLane;
+    Input::FeedKey(Key::Left, true);
+    Frames(1);
+    Input::FeedKey(Key::Left, false);
+    Frames(1);
+    EXPECT_EQ(LaneManager::Instance()->currentLane, lane - 1);
+    // Leaving through the pause menu goes home.
+    ASSERT_TRUE(Press("Canvas/EndlessScreen/HUD/PauseBtn"));
+    Frames(2);
+    ASSERT_TRUE(Press("Canvas/EndlessScreen/PauseScreen/Card/HomeBtn"));
+    ASSERT_TRUE(WaitForScene("MainMenu", 6));
 }
 
 }  // namespace

@@ -351,3 +351,14 @@ TEST_F(ParkingLevelTest, ABrokenLevelFileIsNeverPlayedAsAnEmptyLot) {
 }
 
 }  // namespace
+
+TEST_F(ParkingLevelTest, SwitchingAwayFromTheWindowPausesTheLevelOnce) {
+    ASSERT_TRUE(Open(1));
+    ASSERT_TRUE(WaitForHandOver());
+    Engine::Get().BroadcastApplicationFocus(false);
+    EXPECT_TRUE(controller->timerPaused);
+    EXPECT_TRUE(controller->parking_UI.LevelPausePanel->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Engine::Get().BroadcastApplicationFocus(false);  // a second notice does not unpause the clock
+    EXPECT_TRUE(controller->timerPaused);
+}

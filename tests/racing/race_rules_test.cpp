@@ -430,3 +430,25 @@ TEST_F(RaceTest, TheSteeringAssistZoneHelpsThePlayersCarOnly) {
 }
 
 }  // namespace
+
+TEST_F(RaceTest, SwitchingAwayFromTheWindowPausesTheRaceWithoutAnAd) {
+    OpenTrack(0, 0, false);
+    Engine::Get().BroadcastApplicationFocus(false);
+    EXPECT_EQ(rm()->_raceState, State::StartingGrid);  // nothing to pause on the grid
+    ASSERT_TRUE(StartRace());
+    direct->interstitialReady = mediation->interstitialReady = true;  // a pause button would show one
+    direct->calls.clear();
+    mediation->calls.clear();
+    Engine::Get().BroadcastApplicationFocus(false);
+    EXPECT_EQ(rm()->_raceState, State::Paused);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(RaceUI::instance->pausePanel->activeSelf());
+    EXPECT_EQ(direct->Count("ShowInterstitialAd") + mediation->Count("ShowInterstitial"), 0);
+    Engine::Get().BroadcastApplicationFocus(true);  // back: still paused, the panel resumes
+    Engine::Get().BroadcastApplicationFocus(false);
+    EXPECT_EQ(rm()->_raceState, State::Paused);
+    // The pause button itself still asks for its ad.
+    rm()->PauseRace();
+    rm()->PauseRace();
+    EXPECT_GE(direct->Count("ShowInterstitialAd") + mediation->Count("ShowInterstitial"), 1);
+}

@@ -132,6 +132,9 @@ TEST_F(AdAdaptersTest, ShowsBeforeTheLoadAndLoadsThatFail) {
     Seconds(1.2);
     EXPECT_TRUE(Log::CapturedContains("Rewarded ad failed to load an ad with error : No fill"));
     Log::StopCapture();
+    // A screen keeping its button in step asks quietly; the player who asks is told.
+    EXPECT_FALSE(Orin_AdsManager::IsRewardedVideoReady());
+    EXPECT_FALSE(wrapper->NoAdText->activeSelf());
     EXPECT_FALSE(Orin_AdsManager::IsRewardedVideoAvailable());
     EXPECT_TRUE(wrapper->NoAdText->activeSelf());
 }

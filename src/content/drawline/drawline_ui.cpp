@@ -11,6 +11,7 @@
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/tweens.h"
 #include "platform/tween/ui_tweens.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -56,6 +57,7 @@ Text* Titled(GameObject* parent, const std::string& name, const std::string& tex
 GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** layer) {
     Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
     ui::Stretch(back->gameObject());
+    back->gameObject()->AddComponent<ModalPanel>();  // keys and pad stay in the dialog
     Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
     Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
     Image* band = ui::CreateImage(card->gameObject(), "Band", Sprites::RoundedRect(28), Color::RGB255(44, 58, 96), {size.x, 96});

@@ -113,7 +113,9 @@ void BuildEndlessScene() {
     controllerObj->tag = "GameController";
     auto* c = controllerObj->AddComponent<GameplayController>();
     c->startGameplayTime = 15;
-    c->nextCheckpointDistance = 400;
+    // A gate every 350 m: at the start's 150 km/h that is about 8.5 s of driving for 10 s of
+    // clock, so a clean run gains a little time and a crash or two costs it.
+    c->nextCheckpointDistance = 350;
     c->allowedHits = 3;
     c->checkpointTemplate = "EndlessCheckpoint";
     for (int i = 0; i < VehicleList::Count(); ++i) c->players.push_back(EndlessCarTemplate(i));
@@ -138,7 +140,7 @@ void BuildEndlessScene() {
 
     // The chase camera.
     GameObject* camRoot = GameObject::Create("PlayerFollowCamera");
-    camRoot->transform().SetPosition({EndlessLaneX(2), 3.6f, -8.5f});
+    camRoot->transform().SetPosition({EndlessLaneX(2), 4.4f, -10.5f});
     GameObject* camObj = GameObject::Create("Camera", camRoot);
     camObj->tag = "MainCamera";
     auto* cam = camObj->AddComponent<Camera>();
@@ -146,6 +148,10 @@ void BuildEndlessScene() {
     cam->fieldOfView = 60;
     camObj->AddComponent<AudioListener>();
     auto* follow = camRoot->AddComponent<PlayerFollowCamera>();
+    // High and far enough back to see all five lanes, the outer ones included.
+    follow->height = 4.4f;
+    follow->distance = 10.5f;
+    follow->yawAngle = 13;
     c->playerCam = follow;
 
     // The countries and the road.

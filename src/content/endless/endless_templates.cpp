@@ -88,7 +88,7 @@ ParticleSystem* Burst(GameObject* go, Color a, Color b, int count, float speed, 
 // control pushes; flames for the booster, a glow for the magnet, a burst after a stunt.
 GameObject* BuildRunCar(int index) {
     const VehicleInfo& v = VehicleList::At(index);
-    GameObject* root = GameObject::Create(v.templateName);
+    GameObject* root = GameObject::Create(EndlessCarTemplate(index));
     root->tag = "Player";
     root->layer = LayerMask::Player;
     GameObject* model = BuildVehicleModel(index, root);
@@ -259,10 +259,17 @@ GameObject* BuildPickup(PickupType type) {
             p->pickupValue = 1;
             p->clip = "Coin";
             const auto& b = CachedMesh("EndlessCoinMesh", [](PieceMesh& m) {
-                m.Prism(Ring(0.55f, 18), 0.14f, {}, Color::RGB255(224, 160, 0), Color::RGB255(224, 160, 0));
-                m.Prism(Ring(0.42f, 18), 0.18f, {}, Color::RGB255(255, 210, 60), Color::RGB255(255, 210, 60));
+                m.Prism(Ring(0.55f, 18), 0.14f, {}, Color::RGB255(230, 150, 0), Color::RGB255(200, 120, 0));
+                m.Prism(Ring(0.42f, 18), 0.18f, {}, Color::RGB255(255, 200, 40), Color::RGB255(230, 150, 0));
             });
-            model->AddComponent<MeshRenderer>(b.mesh, pieces::GlowMaterial());
+            static std::shared_ptr<Material> gold = [] {
+                auto m = Material::Create(Color::White(), "EndlessCoinGold");
+                m->emission = Color::RGB255(90, 60, 0);
+                m->specular = 0.8f;
+                m->glossiness = 40;
+                return m;
+            }();
+            model->AddComponent<MeshRenderer>(b.mesh, gold);
             Spin(model, 180, 0.15f);
             break;
         }

@@ -1,5 +1,7 @@
 #include "content/endless/endless_ui.h"
 
+#include "content/ui/control_hints_panel.h"
+
 #include <functional>
 
 #include "content/ui/loading_screen_panel.h"
@@ -8,6 +10,7 @@
 #include "endless/lanes/lane_buttons.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_animation.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -53,6 +56,7 @@ Text* Outlined(Text* t) {
 GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** cardOut) {
     Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
     ui::Stretch(back->gameObject());
+    back->gameObject()->AddComponent<ModalPanel>();  // keys and pad stay in the dialog
     back->raycastTarget = true;
     Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
     Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
@@ -146,21 +150,21 @@ void Hud(GameObject* screen, GameplayController& c) {
     // Bolts toward the booster, and the booster's and magnet's time left, on the left.
     Image* power = Pill(hud, "PowerUps", {0, 1}, {130, -150}, {220, 118});
     power->gameObject()->GetComponent<Image>()->sprite = Sprites::RoundedRect(22);
-    Label(power->gameObject(), "BoltsLabel", "BOLTS", 18, th.textMuted, {0, 1}, {44, -20}, {80, 26});
+    Label(power->gameObject(), "BoltsLabel", "BOLTS", 17, th.textMuted, {0, 1}, {46, -20}, {84, 26});
     for (int i = 0; i < 3; ++i) {
         Image* slot = Icon(power->gameObject(), "BoltSlot" + std::to_string(i + 1), Sprites::Circle(),
-                           Color::RGB255(60, 72, 110), {0, 1}, {112.0f + static_cast<float>(i) * 34.0f, -20}, 26);
+                           Color::RGB255(60, 72, 110), {0, 1}, {124.0f + static_cast<float>(i) * 34.0f, -20}, 26);
         Image* lit = Icon(slot->gameObject(), "Bolt", Sprites::Circle(), Color::RGB255(0, 229, 255), {0.5f, 0.5f}, {0, 0}, 26);
         lit->gameObject()->SetActive(false);
         c.boltsCollectedIndicators.emplace_back(lit->gameObject());
     }
-    Label(power->gameObject(), "BoostLabel", "BOOST", 18, th.textMuted, {0, 1}, {44, -56}, {80, 26});
-    Image* boost = ui::CreateFillBar(power->gameObject(), "BoosterBar", Color::RGB255(0, 229, 255), 0, {110, 18});
-    Place(boost->gameObject()->parentObject(), {0, 1}, {146, -56}, {110, 18});
+    Label(power->gameObject(), "BoostLabel", "BOOST", 17, th.textMuted, {0, 1}, {46, -56}, {84, 26});
+    Image* boost = ui::CreateFillBar(power->gameObject(), "BoosterBar", Color::RGB255(0, 229, 255), 0, {96, 18});
+    Place(boost->gameObject()->parentObject(), {0, 1}, {158, -56}, {96, 18});
     c.boosterLifeFillbar = boost;
-    Label(power->gameObject(), "MagnetLabel", "MAGNET", 18, th.textMuted, {0, 1}, {48, -92}, {92, 26});
-    Image* magnet = ui::CreateFillBar(power->gameObject(), "MagnetBar", Color::RGB255(255, 82, 120), 0, {110, 18});
-    Place(magnet->gameObject()->parentObject(), {0, 1}, {146, -92}, {110, 18});
+    Label(power->gameObject(), "MagnetLabel", "MAGNET", 17, th.textMuted, {0, 1}, {46, -92}, {84, 26});
+    Image* magnet = ui::CreateFillBar(power->gameObject(), "MagnetBar", Color::RGB255(255, 82, 120), 0, {96, 18});
+    Place(magnet->gameObject()->parentObject(), {0, 1}, {158, -92}, {96, 18});
     c.magnetLifeFillbar = magnet;
 
     // The speed step's banner: pops in, stays a moment, goes.
@@ -239,7 +243,7 @@ void EndScreen(GameObject* screen, GameplayController& c) {
     const auto& th = ui::DefaultTheme();
     Ref<GameplayController> ctl(&c);
     GameObject* card = nullptr;
-    GameObject* layer = Modal(screen, "GameEndScreen", {640, 620}, &card);
+    GameObject* layer = Modal(screen, "GameEndScreen", {700, 620}, &card);
     c.endTitleText = Outlined(Label(card, "Title", "RUN OVER", 46, Color::White(), {0.5f, 1}, {0, -45}, {600, 70}));
     const char* labels[] = {"Distance", "Checkpoints", "Bolts", "Cars smashed", "Stunts", "Coins collected"};
     const char* names[] = {"DistanceReward", "CheckPointReward", "BooterReward", "DestoryCarReward", "StuntReward",
@@ -251,9 +255,9 @@ void EndScreen(GameObject* screen, GameplayController& c) {
     counter->countingDelay = 0.03f;
     Text* msg = Label(card, "OfferMessage", "", 24, Color::RGB255(255, 235, 4), {0.5f, 0}, {0, 118}, {560, 34});
     (void)msg;
-    Button* twice = ActionButton(card, "DoubleRewardBtn", "x2 REWARD", th.success, {0.5f, 0}, {-205, 60}, {190, 70});
-    Button* home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {0, 60}, {190, 70});
-    Button* retry = ActionButton(card, "RetryBtn", "RETRY", th.primary, {0.5f, 0}, {205, 60}, {190, 70});
+    Button* twice = ActionButton(card, "DoubleRewardBtn", "x2 REWARD", th.success, {0.5f, 0}, {-222, 60}, {212, 70});
+    Button* home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {0, 60}, {212, 70});
+    Button* retry = ActionButton(card, "RetryBtn", "RETRY", th.primary, {0.5f, 0}, {222, 60}, {212, 70});
     Ref<Button> twiceRef(twice);
     OnClick(twice, [ctl, twiceRef] {
         if (!ctl) return;
@@ -285,6 +289,11 @@ void BuildEndlessUi(GameplayController& c) {
     screen->AddComponent<AdSafeArea>();
     screen->AddComponent<EndlessKeys>();
     Hud(screen, c);
+    // The first run only: how to change lanes and boost.
+    content::BuildControlHints(screen, "endless", [] {
+        auto* g = GameplayController::Instance();
+        return g && g->currentGameState == GameState::PLAYING;
+    }, -190);
     c.glassbreak = GlassBreak(screen);
     PauseScreen(screen, c);
     EndScreen(screen, c);

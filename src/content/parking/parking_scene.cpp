@@ -189,6 +189,7 @@ void BuildParkingScene() {
     // The driving camera, a little closer and higher than in stunts: room to see the car's corners.
     GameObject* drive = GameObject::Create("DrivingCamera");
     auto* carCam = drive->AddComponent<CarCamera>();
+    carCam->playerViews = false;  // parking's own camera switch changes the view here
     carCam->TPSDistance = 6.2f;
     carCam->TPSHeight = 2.6f;
     carCam->minimumFOV = 58;

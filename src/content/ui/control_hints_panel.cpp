@@ -40,9 +40,10 @@ bool PlayerCarDrivable() {
     return controller && controller->canControl;
 }
 
-ControlHints* BuildControlHints(GameObject* canvas, const std::string& mode, std::function<bool()> readyToShow) {
+ControlHints* BuildControlHints(GameObject* canvas, const std::string& mode, std::function<bool()> readyToShow,
+                               float y) {
     Image* bar = ui::CreatePanel(canvas, "ControlHints", Color::RGB255(12, 18, 38, 225), {760, 64}, 32);
-    ui::Place(bar->gameObject(), {0.5f, 1}, {0, -150}, {760, 64});
+    ui::Place(bar->gameObject(), {0.5f, 1}, {0, y}, {760, 64});
     bar->raycastTarget = false;
     Text* count = ui::CreateText(bar->gameObject(), "Counter", "", 18, Palette::muted, TextAnchor::MiddleCenter,
                                  FontStyle::Bold, {60, 40});

@@ -12,7 +12,9 @@ class GameObject;
 namespace orin::content {
 
 // `mode`: "stunt", "racing", "parking", "endless" or "drawline".
-ControlHints* BuildControlHints(GameObject* canvas, const std::string& mode, std::function<bool()> readyToShow);
+// `y`: the strip's centre below the top of the screen (clear of the mode's own top HUD).
+ControlHints* BuildControlHints(GameObject* canvas, const std::string& mode, std::function<bool()> readyToShow,
+                               float y = -150);
 // Ready when the car tagged "Player" takes the player's controls.
 bool PlayerCarDrivable();
 

@@ -597,7 +597,7 @@ StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, Game
     AddPauseKey(canvas, c, pause);
     // The controls page, from a button in the pause card's corner.
     if (GameObject* card = Helper::FindChildByName(pause, "Card")) {
-        ControlsPage* controlsPage = content::BuildControlsPage(canvas);
+        ControlsPage* controlsPage = content::BuildControlsPage(overlay);  // over the pause menu
         Button* keys = ui::CreateIconButton(card, "ControlsBtn", Sprites::Gear(), ui::DefaultTheme().secondary, 60);
         Place(keys->gameObject(), {1, 1}, {-16, -18}, {60, 60}, {1, 1});
         OnClick(keys, [controlsPage] { if (controlsPage) controlsPage->gameObject()->SetActive(true); });

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/input_actions.h"
 
 namespace orin {
 
@@ -31,16 +32,16 @@ void InputManager::OnDestroy() {
     if (InstanceRef().get() == this) InstanceRef().reset();
 }
 
+// The keys and the pad come through the "lane left" / "lane right" actions, so the player's
+// remapping holds; the on-screen arrows press the "LEFT" / "RIGHT" virtual buttons.
 bool InputManager::HeldLeft() const {
-    bool keys = keyboardControls && (Input::GetKey(Key::Left) || Input::GetKey(Key::A));
-    return keys || Input::GetButton("LEFT") || Input::GetGamepadButton(GamepadButton::DPadLeft) ||
-           Input::GetGamepadButton(GamepadButton::LeftShoulder) || autoLeft;
+    bool keys = keyboardControls && InputActions::Held(Action::LaneLeft);
+    return keys || Input::GetButton("LEFT") || autoLeft;
 }
 
 bool InputManager::HeldRight() const {
-    bool keys = keyboardControls && (Input::GetKey(Key::Right) || Input::GetKey(Key::D));
-    return keys || Input::GetButton("RIGHT") || Input::GetGamepadButton(GamepadButton::DPadRight) ||
-           Input::GetGamepadButton(GamepadButton::RightShoulder) || autoRight;
+    bool keys = keyboardControls && InputActions::Held(Action::LaneRight);
+    return keys || Input::GetButton("RIGHT") || autoRight;
 }
 
 void InputManager::ReadSwipe(bool& swipeLeft, bool& swipeRight) {

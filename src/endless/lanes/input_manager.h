@@ -1,7 +1,7 @@
 #pragma once
 // The endless run's lane requests: "one lane left" or "one lane right" this frame. Read from the
-// arrow keys (and A / D), the on-screen "LEFT" and "RIGHT" buttons, the gamepad's d-pad and
-// shoulder buttons, and horizontal swipes. A held direction asks once, then again every
+// "lane left" / "lane right" input actions (arrow keys and A / D, the pad's left stick, or what
+// the player bound them to), the on-screen "LEFT" and "RIGHT" buttons, and horizontal swipes. A held direction asks once, then again every
 // nextInputCheckDelay seconds; a swipe asks once.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"

@@ -15,11 +15,13 @@ public:
     void OnDisable() override;
 };
 
-// Keys of the run's screens: Escape or P pauses and resumes; menus take the arrows and Enter
-// only while a panel is open (during the run the arrows change lanes).
+// Keys of the run's screens: Escape or the pause action (P, the pad's Start) pauses and
+// resumes, pad B resumes; losing the window's focus pauses. Menus take the arrows and Enter only
+// while a panel is open (during the run the arrows change lanes).
 class EndlessKeys : public Component {
 public:
     void Update() override;
+    void OnApplicationFocus(bool focused) override;
 };
 
 }  // namespace orin

@@ -127,6 +127,7 @@ void PlayerControl::OnCollisionEnter(const Collision& collision) {
         PlaySound(boosterHitSfx);
         if (gc) gc->ConsumeHit();
         if (playerCam) playerCam->ShakeOneTime();
+        Input::Rumble(0.8f, 0.6f, 0.3f);  // the device's buzz: the pad's motors where there is one
     }
     auto* traffic = collision.collider->GetComponentInParent<HR_TrafficCar>(true);
     if (boosted) {

@@ -5,6 +5,7 @@
 
 #include "endless/gameplay_controller.h"
 #include "endless/road_hazard.h"
+#include "endless/stunts/jump_start_trigger.h"
 #include "endless/traffic/hr_traffic_pooling.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -178,6 +179,11 @@ bool HR_TrafficCar::ClosureAhead(float within) const {
         Vec3 p = h->transform().position();
         if (std::fabs(p.x - x) < 1.0f && p.z > z && p.z - z < within) return true;
     }
+    // A jump ramp is the player's: traffic keeps out of its lane too.
+    for (JumpStartTrigger* r : JumpStartTrigger::Active()) {
+        Vec3 p = r->transform().position();
+        if (std::fabs(p.x - x) < 1.0f && p.z + 25 > z && p.z - z < within) return true;
+    }
     return false;
 }
 
@@ -197,6 +203,10 @@ bool HR_TrafficCar::MergeAround() {
             for (RoadHazard* h : RoadHazard::Active())
                 if (std::fabs(h->transform().position().x - LaneX(target)) < 1.0f &&
                     std::fabs(h->transform().position().z - z) < 60)
+                    room = false;
+            for (JumpStartTrigger* r : JumpStartTrigger::Active())
+                if (std::fabs(r->transform().position().x - LaneX(target)) < 1.0f &&
+                    r->transform().position().z - z < 60 && r->transform().position().z + 25 > z)
                     room = false;
             if (!room) continue;
             changingLines = target > currentLine ? ChangingLines::Right : ChangingLines::Left;

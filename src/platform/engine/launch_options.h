@@ -13,6 +13,7 @@ struct LaunchOptions {
     std::optional<int> car;     // --car
     bool autoplay = false;      // --autoplay
     bool headless = false;
+    bool stopCondition = false; // --frames, --seconds or --until-scene ends the run, not the game
     static LaunchOptions& Get();
 };
 

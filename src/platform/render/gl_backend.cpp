@@ -158,6 +158,7 @@ struct GlBackend::Impl {
     std::vector<float> skyKey;
     uint32_t frame = 0;
     int skyCursor = 0;
+    int skyFacesPending = 0;  // faces still to redraw after a fog-colour change
     // Fences of the last frames handed to the rasteriser, newest first.
     static constexpr int kFramesInFlight = 2;
     GLsync fences[kFramesInFlight] = {};
@@ -186,13 +187,16 @@ struct GlBackend::Impl {
 
 int GlBackend::Impl::UpdateSky(const SceneView& v) {
     const SkyMaterial& s = *v.sky;
+    // The fog colour counts in 1/64 steps: a scene easing its fog from one colour to another
+    // (the endless road's countries) refreshes the cube a few dozen times, not every frame.
+    auto step = [](float c) { return std::round(c * 64.0f) / 64.0f; };
     std::vector<float> key = {
         s.zenithColor.r, s.zenithColor.g, s.zenithColor.b, s.horizonColor.r, s.horizonColor.g, s.horizonColor.b,
         s.groundColor.r, s.groundColor.g, s.groundColor.b, s.gradientPower, s.sunColor.r, s.sunColor.g, s.sunColor.b,
         s.sunSize, s.sunGlow, s.clouds, s.cloudColor.r, s.cloudColor.g, s.cloudColor.b, s.stars,
         static_cast<float>(s.horizon), s.horizonShapeColor.r, s.horizonShapeColor.g, s.horizonShapeColor.b,
         s.horizonShapeHeight, static_cast<float>(s.seed), v.towardSun.x, v.towardSun.y, v.towardSun.z,
-        v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fog ? 1.0f : 0.0f, v.skyDetail ? 1.0f : 0.0f};
+        step(v.fogColor.r), step(v.fogColor.g), step(v.fogColor.b), v.fog ? 1.0f : 0.0f, v.skyDetail ? 1.0f : 0.0f};
     if (!skyCube) {
         glGenTextures(1, &skyCube);
         glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube);
@@ -207,11 +211,26 @@ int GlBackend::Impl::UpdateSky(const SceneView& v) {
         glGenFramebuffers(1, &skyFbo);
     }
     int drawn = 0;
-    if (key != skyKey) {
+    // Only the fog colour moved (a scene easing its fog): the faces are brought up one a frame,
+    // so no single frame pays for the whole cube. Anything else redraws it at once.
+    constexpr size_t kFogEntries = 5;  // the fog colour, the fog switch and the detail switch
+    bool fogOnly = !skyKey.empty() && key.size() == skyKey.size() &&
+                   std::equal(key.begin(), key.end() - kFogEntries, skyKey.begin()) &&
+                   std::equal(key.end() - 2, key.end(), skyKey.end() - 2);
+    if (key != skyKey && fogOnly) {
         skyKey = key;
+        skyFacesPending = 6;
+    } else if (key != skyKey) {
+        skyKey = key;
+        skyFacesPending = 0;
         for (int f = 0; f < 6; ++f) DrawSkyFace(v, f);
         drawn = 6;
-    } else if ((v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail) {
+    }
+    if (drawn == 0 && skyFacesPending > 0) {
+        DrawSkyFace(v, 6 - skyFacesPending);
+        --skyFacesPending;
+        drawn = 1;
+    } else if (drawn == 0 && (v.sky->clouds > 0 || v.sky->stars > 0) && v.skyDetail) {
         // Clouds drift and stars twinkle: one narrow band of one face is redrawn every frame
         // (the whole cube in 96 frames), so the work is spread evenly and no frame stands out.
         DrawSkyFace(v, (skyCursor / kSkyStrips) % 6, skyCursor % kSkyStrips);

@@ -465,9 +465,9 @@ void AdNetwork::Tick(double now, double dt) {
         detail::UpdateFullScreenAd(overlay_.get(), *view_);
         if (view_->closeButtonVisible) {
             // The close button itself is a UI button on the overlay; Escape (a phone's back
-            // button) and the unattended mode close it too.
+            // button), the pad's B and the unattended mode close it too.
             bool pressed = settings.autoClose && (view_->format != AdFormat::Rewarded || view_->rewardEarned);
-            if (Input::GetKeyDown(Key::Escape)) pressed = true;
+            if (Input::GetKeyDown(Key::Escape) || Input::GetGamepadButtonDown(GamepadButton::B)) pressed = true;
             if (pressed) CloseFullScreen(true);
         }
     }

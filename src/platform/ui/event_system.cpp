@@ -58,10 +58,10 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::Awake() {
-    // A screen opened from the keyboard or a pad shows its focus at once; after a tap or a
-    // click it shows from the first key or pad press.
-    InputKind k = Input::lastInputKind();
-    showSelection = k == InputKind::None || k == InputKind::Keyboard || k == InputKind::Gamepad;
+    // A screen opens showing where Enter or pad A would go (a desktop player may use either);
+    // on a touch screen the focus shows from the first key or pad press. A tap or click hides
+    // it again.
+    showSelection = Input::lastInputKind() != InputKind::Touch;
     auto& v = Live();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }

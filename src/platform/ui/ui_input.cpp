@@ -46,8 +46,11 @@ bool IsWithin(const GameObject* go, const GameObject* root) {
 }
 
 int TopModal(const std::vector<UiNode>& nodes) {
-    for (size_t i = nodes.size(); i-- > 0;)
+    for (size_t i = nodes.size(); i-- > 0;) {
+        // A dialog faded out or letting the pointer through is not holding the screen.
+        if (nodes[i].alpha <= 0.01f || !nodes[i].blocksRaycasts) continue;
         if (auto* m = nodes[i].go->GetComponent<ModalPanel>(); m && m->enabled()) return static_cast<int>(i);
+    }
     return -1;
 }
 
@@ -320,21 +323,39 @@ void UiInputDispatcher::Navigate(const std::vector<UiNode>& nodes) {
     // An open dialog owns the focus: it takes it as it opens (unless the screen already gave it
     // to one of the dialog's controls), and keeps it inside.
     if (modal && modal->wantsFocus() && isCand(sel) && ui_detail::IsWithin(sel, modal->gameObject())) modal->FocusTaken();
+    bool placed = true;
     if (modal && (modal->wantsFocus() || !sel || !ui_detail::IsWithin(sel, modal->gameObject()))) {
+        // What the screen focused beneath the dialog gets the focus back when the dialog closes
+        // (a screen may choose its main button after a dialog already opened over it).
+        if (sel && !ui_detail::IsWithin(sel, modal->gameObject()) && !modal->previousSelection)
+            modal->previousSelection = sel;
         GameObject* first = nullptr;
         if (Selectable* f = modal->firstSelected.get(); f && isCand(f->gameObject())) first = f->gameObject();
         if (!first && !cands.empty()) first = tabOrder().front()->go;
-        focus(first);
-        modal->FocusTaken();
+        if (first) {
+            focus(first);
+            modal->FocusTaken();
+            // A direction still held from before (the throttle as the pause menu opens) does
+            // not move the new focus: only a fresh press does.
+            waitRelease_ = HeldDirection() != MoveDirection::None;
+        } else {
+            // Nothing to focus yet (the dialog fades in, its buttons come later): keep trying.
+            if (sel && !ui_detail::IsWithin(sel, modal->gameObject())) Select(nullptr);
+            sel = nullptr;
+            placed = false;
+        }
     }
-    ModalPanel::ClearFocusPending();
+    if (placed) ModalPanel::ClearFocusPending();
     bool selValid = isCand(sel);
 
     // Directions: a press moves once, a hold repeats after a pause.
     MoveDirection held = HeldDirection();
     MoveDirection dir = MoveDirection::None;
     float dt = Time::unscaledDeltaTime();
-    if (held != heldDir_) {
+    if (waitRelease_) {
+        if (held == MoveDirection::None) waitRelease_ = false;
+        heldDir_ = held;
+    } else if (held != heldDir_) {
         heldDir_ = held;
         heldFor_ = 0;
         nextRepeat_ = 0.45f;

@@ -60,6 +60,7 @@ private:
     MoveDirection heldDir_ = MoveDirection::None;
     float heldFor_ = 0;
     float nextRepeat_ = 0;
+    bool waitRelease_ = false;  // a dialog took the focus while a direction was held
 };
 
 }  // namespace orin

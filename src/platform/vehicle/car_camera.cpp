@@ -143,7 +143,7 @@ void CarCamera::LateUpdate() {
 
     // The player's camera controls: the camera action steps through the chase views, the pad's
     // right stick looks around.
-    if (car->canControl && !car->externalController) {
+    if (playerViews && car->canControl && !car->externalController) {
         if (InputActions::Pressed(Action::Camera)) view = (view + 1) % kViews;
         float rx = Input::GetGamepadAxis(GamepadAxis::RightX), ry = Input::GetGamepadAxis(GamepadAxis::RightY);
         if (std::fabs(rx) > 0.25f) orbitX = mathf::WrapAngle360(orbitX + rx * 150.0f * Time::unscaledDeltaTime());

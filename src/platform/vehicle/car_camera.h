@@ -39,6 +39,7 @@ public:
     // The chase view the player picked with the camera action: 0 behind, 1 far behind, 2 close.
     int view = 0;
     static constexpr int kViews = 3;
+    bool playerViews = true;  // the camera action and the right stick move it (a mode with its own camera switch turns this off)
     bool isFixXRotation = false;
     bool isFixYRotation = false;
     // The car's nitro component, when the game gives it one (kept for the game's use).
