@@ -52,7 +52,7 @@ while [ "$SECONDS" -lt "$end" ] && { [ "$max_kills" -eq 0 ] || [ "$kills" -lt "$
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     kills=$((kills + 1))
-    last="$(grep -a '^saved ' "$out" | tail -n 1 | cut -d' ' -f2)"
+    last="$(grep -a '^saved ' "$out" 2>/dev/null | tail -n 1 | cut -d' ' -f2)"  # none: killed before it began
     [ -n "$last" ] && [ "$last" -gt "$confirmed" ] && confirmed="$last"
     # Killed before anything was ever saved (a slow start on a busy machine): nothing to lose yet.
     if [ "$confirmed" -eq 0 ] && [ ! -e "$data/SavedGame.json" ]; then

@@ -53,8 +53,14 @@ HashCheck CheckFile(const std::string& file) {
 int Verify(const std::string& dir, long long minCoins) {
     Log::SetLevel(LogLevel::Off);
     bool sound = true;
-    auto save = CheckFile((std::filesystem::path(dir) / "SavedGame.json").string());
-    if (!save.readable) {
+    const auto savePath = std::filesystem::path(dir) / "SavedGame.json";
+    std::error_code ec;
+    bool present = std::filesystem::exists(std::filesystem::symlink_status(savePath, ec));
+    auto save = CheckFile(savePath.string());
+    if (!present && minCoins == 0) {
+        // Killed before its first save: nothing had been saved, so nothing is lost.
+        save.readable = true;
+    } else if (!save.readable) {
         std::printf("save file unreadable: %s\n", save.why.c_str());
         sound = false;
     } else if (!save.check.Matches()) {
@@ -66,7 +72,6 @@ int Verify(const std::string& dir, long long minCoins) {
     }
     long long prefsCount = -1;
     auto prefsPath = std::filesystem::path(dir) / "prefs.json";
-    std::error_code ec;
     if (std::filesystem::exists(prefsPath, ec)) {
         auto text = files::ReadFile(prefsPath);
         if (!text || !Prefs::ParseForTest(*text)) {

@@ -6,7 +6,9 @@
 
 #include "core/enum_text.h"
 #include "core/game_enums.h"
-#include "core/game_manager.h"
+#include "content/track_table.h"
+#include "drawline/drawline_level.h"
+#include "parking/parking_level.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 #include "stunt/level_table.h"
@@ -63,9 +65,9 @@ std::optional<int> LevelCount(GameMode m) {
             auto table = LevelTable::LoadForMode(static_cast<int>(m));
             return table ? static_cast<int>(table->levels.size()) : 0;
         }
-        case GameMode::RACING: return GameManager::totalRacingLevelsCount;
-        case GameMode::PARKING: return GameManager::totalParkingLevelsCount;
-        case GameMode::DrawLine: return GameManager::totalDrawlineLevelCount;
+        case GameMode::RACING: return static_cast<int>(TrackTable::LoadShipped().tracks.size());  // tracks, from 1
+        case GameMode::PARKING: return ParkingLevel::ShippedCount();
+        case GameMode::DrawLine: return static_cast<int>(DrawLineLevelData::LoadShipped().size());
         default: return std::nullopt;
     }
 }

@@ -199,13 +199,17 @@ int Run(const RunOptions& o) {
     // One game per data folder: a second copy would write over the first one's save. It is told
     // so and stops before it reads or writes anything there.
     std::string lockError;
-    auto lock = files::FolderLock::Acquire(Application::persistentDataPath(), &lockError);
-    if (!lock) {
+    bool inUse = false;
+    auto lock = files::FolderLock::Acquire(Application::persistentDataPath(), &lockError, &inUse);
+    if (!lock && inUse) {
         std::fprintf(stderr, "orin-stunts: %s; close it first, or start this one with its own --data-dir\n",
                      lockError.c_str());
         return 3;
     }
-    files::RemoveStaleTemporaries(Application::persistentDataPath());
+    // A folder where not even the lock file can be made (read-only) cannot be written by anyone:
+    // the game runs and tells the player that progress cannot be saved.
+    if (!lock) Log::Warning("Playing without the data folder lock: " + lockError);
+    else files::RemoveStaleTemporaries(Application::persistentDataPath());
 
     RunOptions checked = o;
     std::string startError = CheckDirectStart(checked);

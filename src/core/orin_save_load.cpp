@@ -171,19 +171,20 @@ void Orin_SaveLoad::LoadProgress() {
             auto clamped = data.ClampToValidRanges();
             for (auto& line : clamped) Log::Warning("Save file member " + line);
             MendAfterLoad(data);
-            if (!hashMatches) {
-                // The progress just read stays in force; a copy of the file as found is kept so
-                // nothing of it is lost, then the record is saved with a fresh hash. The file
-                // itself is replaced only once the new one is safely written.
+            // The file is written again when its hash does not match or a member could not be
+            // used as it stands. Either way a copy of the file as found is kept first, so nothing
+            // of it is lost, and the file itself is replaced only once the new one is written whole.
+            bool rewrite = !hashMatches || !clamped.empty() || overflowed > 0 || !skipped.empty();
+            if (rewrite) {
                 std::string copyWhy;
                 auto aside = files::CopyAside(path, &copyWhy);
-                Log::Info("Save file hash does not match its content; the progress it holds is kept" +
-                          (aside.empty() ? std::string(" (no copy of the file as found could be kept: " + copyWhy + ")")
-                                         : ", and a copy of the file as found is kept as " + aside.string()));
+                std::string kept = aside.empty() ? " (no copy of the file as found could be kept: " + copyWhy + ")"
+                                                 : ", and a copy of the file as found is kept as " + aside.string();
+                if (!hashMatches) Log::Info("Save file hash does not match its content; the progress it holds is kept" + kept);
+                else Log::Info("Save file is written again with its mended members" + kept);
                 SaveProgress();
-                Log::Warning("Save file modification detected, Resetting your progress !");
-            } else if (!clamped.empty() || overflowed > 0 || !skipped.empty()) {
-                SaveProgress();
+                // The progress just read stays in force (the warning's wording is the game's own).
+                if (!hashMatches) Log::Warning("Save file modification detected, Resetting your progress !");
             }
             Log::Info("Game Load Successful --> " + path);
             return;

@@ -2,6 +2,7 @@
 
 #include "core/helper.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 
@@ -26,17 +27,27 @@ const bool kRegistered = [] {
 
 constexpr float kStaySeconds = 5.0f;
 
+// A dark strip under the screens' title and top bar, clear of their side buttons, with the message
+// in the game's message yellow.
 StorageWarning* Create() {
     GameObject* canvas = ui::CreateCanvas("StorageWarningCanvas", 900);
     GameObject::DontDestroyOnLoad(canvas);
     auto* w = canvas->AddComponent<StorageWarning>();
-    Text* t = ui::CreateText(canvas, "StorageWarningMessage", "", 24, Helper::MessageColor(), TextAnchor::MiddleCenter,
-                             FontStyle::Bold, {1180, 44});
-    ui::Place(t->gameObject(), {0.5f, 1.0f}, {0, -96}, {1180, 44});
-    t->gameObject()->SetActive(false);
+    Image* panel = ui::CreatePanel(canvas, "StorageWarningPanel", Color::RGB255(20, 24, 40, 225), {480, 64}, 16);
+    ui::Place(panel->gameObject(), {0.5f, 1.0f}, {0, -206}, {480, 64});
+    Text* t = ui::CreateText(panel->gameObject(), "StorageWarningMessage", "", 21, Helper::MessageColor(),
+                             TextAnchor::MiddleCenter, FontStyle::Bold, {464, 60});
+    panel->gameObject()->SetActive(false);
     w->messageText = Ref<Text>(t);
+    w->messagePanel = Ref<Image>(panel);
     S().instance = w;
     return w;
+}
+
+// The system's reason alone ("No space left on device"), without the file it was about.
+std::string ForPlayer(const std::string& reason) {
+    auto at = reason.rfind(": ");
+    return at == std::string::npos ? reason : reason.substr(at + 2);
 }
 }  // namespace
 
@@ -50,9 +61,12 @@ void StorageWarning::ReportFailure(const std::string& reason) {
     auto& s = S();
     if (s.told) return;
     s.told = true;
-    s.message = "Progress cannot be saved: " + (reason.empty() ? std::string("the disk refused the write") : reason);
+    s.message = "Progress cannot be saved: " + (reason.empty() ? std::string("the disk refused the write") : ForPlayer(reason));
     StorageWarning* w = s.instance ? s.instance : Create();
-    if (w->messageText) Helper::ShowMessage(w->messageText.get(), s.message, Helper::MessageColor(), kStaySeconds);
+    if (w->messagePanel) Helper::ShowInAppSuccess(w->messagePanel.get(), kStaySeconds);
+    // Two short lines, so the strip stays narrow enough to clear every screen's side panels.
+    std::string shown = "Progress cannot be saved\n" + s.message.substr(std::string("Progress cannot be saved: ").size());
+    if (w->messageText) Helper::ShowMessage(w->messageText.get(), shown, Helper::MessageColor(), kStaySeconds);
 }
 
 void StorageWarning::ReportSuccess() {

@@ -1,7 +1,8 @@
 #pragma once
 // Tells the player, on screen and once, that progress cannot be stored (a full or read-only
-// disk), so nobody plays on believing it is kept. A message line of its own, above every
-// screen, kept across scene loads; shown again only after a write has succeeded in between.
+// disk), so nobody plays on believing it is kept. A message strip of its own, under the title
+// above every screen, kept across scene loads; shown for five seconds, and again only after a
+// write has succeeded in between.
 // Failed saves of the save file and of the stored preferences both report here.
 #include <string>
 
@@ -10,6 +11,7 @@
 
 namespace orin {
 
+class Image;
 class Text;
 
 class StorageWarning : public Component {
@@ -24,6 +26,7 @@ public:
     static const std::string& message();
 
     Ref<Text> messageText;
+    Ref<Image> messagePanel;
 
     void OnDestroy() override;
 };

@@ -902,8 +902,9 @@ void Orin_GameController::ResumeGame() {
 void Orin_GameController::OnStarCatched() { ++starsCatched; }
 
 void Orin_GameController::OnCoinPicked(int coinsToAdd) {
-    if (Game_Elements.coinsText) Game_Elements.coinsText->StartCounting(collectedCoins, collectedCoins + coinsToAdd);
-    collectedCoins = SaturatingAdd(collectedCoins, coinsToAdd);
+    int total = SaturatingAdd(collectedCoins, coinsToAdd);
+    if (Game_Elements.coinsText) Game_Elements.coinsText->StartCounting(collectedCoins, total);
+    collectedCoins = total;
 }
 
 void Orin_GameController::ResetPlayerCar() {

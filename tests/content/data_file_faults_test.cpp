@@ -7,6 +7,9 @@
 #include "content/career_characters.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_templates.h"
+#include "content/scenes/stunt_scenes.h"
+#include "stunt/nitro_manager.h"
+#include "stunt/orin_game_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json_read.h"
 #include "stunt/piece_catalogue.h"
@@ -120,6 +123,30 @@ TEST_F(DataFileFaultsTest, AGateWithBadSparklesAndBannerStillBuilds) {
     EXPECT_TRUE(Log::CapturedContains("data/pieces.json: FinishPoint.banner: expected a string"));
     Log::StopCapture();
     ASSERT_NE(gate, nullptr);
+}
+
+TEST_F(DataFileFaultsTest, StuntSceneValuesOfTheWrongTypeKeepTheirDefaults) {
+    GameObject* obj = GameObject::Create("GameController");
+    auto* nitro = obj->AddComponent<NitroManager>();
+    auto* c = obj->AddComponent<Orin_GameController>();
+    Log::StartCapture();
+    ApplyStuntSceneValues(R"({"controller": {"GameWinDelay": "soon", "isTimerEnabled": 1, "GameLooseDelay": 3.5,
+                                             "States": [{"Reason": 4}, {"Reason": "Off the edge!"}]},
+                              "nitro": {"maxNitroAmount": [100], "refillSpeed": 4},
+                              "scenes": [{"scene": 7}, {"scene": "GamePlay_GT", "PreviousScene": false}]})",
+                          *c, *nitro, "GamePlay_GT", 2);
+    EXPECT_TRUE(Log::CapturedContains("data/stunt_scenes.json: GameWinDelay: expected a number, found a string"));
+    EXPECT_TRUE(Log::CapturedContains("data/stunt_scenes.json: controller.States.Reason: expected a string"));
+    EXPECT_TRUE(Log::CapturedContains("data/stunt_scenes.json: scenes.scene: expected a string"));
+    Log::StopCapture();
+    EXPECT_FLOAT_EQ(c->GameWinDelay, 2.5f);
+    EXPECT_FLOAT_EQ(c->GameLooseDelay, 3.5f);
+    EXPECT_TRUE(c->isTimerEnabled);
+    ASSERT_EQ(c->States.size(), 2u);
+    EXPECT_EQ(c->States[1].Reason, "Off the edge!");
+    EXPECT_FLOAT_EQ(nitro->maxNitroAmount, 100.0f);
+    EXPECT_FLOAT_EQ(nitro->refillSpeed, 4.0f);
+    EXPECT_EQ(c->PreviousScene, Scenes::LevelSelection);
 }
 
 }  // namespace

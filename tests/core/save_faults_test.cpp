@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,9 @@ TEST_F(SaveFaultsTest, ARewriteOnAFullDiskNeverLeavesTheFolderWithoutTheProgress
     const std::vector<Case> cases = {
         {"hash does not match", [](SaveFaultsTest& t) {
              std::string text = t.ReadText();
-             text = std::regex_replace(text, std::regex("\"hashOfSaveData\": \"[0-9a-f]+\""), "\"hashOfSaveData\": \"00\"");
+             auto at = text.find("\"hashOfSaveData\": \"");
+             ASSERT_NE(at, std::string::npos);
+             text.replace(at + 19, 64, "00");
              t.WriteText(text);
              t.Restart();
              files::SimulateWriteFailures(1000);
@@ -82,7 +83,9 @@ TEST_F(SaveFaultsTest, ARewriteOnAFullDiskNeverLeavesTheFolderWithoutTheProgress
          }},
         {"a member of the wrong type", [](SaveFaultsTest& t) {
              std::string text = t.ReadText();
-             text = std::regex_replace(text, std::regex("\"playerAvatarIndex\": 0"), "\"playerAvatarIndex\": \"x\"");
+             auto at = text.find("\"playerAvatarIndex\": 0");
+             ASSERT_NE(at, std::string::npos);
+             text.replace(at, 22, "\"playerAvatarIndex\": \"x\"");
              t.WriteText(text);
              t.Restart();
              files::SimulateWriteFailures(1000);
@@ -128,7 +131,8 @@ TEST_F(SaveFaultsTest, AFailedSaveTellsThePlayerOnceOnScreen) {
     Text* line = StorageWarning::Instance()->messageText.get();
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->gameObject()->activeInHierarchy());
-    EXPECT_EQ(line->text, "Progress cannot be saved: No space left on device");
+    EXPECT_EQ(line->text, "Progress cannot be saved\nNo space left on device");
+    EXPECT_EQ(StorageWarning::message(), "Progress cannot be saved: No space left on device");
     // It goes after its time.
     EXPECT_FALSE(Orin_SaveLoad::SaveProgress());
     Step(60 * 8);
@@ -213,6 +217,24 @@ TEST_F(SaveFaultsTest, ANumberTooLargeToReadCostsOnlyItsMember) {
     EXPECT_EQ(d.Coins, 0);
     EXPECT_EQ(d.bestTimes.circuitBestTime, 8.5f);
     EXPECT_EQ(d.bestTimes.driftBestTime, 0.0f);
+}
+
+// Whenever loading writes the file again (a member it could not use, a value out of range), the
+// bytes found are kept first, even when the hash matched.
+TEST_F(SaveFaultsTest, AFileWrittenAgainOnLoadIsCopiedFirst) {
+    ASSERT_TRUE(Orin_SaveLoad::SaveProgress());
+    std::string text = ReadText();
+    auto at = text.find("\"AutoAcceleration\": true,");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "\"RemoveAds\": {\"a\": 1},\n  ");  // a second RemoveAds, of another type
+    WriteText(text);
+    Restart();
+    Orin_SaveLoad::LoadProgress();
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(dataDir))
+        if (e.path().filename().string().rfind("SavedGame.json.corrupt-", 0) == 0) kept += *files::ReadFile(e.path()) == text;
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(Orin_SaveLoad::CheckFileText(ReadText())->Matches());
 }
 
 // A save path that is not a file of its own must neither hang the loader (a FIFO with no writer)

@@ -59,13 +59,20 @@ TEST_F(StorageFaultsTest, OneGamePerDataFolder) {
     std::string error;
     auto first = files::FolderLock::Acquire(dataDir, &error);
     ASSERT_NE(first, nullptr) << error;
-    auto second = files::FolderLock::Acquire(dataDir, &error);
+    bool inUse = false;
+    auto second = files::FolderLock::Acquire(dataDir, &error, &inUse);
     EXPECT_EQ(second, nullptr);
+    EXPECT_TRUE(inUse);
     EXPECT_NE(error.find("another copy of the game (process " + std::to_string(::getpid()) + ")"), std::string::npos)
         << error;
     // Other folders are free: tests and engineers run many games side by side.
     auto other = files::FolderLock::Acquire(dataDir / "other", &error);
     EXPECT_NE(other, nullptr) << error;
+    // A folder that cannot hold a lock file is not "in use": the game plays on there and says
+    // that progress cannot be saved.
+    std::ofstream(dataDir / "plainfile") << "x";
+    EXPECT_EQ(files::FolderLock::Acquire(dataDir / "plainfile" / "sub", &error, &inUse), nullptr);
+    EXPECT_FALSE(inUse);
     // Released with its holder (and by the system when a process dies).
     first.reset();
     EXPECT_NE(files::FolderLock::Acquire(dataDir, &error), nullptr) << error;

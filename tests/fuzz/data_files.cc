@@ -1,5 +1,5 @@
 // Fuzz target for the readers of data/ that build things from what they read: the career
-// characters, the stunt components and track devices a level or a piece names with their
+// characters, the stunt scenes' values, the stunt components and track devices a level or a piece names with their
 // settings, and the catalogue pieces built from a catalogue. Any input is refused or read; values
 // of the wrong type are reported and skipped, never abort the game.
 #include <cstddef>
@@ -9,6 +9,9 @@
 #include "content/career_characters.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_templates.h"
+#include "content/scenes/stunt_scenes.h"
+#include "stunt/nitro_manager.h"
+#include "stunt/orin_game_controller.h"
 #include "fuzz_support.h"
 #include "platform/engine/json_read.h"
 #include "stunt/piece_catalogue.h"
@@ -47,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 for (auto& [key, value] : doc.items()) InstallPieceComponent(c, GameObject::Create(key, root), value);
         }
     }
+    // As the stunt scenes' values, on a controller and its nitro tank.
+    GameObject* controllerObj = GameObject::Create("GameController");
+    auto* nitro = controllerObj->AddComponent<NitroManager>();
+    auto* controller = controllerObj->AddComponent<Orin_GameController>();
+    ApplyStuntSceneValues(text, *controller, *nitro, "GamePlay_GT", 2);
     // As a piece catalogue: every piece it holds is built.
     if (auto catalogue = PieceCatalogue::Parse(text))
         for (const PieceInfo& info : catalogue->pieces()) (void)BuildPiece(info);

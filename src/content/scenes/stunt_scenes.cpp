@@ -198,17 +198,19 @@ struct Built {
 // failure texts, the nitro tank and the revive offer, and each scene's PreviousScene.
 struct SceneValues {
     nlohmann::json doc;
+    static SceneValues FromText(const std::string& text) {
+        SceneValues out;
+        out.doc = json_read::ParseLenient(text);
+        if (out.doc.is_discarded() || !out.doc.is_object()) {
+            Log::Error("stunt_scenes.json could not be read; using the built-in scene values");
+            out.doc = nlohmann::json::object();
+        }
+        return out;
+    }
     static const SceneValues& Get() {
         static SceneValues v = [] {
-            SceneValues out;
-            if (auto text = Resources::LoadText("stunt_scenes")) {
-                out.doc = json_read::ParseLenient(*text);
-                if (out.doc.is_discarded() || !out.doc.is_object()) {
-                    Log::Error("stunt_scenes.json could not be read; using the built-in scene values");
-                    out.doc = nlohmann::json::object();
-                }
-            }
-            return out;
+            auto text = Resources::LoadText("stunt_scenes");
+            return text ? FromText(*text) : SceneValues{nlohmann::json::object()};
         }();
         return v;
     }
@@ -233,8 +235,8 @@ T Value(const nlohmann::json& obj, const char* key, T fallback) {
     return json_read::Field(obj, key, fallback, kFile);
 }
 
-void ApplySceneValues(Orin_GameController& c, NitroManager& nitro, const std::string& scene, GameMode mode) {
-    const SceneValues& v = SceneValues::Get();
+void ApplySceneValues(const SceneValues& v, Orin_GameController& c, NitroManager& nitro, const std::string& scene,
+                      GameMode mode) {
     const auto& ctl = v.Section("controller");
     c.GameWinDelay = Value(ctl, "GameWinDelay", 2.5f);
     c.GameLooseDelay = Value(ctl, "GameLooseDelay", 2.0f);
@@ -305,7 +307,7 @@ Built BuildStuntScene(const SceneKind& kind) {
     c->StartLevel = levelNumber;
     c->startPlayer = car;
     c->currentMode = mode;
-    ApplySceneValues(*c, *nitro, kind.scene, mode);
+    ApplySceneValues(SceneValues::Get(), *c, *nitro, kind.scene, mode);
     c->NextScene = Scenes::LevelSelection;
     c->allPlayers = VehicleList::TemplateNames();
     auto& sfx = c->SFX_Elements;
@@ -411,6 +413,11 @@ void BuildMultiplayerLevel(int number) {
 void SetCareerStageBuilder(CareerStageBuilder builder) { StageBuilder() = std::move(builder); }
 
 int MultiplayerLevelSceneCount() { return kMaxMultiplayerLevelScenes; }
+
+void ApplyStuntSceneValues(const std::string& text, Orin_GameController& controller, NitroManager& nitro,
+                           const std::string& scene, int mode) {
+    ApplySceneValues(SceneValues::FromText(text), controller, nitro, scene, static_cast<GameMode>(mode));
+}
 
 void RegisterStuntScenes() {
     for (const SceneKind* k : {&kGamePlay, &kGt, &kClimb, &kMulti}) {

@@ -4,9 +4,11 @@
 // themselves at start-up; RegisterStuntScenes does it again (tests, after a reset of the scene
 // list).
 #include <functional>
+#include <string>
 
 namespace orin {
 
+class NitroManager;
 class Orin_GameController;
 struct Level_Data;
 
@@ -17,6 +19,11 @@ constexpr int kMaxMultiplayerLevelScenes = 30;
 using CareerStageBuilder = std::function<void(Orin_GameController& controller, const Level_Data& level, int levelNumber)>;
 void SetCareerStageBuilder(CareerStageBuilder builder);
 void RegisterStuntScenes();
+// Sets a controller and its nitro tank from the text of data/stunt_scenes.json, as the scene
+// builders do with the shipped file (for the fuzz target and tools). Values of the wrong type
+// are reported and keep their defaults.
+void ApplyStuntSceneValues(const std::string& text, Orin_GameController& controller, NitroManager& nitro,
+                           const std::string& scene, int mode);
 int MultiplayerLevelSceneCount();
 
 }  // namespace orin

@@ -256,7 +256,8 @@ int RemoveStaleTemporaries(const std::filesystem::path& dir) {
     return removed;
 }
 
-std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& dir, std::string* error) {
+std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& dir, std::string* error, bool* inUse) {
+    if (inUse) *inUse = false;
     if (!EnsureDirectory(dir)) {
         SetError(error, "the data folder " + dir.string() + " cannot be created");
         return nullptr;
@@ -279,6 +280,7 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& dir
             if (digits) holder = " (process " + pid + ")";
         }
         ::close(fd);
+        if (inUse) *inUse = e == EWOULDBLOCK;
         SetError(error, e == EWOULDBLOCK ? "another copy of the game" + holder + " is using the data folder " + dir.string()
                                          : "the data folder " + dir.string() + " cannot be locked: " + ErrnoText(e));
         return nullptr;

@@ -48,9 +48,11 @@ int RemoveStaleTemporaries(const std::filesystem::path& dir);
 // released by the system when the process ends, even by a crash). One game process per folder.
 class FolderLock {
 public:
-    // Nothing when another process holds the folder (or the lock file cannot be made); *error
-    // then says so, naming the holder's process id when it is known.
-    static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& dir, std::string* error);
+    // Nothing when another process holds the folder (*inUse set) or the lock file cannot be made
+    // (a read-only folder, where no write can tear anything anyway); *error then says which,
+    // naming the holder's process id when it is known.
+    static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& dir, std::string* error,
+                                               bool* inUse = nullptr);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

@@ -244,7 +244,8 @@ void UiInputDispatcher::CancelAll() {
 }
 
 void UiInputDispatcher::CancelNow() {
-    for (auto& [id, p] : pointers_) {
+    for (auto& entry : pointers_) {
+        auto& p = entry.second;  // a plain reference: lambdas may capture it (clang 14 cannot capture bindings)
         if (GameObject* press = p.press.get())
             Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
         if (GameObject* drag = p.drag.get(); drag && p.data.dragging)
