@@ -188,11 +188,7 @@ void Orin_DailyRewards::ClaimReward() {
     Orin_RewardItem& item = rewards[static_cast<size_t>(currentRewardDay)];
     auto& save = SaveData::Instance();
     switch (item.rewardType) {
-        case RewardType::COINS: {
-            long long sum = static_cast<long long>(save.Coins) + CoinsOf(item.rewardAmount);
-            save.Coins = static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
-            break;
-        }
+        case RewardType::COINS: save.AddCoins(CoinsOf(item.rewardAmount)); break;
         case RewardType::PLAYER:
             // A player who never opened the garage has no car records yet: make them as the garage
             // would, so the car won is not lost.

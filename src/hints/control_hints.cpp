@@ -45,7 +45,10 @@ std::string ControlHints::LineFor(const ControlHint& hint, InputKind kind) {
 
 void ControlHints::Start() {
     if (GameObject* p = panel.get()) p->SetActive(false);
-    if (Done(modeKey) || hints.empty()) finished_ = true;
+    if (Done(modeKey) || hints.empty()) {
+        finished_ = true;
+        SetEnabled(false);  // nothing to do each frame
+    }
 }
 
 void ControlHints::Show(int index) {
@@ -88,6 +91,7 @@ void ControlHints::Finish() {
     showing_ = false;
     if (GameObject* p = panel.get()) p->SetActive(false);
     Prefs::SetInt(PreferenceKey(modeKey), 1);
+    SetEnabled(false);
 }
 
 }  // namespace orin

@@ -107,7 +107,6 @@ public:
     Ref<RaceSoundManager> soundManager;
     std::string ghostFile;          // where this track's ghost lap is kept
     Ref<GameObject> markersParent;  // the screen object the name tags go under
-    bool pausingForFocus_ = false;
     bool autopilot = false;         // the player's car is driven by the computer (--autoplay)
 
     // Operations.
@@ -168,6 +167,7 @@ public:
     void OnDestroy() override;
 
 private:
+    bool pausingForFocus_ = false;  // a pause for a lost window focus asks for no ad
     Routine FinishRoutine(int rank);
     Routine AdCountdown();
     Routine ResultsStep();

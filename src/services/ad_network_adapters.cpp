@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine_core.h"
 #include "platform/engine/object.h"
+#include "services/firebase_analytics.h"
 
 namespace orin {
 
@@ -41,6 +42,13 @@ bool RegisterIn(Slot<T>& slot, T* adapter, Object* owner) {
     return true;
 }
 }  // namespace
+
+void SendPlacementShown(std::string& placement) {
+    if (placement.empty()) return;
+    std::string event = placement + "_shown";
+    FirebaseAnalytics::Event(event, event, event);
+    placement.clear();
+}
 
 DirectAdNetworkAdapter* DirectAdNetworkAdapter::Instance() { return Direct().Get(); }
 bool DirectAdNetworkAdapter::Register(DirectAdNetworkAdapter* a, Object* owner) { return RegisterIn(Direct(), a, owner); }

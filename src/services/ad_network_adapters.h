@@ -10,6 +10,10 @@ namespace orin {
 
 class Object;
 
+// Both adapters, when a full-screen ad opens: the analytics event placement + "_shown" (name,
+// parameter and value alike), then the stored placement is cleared. Nothing for an empty one.
+void SendPlacementShown(std::string& placement);
+
 class DirectAdNetworkAdapter {
 public:
     virtual ~DirectAdNetworkAdapter() = default;

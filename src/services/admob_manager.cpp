@@ -40,12 +40,6 @@ const bool kResetRegistered = [] {
 
 sdk::AdNetwork& Net() { return sdk::AdNetwork::Direct(); }
 
-void PlacementShown(std::string& placement) {
-    if (placement.empty()) return;
-    std::string event = placement + "_shown";
-    FirebaseAnalytics::Event(event, event, event);
-    placement.clear();
-}
 }  // namespace
 
 const char* ToString(AdViewState s) {
@@ -356,7 +350,7 @@ void AdmobManager::OnInterstitialEvent(const AdEvent& e) {
         case AdEventKind::LoadFailed: admobInterstitialViewState = AdViewState::Idle; break;
         case AdEventKind::Opened:
             admobInterstitialViewState = AdViewState::IsShowing;
-            PlacementShown(InterstitialAdplacement);
+            SendPlacementShown(InterstitialAdplacement);
             break;
         case AdEventKind::Closed: {
             Time::SetTimeScale(1);
@@ -433,7 +427,7 @@ void AdmobManager::OnRewardedEvent(const AdEvent& e) {
             break;
         case AdEventKind::Opened:
             admobRewardedViewState = AdViewState::IsShowing;
-            PlacementShown(RewardedPlacemnetName);
+            SendPlacementShown(RewardedPlacemnetName);
             break;
         case AdEventKind::RewardEarned: {
             // The earned-reward callback: runs the stored action once.

@@ -29,12 +29,6 @@ sdk::AdNetwork& Net() { return sdk::AdNetwork::Mediation(); }
 // What the mediation platform calls itself in its revenue reports.
 constexpr const char* kPlatformName = "OrinMediation";
 
-void PlacementShown(std::string& placement) {
-    if (placement.empty()) return;
-    std::string event = placement + "_shown";
-    FirebaseAnalytics::Event(event, event, event);
-    placement.clear();
-}
 }  // namespace
 
 void AdsManagerWrapper::RegisterMediationAdapter() {
@@ -258,7 +252,7 @@ void AdsManagerWrapper::HandleMediationEvent(const AdEvent& e) {
     if (e.adId == 0) return;
     if (e.adId == interstitialAd_) {
         switch (e.kind) {
-            case AdEventKind::Opened: PlacementShown(InterstitialAdPlacement); break;
+            case AdEventKind::Opened: SendPlacementShown(InterstitialAdPlacement); break;
             case AdEventKind::Closed: {
                 Time::SetTimeScale(1);
                 auto action = std::move(InterstitialRewardAction);
@@ -287,7 +281,7 @@ void AdsManagerWrapper::HandleMediationEvent(const AdEvent& e) {
             case AdEventKind::RewardEarned: {
                 Time::SetTimeScale(1);
                 isRewarded = true;
-                PlacementShown(rewardedAdPlacement);
+                SendPlacementShown(rewardedAdPlacement);
                 StopCoroutine("LoadRewardedAfterDelay");
                 rewardedLoadPending_ = true;
                 StartCoroutine(LoadRewardedAfterDelay(), "LoadRewardedAfterDelay");

@@ -1,7 +1,5 @@
 #include "services/coins_reward_offerwall.h"
 
-#include <climits>
-
 #include "core/helper.h"
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
@@ -33,9 +31,7 @@ void CoinsRewardOfferwall::ShowRewardedVideo() {
 
 void CoinsRewardOfferwall::RewardedVideoCompleted() {
     SetOffer(false);
-    auto& save = SaveData::Instance();
-    long long sum = static_cast<long long>(save.Coins) + coinsToGive;
-    save.Coins = static_cast<int>(std::min<long long>(sum, INT_MAX));
+    SaveData::Instance().AddCoins(coinsToGive);
     Orin_SaveLoad::SaveProgress();
     if (Text* t = infoText.get())
         Helper::ShowMessage(t, "Congrats! You have got " + std::to_string(coinsToGive) + " Coins.",

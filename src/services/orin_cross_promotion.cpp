@@ -40,7 +40,7 @@ bool PlainBundleId(const std::string& id) {
     return true;
 }
 
-std::string StorePagePrefix() {
+std::string ReadStorePagePrefix() {
     // The same setting the rest of the game opens its store pages with.
     if (auto text = Resources::LoadText("GameLinks")) {
         auto j = nlohmann::json::parse(*text, nullptr, false);
@@ -48,6 +48,12 @@ std::string StorePagePrefix() {
             return j["storePagePrefix"].get<std::string>();
     }
     return "market://details?id=";
+}
+
+// Read once a run: the rotation asks for it every few seconds.
+const std::string& StorePagePrefix() {
+    static const std::string prefix = ReadStorePagePrefix();
+    return prefix;
 }
 }  // namespace
 

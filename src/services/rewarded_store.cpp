@@ -15,9 +15,6 @@ namespace orin {
 namespace {
 int Get(const char* key) { return Prefs::GetInt(key, 0); }
 // Counts only grow.
-void Set(const char* key, int v) {
-    if (v > Get(key)) Prefs::SetInt(key, v);
-}
 void Increment(const char* key) {
     int v = Get(key);
     if (v < INT_MAX) Prefs::SetInt(key, v + 1);
@@ -25,11 +22,8 @@ void Increment(const char* key) {
 }  // namespace
 
 int StoreData::unlockLevelsAdCount() { return Get("unlockLevelsAdCount"); }
-void StoreData::SetUnlockLevelsAdCount(int v) { Set("unlockLevelsAdCount", v); }
 int StoreData::unlockPlayersAdCount() { return Get("unlockPlayersAdCount"); }
-void StoreData::SetUnlockPlayersAdCount(int v) { Set("unlockPlayersAdCount", v); }
 int StoreData::unlockEverythingAdCount() { return Get("unlockEverything"); }
-void StoreData::SetUnlockEverythingAdCount(int v) { Set("unlockEverything", v); }
 
 void RewardedStore::Ask(void (RewardedStore::*reward)()) {
     if (!Orin_AdsManager::IsRewardedVideoAvailable()) {

@@ -11,11 +11,8 @@ class Text;
 
 struct StoreData {
     static int unlockLevelsAdCount();  // "unlockLevelsAdCount"
-    static void SetUnlockLevelsAdCount(int v);
     static int unlockPlayersAdCount();  // "unlockPlayersAdCount"
-    static void SetUnlockPlayersAdCount(int v);
     static int unlockEverythingAdCount();  // "unlockEverything"
-    static void SetUnlockEverythingAdCount(int v);
 };
 
 struct RewardedStoreUI {
