@@ -16,11 +16,13 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/engine/files.h"
 #include "platform/engine/resources.h"
+#include "stunt/authoring/set_pieces.h"
 #include "stunt/course_check.h"
 #include "stunt/jump_physics.h"
 #include "stunt/level_json.h"
@@ -30,6 +32,8 @@
 #include "stunt/road_geometry.h"
 
 using namespace orin;
+using authoring::Composition;
+using authoring::SetPiece;
 
 namespace {
 
@@ -39,6 +43,7 @@ constexpr float kTakeoffCap = 53.0f;  // m/s: the nitro cap (50) and a fast car'
 constexpr float kPadSpeed = 45.0f;    // what a boost pad holds even a slow car at
 constexpr float kPadReach = 75.0f;    // metres a pad's 1.5 s boost lasts at that speed
 constexpr float kSpawnHeight = 0.5f;  // spawn poses stand this far above the surface
+constexpr float kStackClearance = 16.0f;  // metres between roads that pass over one another
 
 // splitmix64: the same numbers on every platform and library.
 struct Rng {
@@ -143,36 +148,80 @@ struct ListInfo {
     std::string list, mode, scene, instruction;
     int count;
     uint64_t seed;
-    std::vector<std::string> titles;
 };
 
 const std::vector<ListInfo>& Lists() {
     static const std::vector<ListInfo> lists = {
-        {"career", "CAREER", "GamePlay", "Drive through the finish gate", 12, 1101,
-         {"Harbour Hop", "Palm Shore Run", "Lighthouse Leap", "Coral Causeway", "Dockside Drop", "Sunset Spiral",
-          "Windmill Bay", "Crate Coast", "Pelican Point", "Storm Pier", "Reef Runner", "Island Grand Tour"}},
-        {"gt_stunts", "GT_STUNTS", "GamePlay_GT", "Land every jump and reach the finish", 8, 2202,
-         {"Sky Drop", "Tower Plunge", "Neon Skyline", "Rooftop Rush", "Cloud Nine", "Barrel Boulevard",
-          "Vertigo Viaduct", "Stratosphere"}},
-        {"mountain_climb", "MOUNTAIN_CLIMB", "GamePlay_MountainClimb", "Climb to the summit finish", 8, 3303,
-         {"Foothill Switchbacks", "Pine Ridge", "Goat Path", "Eagle's Climb", "Granite Stair", "Cloudline Pass",
-          "Avalanche Alley", "Summit of Storms"}},
-        {"multiplayer", "MULTIPLAYER", "GamePlay_Multiplayer", "Beat your rivals to the finish", 8, 4404,
-         {"Bayfront Circuit", "Dune Sprint", "Harbour Ring", "Canyon Dash", "Skyline Loop", "Salt Flat Sprint",
-          "Thunder Oval", "Grand Rivals Run"}},
+        {"career", "CAREER", "GamePlay", "Drive through the finish gate", 100, 1101},
+        {"gt_stunts", "GT_STUNTS", "GamePlay_GT", "Land every jump and reach the finish", 60, 2202},
+        {"mountain_climb", "MOUNTAIN_CLIMB", "GamePlay_MountainClimb", "Climb to the summit finish", 20, 3303},
+        {"multiplayer", "MULTIPLAYER", "GamePlay_Multiplayer", "Beat your rivals to the finish", 15, 4404},
     };
     return lists;
 }
 
+// The environment of level n: each list opens in clear daylight and then moves through its
+// environments in runs, so neighbouring levels look different and no look is saved for the end.
+std::string EnvironmentFor(const ListInfo& info, int n) {
+    static const std::vector<std::string> career = {"SUNNY", "DESSERT", "CITY", "SUNNY", "NIGHT",
+                                                    "MOUNTAINS", "DESSERT", "CITY", "NIGHT", "SUNNY"};
+    static const std::vector<std::string> gt = {"CITY", "SUNNY", "NIGHT", "CITY", "DESSERT", "NIGHT", "MOUNTAINS"};
+    static const std::vector<std::string> climb = {"MOUNTAINS", "MOUNTAINS", "DESSERT", "MOUNTAINS", "NIGHT"};
+    static const std::vector<std::string> race = {"SUNNY", "DESSERT", "CITY", "NIGHT", "MOUNTAINS"};
+    if (info.list == "career") return n <= 4 ? "SUNNY" : career[static_cast<size_t>(n - 5) % career.size()];
+    if (info.list == "gt_stunts") return n <= 2 ? "CITY" : gt[static_cast<size_t>(n - 3) % gt.size()];
+    if (info.list == "mountain_climb") return climb[static_cast<size_t>(n - 1) % climb.size()];
+    return race[static_cast<size_t>(n - 1) % race.size()];
+}
+
+// A level's name: a place of its environment and the set piece it is remembered by.
+std::string TitleFor(const std::string& env, const std::string& feature, int n, std::set<std::string>& used) {
+    static const std::map<std::string, std::vector<std::string>> places = {
+        {"SUNNY", {"Harbour", "Palm Shore", "Lighthouse", "Coral", "Dockside", "Gull Rock", "Pelican", "Reef",
+                   "Lagoon", "Seaside", "Windmill Bay", "Island", "Beacon", "Surf", "Marina", "Sunset"}},
+        {"DESSERT", {"Dune", "Mirage", "Sandstone", "Oasis", "Scorpion", "Canyon", "Mesa", "Cactus", "Dust Devil",
+                     "Salt Flat", "Sun Baked", "Camel Ridge", "Red Rock", "Sirocco"}},
+        {"CITY", {"Downtown", "Skyline", "Rooftop", "Neon", "Harbourfront", "Uptown", "Freeway", "Tower Block",
+                  "Metro", "Plaza", "Boulevard", "Crane Yard", "Docklands", "Midtown"}},
+        {"NIGHT", {"Midnight", "Moonlit", "Starlight", "Nightfall", "Lantern", "Afterdark", "Owl Point", "Eclipse",
+                   "Twilight", "Night Owl", "Blackwater", "Comet", "Aurora", "Stargazer"}},
+        {"MOUNTAINS", {"Pine Ridge", "Eagle", "Granite", "Foothill", "Glacier", "Summit", "Alpine", "Cloudline",
+                       "Goat Path", "Avalanche", "Timberline", "Boulder", "Highland", "Frost Peak"}},
+    };
+    auto it = places.find(env);
+    const auto& list = it != places.end() ? it->second : places.at("SUNNY");
+    for (size_t k = 0; k < list.size() * 3; ++k) {
+        const std::string& place = list[(static_cast<size_t>(n) * 7 + k) % list.size()];
+        std::string t = place + " " + feature;
+        if (k >= list.size()) t += k >= 2 * list.size() ? " III" : " II";
+        if (used.insert(t).second) return t;
+    }
+    std::string t = list[0] + " " + feature + " " + std::to_string(n);
+    used.insert(t);
+    return t;
+}
+
+// Set pieces that throw the car off a boost pad: their landings lie far from the lip.
+bool BoostedJumps(const Composition& plan) {
+    for (SetPiece p : plan.sequence)
+        switch (p) {
+            case SetPiece::SkiJump: case SetPiece::Corkscrew: case SetPiece::FlipRamp: case SetPiece::RingJump:
+            case SetPiece::SweeperJump: case SetPiece::MultiDeck: return true;
+            default: break;
+        }
+    return false;
+}
+
 class LevelBuilder {
 public:
-    LevelBuilder(const PieceCatalogue& cat, const SpeedFacts& speeds, const ListInfo& info, int number, uint64_t seed)
-        : cat_(cat), sp_(speeds), info_(info), number_(number), rng_(seed) {
+    LevelBuilder(const PieceCatalogue& cat, const SpeedFacts& speeds, const ListInfo& info, int number, uint64_t seed,
+                 Composition plan)
+        : cat_(cat), sp_(speeds), info_(info), number_(number), rng_(seed), plan_(std::move(plan)) {
         d_ = info.count > 1 ? static_cast<float>(number - 1) / static_cast<float>(info.count - 1) : 0.0f;
     }
 
-    // Builds the level; `minLength` keeps the list's lengths from falling.
-    bool Build(float minLength, std::string* why);
+    // Builds the level.
+    bool Build(std::string* why);
 
     LevelDataScriptable layout;
     Level_Data level;
@@ -184,6 +233,7 @@ private:
     const ListInfo& info_;
     int number_;
     Rng rng_;
+    Composition plan_;
     float d_ = 0;
     float width_ = 12;
     float groundHeight_ = 0;
@@ -227,6 +277,8 @@ private:
         for (auto& c : road::Centreline(p, 5.0f))
             for (auto& o : s_.occupied) {
                 if (o.line >= ignoreFrom) continue;
+                // Roads far enough apart in height may cross (spirals, decks over decks).
+                if (std::fabs(c.position.y - o.p.y) > kStackClearance) continue;
                 float dx = c.position.x - o.p.x, dz = c.position.z - o.p.z;
                 float need = half + o.half + 8.0f;
                 if (dx * dx + dz * dz < need * need) return false;
@@ -364,6 +416,7 @@ private:
         }
         float gMax = std::min(choice.gapMax, loRange + 40.0f);
         int ignoreFrom = static_cast<int>(s_.line.size()) - 2;
+        const float sight = LandingSightDistance(level.environment);
         strict.flightStep = 0.01f;
         static const bool debugJumps = std::getenv("LEVEL_GENERATOR_DEBUG_JUMPS") != nullptr;
         // Height of a flight above the lip after `x` metres, in the jump's vertical plane.
@@ -388,6 +441,12 @@ private:
                             continue;
                         }
                         if (!Free(cand, ignoreFrom)) continue;
+                        // The driver sees the landing from the lip: the fastest touchdown lies
+                        // well inside what the level's haze leaves clear.
+                        {
+                            FlightResult far = TraceFlight(lip, hi, cand);
+                            if (!far.landed || Vec3::Distance(lip.position, far.point) > sight - 2.0f) continue;
+                        }
                         // The gap itself is taken too.
                         for (float g = 0; g < gap; g += 5.0f)
                             s_.occupied.push_back({lip.position + flat * g, std::max(lip.width, road::Entry(cand).width) * 0.5f,
@@ -494,7 +553,7 @@ private:
         if (landing == "Ramp6") {
             c.zScales = {1.5f, 2.0f, 2.5f, 3.0f, 3.5f};
             c.yScales = {1.0f, 1.5f, 2.0f, 2.5f, 3.0f};
-            c.drops = {-2, -4, -6, -8, -10, -12};
+            c.drops = {2, 0, -2, -4, -6, -8, -10, -12};
         } else {
             // A step-up: the deck stands well above the lip, so the car comes down on it just
             // past the top of its flight, when it falls slowly.
@@ -541,7 +600,8 @@ private:
         // The world axis the block slides along, and how far along it one push goes.
         int axis = std::fabs(right.x) >= std::fabs(right.z) ? 0 : 2;
         float along = axis == 0 ? right.x : right.z;
-        float travel = width_ * 0.42f;
+        // A push reaches across its lane and stops well short of the racing line in the other.
+        float travel = std::min(width_ * 0.42f, width_ * 0.75f - 5.0f);
         float half = width_ * 0.5f;
         for (int i = 0; i < 2; ++i) {
             Vec3 base = p.position + Forward(s_.heading) * (len * (0.3f + 0.4f * static_cast<float>(i)));
@@ -577,7 +637,7 @@ private:
         c.name = "Ramp6";
         c.zScales = {2.0f, 2.5f, 3.0f, 3.5f};
         c.yScales = {1.0f, 1.5f, 2.0f};
-        c.drops = {-2, -4, -6, -8};
+        c.drops = {2, 0, -2, -4, -6, -8};
         c.gapMin = 8;
         if (!Land(c, lo, hi)) return false;
         const Jump& j = s_.jumps.back();
@@ -605,7 +665,7 @@ private:
         return true;
     }
 
-    bool HazardLane() {
+    bool HazardLane(int forcedKind = -1, int forcedCount = 0) {
         float len = rng_.Range(90, 120);
         float lane = (rng_.Chance(0.5) ? 1.0f : -1.0f);  // side of the hazards
         float lateral = -lane * width_ * 0.25f;
@@ -615,6 +675,8 @@ private:
         int kinds = d_ > 0.75f ? 3 : 2;
         int kind = rng_.Int(0, kinds - 1);
         int count = 2 + (d_ > 0.6f ? 1 : 0);
+        if (forcedKind >= 0) kind = forcedKind;
+        if (forcedCount > 0) count = forcedCount;
         for (int i = 0; i < count; ++i) {
             float along = len * (0.25f + 0.5f * static_cast<float>(i) / std::max(1, count - 1));
             Vec3 base = p.position + Forward(s_.heading) * along;
@@ -719,7 +781,7 @@ private:
         c.name = "Ramp6";
         c.zScales = {1.5f, 2.0f, 2.5f, 3.0f};
         c.yScales = {1.0f, 1.5f, 2.0f, 2.5f};
-        c.drops = {-2, -4, -6, -8};
+        c.drops = {2, 0, -2, -4, -6, -8};
         c.gapMin = 8;
         if (!Land(c, lo, hi)) return false;
         if (!Straight(rng_.Range(30, 45))) return false;
@@ -733,7 +795,8 @@ private:
     bool FlipJump() { return KickerJump("FlipRamp", rng_.Range(30, 40), [] { return 55.0f; }); }
 
     bool NarrowBridge() {
-        float w = std::max(6.0f, width_ - 4.0f);
+        // Narrower along the list, never under a car's width and a half each side.
+        float w = std::max(career() || race() ? 6.0f : 5.5f, width_ - 4.0f - 1.5f * d_);
         const RoadShape& sh = *Info("WoodenJumpTrack").road;
         float keep = width_;
         width_ = w;
@@ -846,13 +909,231 @@ private:
         return false;
     }
 
+    // ---- set pieces -----------------------------------------------------------------------
+
+    // A nitro canister on the racing line `before` metres before the cursor's next piece, for
+    // the player's own boost where a set piece wants speed.
+    void NitroOnLine(float back) {
+        for (int i = static_cast<int>(s_.line.size()) - 1; i > 0; --i) {
+            const LinePiece& lp = s_.line[static_cast<size_t>(i)];
+            if (lp.role == Role::Takeoff || lp.role == Role::Landing || lp.role == Role::Loop) return;
+            float len = road::Length(lp.piece);
+            if (len < back + 4) {
+                back -= len;
+                continue;
+            }
+            auto pts = road::Centreline(lp.piece, 2.0f, lp.lateral);
+            for (auto it = pts.rbegin(); it != pts.rend(); ++it)
+                if (it->distance <= len - back) {
+                    auto probe = road::Probe(lp.piece, it->position);
+                    if (!probe.over) return;
+                    s_.layout.Entry("NitroPickup").Add(Snap(probe.surfacePoint + Vec3{0, 1.0f, 0}), Quat{}, Vec3::One());
+                    return;
+                }
+            return;
+        }
+    }
+
+    // Kickers for hops: the small kicker first, wooden and short ones later in a list.
+    std::string HopKicker() {
+        const char* kickers[] = {"Ramp1", "WoodenJumpTracks", "SmallRamp"};
+        return kickers[rng_.Int(0, d_ > 0.4f ? 2 : (d_ > 0.1f ? 1 : 0))];
+    }
+
+    // A ski jump: the launch ramp throws the car far down onto a landing ramp.
+    bool SkiJump() {
+        float need = career() ? 32.0f : 45.0f;
+        if (!Gain(need)) return false;
+        NitroOnLine(0);
+        return DropJump("Ramp2");
+    }
+
+    bool LoopGap() {
+        if (!Loop()) return false;
+        return Hop("Ramp1");
+    }
+
+    // Banked curves turning one way through half a circle.
+    bool BankedBowl() {
+        int dir = TurnDirection();
+        if (!Straight(rng_.Range(30, 50))) return false;
+        // In a race the pack goes round together: the bowl is wider than the road.
+        float keep = width_;
+        if (race()) width_ += 4.0f;
+        bool ok = Curve(dir, 4, true);
+        width_ = keep;
+        if (!ok) return false;
+        ++s_.features;
+        return Straight(rng_.Range(30, 50));
+    }
+
+    bool WallRide() {
+        int dir = TurnDirection();
+        std::string name = dir < 0 ? "WallRideLeft" : "WallRideRight";
+        const RoadShape& sh = *Info(name).road;
+        float sc = std::max(1.0f, width_ / sh.width);
+        if (!Straight(rng_.Range(40, 60))) return false;
+        if (!Road(name, {sc, 1, sc})) return false;
+        ++s_.features;
+        return Straight(rng_.Range(30, 45));
+    }
+
+    bool HalfPipe() {
+        const RoadShape& sh = *Info("HalfPipe").road;
+        float len = rng_.Range(90, 130);
+        float keep = width_;
+        width_ = std::max(width_, 10.0f);
+        bool ok = Road("HalfPipe", {width_ / sh.width, 1, len / sh.length});
+        width_ = keep;
+        if (!ok) return false;
+        s_.line.back().checkpointOk = true;
+        ++s_.features;
+        return true;
+    }
+
+    // A climbing curve winding round one way through at least a full turn; it passes over its
+    // own entry road high enough to leave room between them.
+    bool SpiralClimb() {
+        int dir = rng_.Chance(0.5) ? 1 : -1;
+        if (!Straight(rng_.Range(30, 40))) return false;
+        int pieces = climb() ? 14 : 13;
+        std::string name = dir < 0 ? "ClimbCurveLeft" : "ClimbCurveRight";
+        const RoadShape& sh = *Info(name).road;
+        float sc = width_ / sh.width;
+        for (int i = 0; i < pieces; ++i)
+            if (!Road(name, {sc, 1.35f, sc})) return false;
+        ++s_.features;
+        return Straight(rng_.Range(30, 45));
+    }
+
+    // Blocks hanging over one lane slam down onto it and snap back up, again and again.
+    bool CrusherAlley() {
+        float len = rng_.Range(100, 120);
+        float lane = rng_.Chance(0.5) ? 1.0f : -1.0f;
+        float lateral = -lane * width_ * 0.25f;
+        if (!Straight(len, Role::Hazard, lateral)) return false;
+        const PlacedPiece& p = s_.line.back().piece;
+        float half = width_ * 0.5f;
+        int count = 3 + (d_ > 0.6f ? 1 : 0);
+        for (int i = 0; i < count; ++i) {
+            Vec3 base = p.position + Forward(s_.heading) * (len * (0.2f + 0.6f * static_cast<float>(i) / (count - 1)));
+            Vec3 pos = base + Right(s_.heading) * (lane * (half - 2.0f)) + Vec3{0, 6.5f, 0};
+            int idx = s_.layout.Entry("SlidingBlock").Add(Snap(pos), Heading(s_.heading), {1, 1, 1});
+            DeviceSetup dev;
+            dev.component = "DoMoveY";
+            dev.piece = {"SlidingBlock", idx};
+            dev.settings = {{"yValue", Snap(base.y)}, {"duration", 0.35f}, {"isFrom", false},
+                            {"restartEvery", Snap(Lerp(2.4f, 1.6f, d_))}, {"startDelay", Snap(0.5f * i)}};
+            s_.devices.push_back(dev);
+        }
+        ++s_.features;
+        return true;
+    }
+
+    // A long jump through hoops hung on its flight, coins in their middles.
+    bool RingJump() {
+        if (!SkiJump()) return false;
+        const Jump& j = s_.jumps.back();
+        for (float frac : {0.3f, 0.55f, 0.8f}) {
+            float t = j.midFlight.time * frac;
+            Vec3 q = FlightPoint(j.lip, j.mid, t);
+            Vec3 v = FlightPoint(j.lip, j.mid, t + 0.05f) - q;
+            Quat face = Quat::LookRotation(v.Normalized());
+            s_.layout.Entry("StuntRing").Add(Snap(q), face, Vec3::One());
+        }
+        return true;
+    }
+
+    // A jump over arms sweeping round under its flight.
+    bool SweeperJump() {
+        if (!SkiJump()) return false;
+        const Jump& j = s_.jumps.back();
+        const PlacedPiece& land = s_.line[static_cast<size_t>(j.landing)].piece;
+        float low = std::min(j.lip.position.y, road::SurfaceBounds(land).min.y);
+        for (float frac : {0.35f, 0.7f}) {
+            Vec3 q = FlightPoint(j.lip, j.lo, j.loFlight.time * frac);
+            // Well under the slowest flight and under the lip, so no flight comes near the arm.
+            float top = std::min(low, q.y) - 9.0f;
+            if (top - 4.5f < groundHeight_ + 4.0f) continue;
+            Vec3 pos{q.x, top - 4.5f, q.z};
+            int idx = s_.layout.Entry("RodBallObstacle").Add(Snap(pos), Heading(s_.heading), {1.6f, 1, 1.6f});
+            DeviceSetup dev;
+            dev.component = "Spin";
+            dev.piece = {"RodBallObstacle", idx};
+            dev.settings = {{"degreesPerSecond", Snap(Lerp(45, 75, d_) * (frac < 0.5f ? 1.0f : -1.0f))}};
+            s_.devices.push_back(dev);
+        }
+        return true;
+    }
+
+    // Step-up jumps: the mega kicker throws the car up onto a deck above its lip.
+    bool MultiDeck() {
+        NitroOnLine(0);
+        if (!DropJump("Ramp3", "Platform")) return false;
+        if (d_ > 0.5f && rng_.Chance(0.5)) {
+            CourseState keep = s_;
+            if (!DropJump("Ramp3", "Platform")) s_ = keep;
+        }
+        return true;
+    }
+
+    // Steep climbs up to a tower top, and the drop-in ramp down from it.
+    bool TowerDrop() {
+        float top = s_.pos.y + 24.0f;
+        int guard = 0;
+        while (s_.pos.y < top && guard++ < 5)
+            if (!Road("Ramp18", {width_ / 10.0f, 1.0f, 1})) return false;
+        const RoadShape& pl = *Info("Platform").road;
+        if (!Road("Platform", {(width_ + 6) / pl.width, 1, 30.0f / pl.length})) return false;
+        const RoadShape& dr = *Info("Ramp8").road;
+        if (!Road("Ramp8", {width_ / dr.width, 1.0f, 1.0f})) return false;
+        ++s_.features;
+        return Straight(rng_.Range(40, 60));
+    }
+
+    // Open road after a peak: a bend and a straight, coins along it.
+    bool Breather() {
+        if (!Straight(rng_.Range(50, 80))) return false;
+        if (climb()) return true;
+        int dir = TurnDirection();
+        return Curve(dir, rng_.Int(1, 2)) && Straight(rng_.Range(30, 50));
+    }
+
+    bool Lay(SetPiece p) {
+        switch (p) {
+            case SetPiece::Hop: return Hop(HopKicker());
+            case SetPiece::SkiJump: return SkiJump();
+            case SetPiece::Corkscrew: return Gain(35) && BarrelRoll();
+            case SetPiece::LoopGap: return LoopGap();
+            case SetPiece::NarrowBeam: return NarrowBridge();
+            case SetPiece::BankedBowl: return BankedBowl();
+            case SetPiece::PendulumAlley: return HazardLane(1, 3 + (d_ > 0.5f ? 1 : 0));
+            case SetPiece::RingJump: return RingJump();
+            case SetPiece::SpiralClimb: return SpiralClimb();
+            case SetPiece::FlipRamp: return Gain(35) && FlipJump();
+            case SetPiece::CrusherAlley: return CrusherAlley();
+            case SetPiece::HalfPipe: return HalfPipe();
+            case SetPiece::SweeperJump: return SweeperJump();
+            case SetPiece::WallRide: return WallRide();
+            case SetPiece::FallingBlocks: return FallingBlocks();
+            case SetPiece::MultiDeck: return MultiDeck();
+            case SetPiece::TowerDrop: return TowerDrop();
+            case SetPiece::RisingGate: return RisingGate();
+            case SetPiece::ContainerYard: return ContainerYard();
+            case SetPiece::PusherLane: return PusherLane();
+            case SetPiece::PistonLane: return HazardLane(0, 3);
+            case SetPiece::Count: break;
+        }
+        return false;
+    }
+
     // ---- the lists ------------------------------------------------------------------------
     bool StartCareer();
     bool StartTower();
     bool StartGrid();
     bool StartFoot();
     bool Finish();
-    bool BuildFeatures(float target);
+    bool BuildPlan(float target);
     bool BuildClimb(float target);
     bool BuildCircuit(float target);
     void Decorate();
@@ -932,49 +1213,17 @@ bool LevelBuilder::Finish() {
     return true;
 }
 
-bool LevelBuilder::BuildFeatures(float target) {
-    // The features a level of this difficulty offers, in a shuffled order.
-    std::vector<std::pair<std::string, std::function<bool()>>> feats;
-    int hops = career() ? 1 + static_cast<int>(d_ * 1.5f) : (race() ? 1 + static_cast<int>(d_ * 3.0f) : 1);
-    int drops = career() ? static_cast<int>(0.5f + d_ * 2.0f) : (gt() ? 2 + static_cast<int>(d_ * 3.0f) : 0);
-    const char* hopKickers[] = {"Ramp1", "WoodenJumpTracks", "SmallRamp"};
-    for (int i = 0; i < hops; ++i) {
-        std::string k = hopKickers[rng_.Int(0, d_ > 0.4f ? 2 : 1)];
-        feats.push_back({"hop " + k, [this, k] { return Hop(k); }});
-    }
-    for (int i = 0; i < drops; ++i) {
-        // The mega kicker throws cars 170 m and more: only the sky-high courses have room below it.
-        if (gt() && d_ > 0.3f && rng_.Chance(0.6)) {
-            feats.push_back({"step-up jump", [this] { return DropJump("Ramp3", "Platform"); }});
-        } else {
-            float need = career() ? 32.0f : 45.0f;
-            feats.push_back({"drop jump", [this, need] { return Gain(need) && DropJump("Ramp2"); }});
-        }
-    }
-    if (!race()) {
-        // The career opens on a barrel roll: every career level has at least one.
-        if (d_ >= 0.15f || career()) feats.push_back({"barrel roll", [this] { return Gain(35) && BarrelRoll(); }});
-        if (d_ >= 0.35f) feats.push_back({"flip ramp", [this] { return Gain(35) && FlipJump(); }});
-        if (d_ >= 0.4f) feats.push_back({"falling blocks", [this] { return FallingBlocks(); }});
-        if (d_ >= 0.5f) feats.push_back({"loop", [this] { return Loop(); }});
-        if (gt() && d_ >= 0.8f) feats.push_back({"barrel roll", [this] { return Gain(35) && BarrelRoll(); }});
-    }
-    if (d_ >= 0.3f || race()) feats.push_back({"container yard", [this] { return ContainerYard(); }});
-    if (d_ >= 0.55f) feats.push_back({"hazard lane", [this] { return HazardLane(); }});
-    if (d_ >= 0.55f) feats.push_back({"narrow bridge", [this] { return NarrowBridge(); }});
-    // The gate opens for the player's car only; in a race a rival in front would meet it shut.
-    if (d_ >= 0.7f && !race()) feats.push_back({"rising gate", [this] { return RisingGate(); }});
-    if (career() && d_ >= 0.45f) feats.push_back({"pusher lane", [this] { return PusherLane(); }});
-    if (d_ >= 0.85f) feats.push_back({"hazard lane", [this] { return HazardLane(); }});
-    for (size_t i = feats.size(); i > 1; --i) std::swap(feats[i - 1], feats[rng_.Int(0, static_cast<int>(i) - 1)]);
-
-    for (size_t i = 0; i < feats.size(); ++i) {
+bool LevelBuilder::BuildPlan(float target) {
+    // The composer's set pieces in order, a connector before each (the build-up between them)
+    // and open road after the peaks.
+    for (size_t i = 0; i < plan_.sequence.size(); ++i) {
         Try([this] { return Connector(); }, 4);
-        if (rng_.Chance(0.35)) Try([this] { return Connector(); }, 4);
-        if (!Try(feats[i].second)) {
-            Debug(feats[i].first + " failed at length " + std::to_string(s_.length));
+        SetPiece p = plan_.sequence[i];
+        if (!Try([this, p] { return Lay(p); })) {
+            Debug(std::string(authoring::InfoOf(p).key) + " failed at length " + std::to_string(s_.length));
             return false;
         }
+        if (plan_.breatherAfter[i]) Try([this] { return Breather(); }, 3);
     }
     int guard = 0;
     while (s_.length < target && guard++ < 40) Try([this] { return Connector(); }, 4);
@@ -982,72 +1231,75 @@ bool LevelBuilder::BuildFeatures(float target) {
 }
 
 bool LevelBuilder::BuildClimb(float target) {
-    // Legs climbing back and forth up the mountain, joined by hairpins.
-    float climbTarget = Lerp(110, 240, d_);
+    // Legs climbing back and forth up the mountain, joined by hairpins; each leg opens with the
+    // next set piece of the plan.
+    float climbTarget = Lerp(100, 175, d_);
     float start = s_.pos.y;
     int dir = -1;
     int guard = 0;
-    int hopsLeft = 1 + static_cast<int>(d_ * 2);
-    bool falling = d_ >= 0.4f, gate = d_ >= 0.65f, hazard = d_ >= 0.55f, bridge = d_ >= 0.3f;
-    while ((s_.pos.y - start < climbTarget || s_.length < target) && guard++ < 40) {
+    size_t next = 0;
+    while ((s_.pos.y - start < climbTarget || s_.length < target || next < plan_.sequence.size()) && guard++ < 40) {
         float legLen = 0, legStart = s_.length;
-        float legTarget = rng_.Range(160, 240);
-        // Each leg after the first opens with a hop while the level still has hops to give.
-        if (guard > 1 && hopsLeft > 0) {
-            CourseState keep = s_;
-            if (Hop(rng_.Chance(0.5) ? "Ramp1" : "WoodenJumpTracks")) --hopsLeft;
-            else s_ = keep;
+        float legTarget = rng_.Range(120, 180);
+        if (next < plan_.sequence.size()) {
+            SetPiece p = plan_.sequence[next];
+            if (!Try([this, p] { return Lay(p); }, 4)) {
+                Debug(std::string(authoring::InfoOf(p).key) + " failed on the climb");
+                return false;
+            }
+            if (plan_.breatherAfter[next] && !Straight(rng_.Range(30, 50))) return false;
+            ++next;
         }
         while (legLen < legTarget) {
             int pick = rng_.Int(0, 9);
             std::function<bool()> f;
-            if (hopsLeft > 0 && pick == 0) f = [this] { return Hop(rng_.Chance(0.5) ? "Ramp1" : "WoodenJumpTracks"); };
-            else if (falling && pick == 1) f = [this] { return FallingBlocks(); };
-            else if (gate && pick == 2) f = [this] { return RisingGate(); };
-            else if (hazard && pick == 3) f = [this] { return HazardLane(); };
-            else if (bridge && pick == 4) f = [this] { return NarrowBridge(); };
-            else if (pick == 5) f = [this] {
+            if (pick < 2) f = [this] {
                 int d = rng_.Chance(0.5) ? 1 : -1;
                 return Curve(d, 1, false, true) && Straight(20) && Curve(-d, 1, false, true);
             };
-            else if (pick < 8) f = [this] {
+            else if (pick < 6) f = [this] {
                 float rise = rng_.Range(6, 9.5f);
                 return Slope(rise, rng_.Range(50, 65));
             };
-            else f = [this] { return Road("Ramp18", {width_ / 10.0f, rng_.Range(0.9f, 1.3f), 1}); };
+            else if (pick < 8) f = [this] { return Road("Ramp18", {width_ / 10.0f, rng_.Range(0.9f, 1.3f), 1}); };
+            else f = [this] { return Straight(rng_.Range(25, 45)); };
             CourseState keep = s_;
             if (!f()) {
                 s_ = keep;
                 if (!Straight(20)) return false;
-            } else if (pick == 0) {
-                --hopsLeft;
             }
-            if (pick == 1) falling = false;
-            if (pick == 2) gate = false;
             legLen = s_.length - legStart;
         }
-        if (s_.pos.y - start >= climbTarget && s_.length >= target) break;
+        if (s_.pos.y - start >= climbTarget && s_.length >= target && next >= plan_.sequence.size()) break;
         if (!Try([this, dir] { return Straight(10) && Switchback(dir) && Straight(10); }, 3)) return false;
         dir = -dir;
     }
-    return s_.pos.y - start >= climbTarget * 0.95f;
+    return s_.pos.y - start >= climbTarget * 0.95f && next >= plan_.sequence.size();
 }
 
 bool LevelBuilder::BuildCircuit(float target) {
     // Four sides joined by right-hand corners; the home straight closes the loop onto the grid.
     Vec3 gridEntry = road::Entry(s_.line.front().piece).position;
     float sideTarget = std::max(120.0f, target / 4.0f - 60.0f);
+    // The plan's turning pieces become corners; the others stand on the sides.
+    std::vector<SetPiece> onSides, asCorners;
+    for (SetPiece p : plan_.sequence)
+        (p == SetPiece::BankedBowl || p == SetPiece::WallRide ? asCorners : onSides).push_back(p);
+    size_t nextSide = 0, nextCorner = 0;
     auto side = [&](float len) {
         float start = s_.length;
+        bool first = true;
         while (s_.length - start < len) {
             int pick = rng_.Int(0, 5);
             CourseState keep = s_;
             bool ok;
-            if (pick == 0) ok = Hop(rng_.Chance(0.5) ? "Ramp1" : "WoodenJumpTracks");
-            else if (pick == 1 && d_ >= 0.3f) ok = ContainerYard();
-            else if (pick == 2 && d_ >= 0.5f) ok = HazardLane();
+            if ((first || pick < 2) && nextSide < onSides.size()) {
+                ok = Lay(onSides[nextSide]);
+                if (ok) ++nextSide;
+            }
             else if (pick == 3) ok = Slope(6, 60) && Straight(rng_.Range(20, 50)) && Slope(-6, 60);
             else ok = Straight(rng_.Range(40, 80));
+            first = false;
             if (!ok) {
                 s_ = keep;
                 if (!Straight(40)) return false;
@@ -1056,6 +1308,15 @@ bool LevelBuilder::BuildCircuit(float target) {
         return true;
     };
     auto corner = [&] {
+        if (nextCorner < asCorners.size()) {
+            SetPiece p = asCorners[nextCorner++];
+            if (p == SetPiece::WallRide) {
+                const RoadShape& w = *Info("WallRideRight").road;
+                float sc = std::max(1.0f, width_ / w.width);
+                return Road("WallRideRight", {sc, 1, sc});
+            }
+            return Curve(1, 2, true);
+        }
         if (d_ >= 0.4f && rng_.Chance(0.5)) return Curve(1, 2, true);
         return Curve(1, 3);
     };
@@ -1073,6 +1334,7 @@ bool LevelBuilder::BuildCircuit(float target) {
     if (dx < 40) return false;
     if (!Straight(dx)) return false;
     if (!(bankedLast ? Curve(1, 2, true) : Curve(1, 3))) return false;
+    if (nextSide < onSides.size() || nextCorner < asCorners.size()) return false;  // the plan did not fit
     float home = gridEntry.z - s_.pos.z;
     if (home < 80 || std::fabs(s_.pos.x - gridEntry.x) > 0.05f || std::fabs(s_.pos.y - gridEntry.y) > 0.05f) return false;
     // The home straight carries the finish gate and leads onto the grid.
@@ -1130,14 +1392,18 @@ void LevelBuilder::Pickups() {
     }
     level.coins = coins;
 
-    // Stars on plain road at about a third, two thirds and near the end of the path.
+    // Stars for players who look for them, off the obvious line: at the road's far edge from
+    // the racing line (about a third and near the end of the path), and high on a jump's flight
+    // taken flat out (the middle one), or on the edge again where the level has no such jump.
     std::vector<std::pair<float, Vec3>> spots;
     float dist = 0;
     for (size_t i = 1; i + 1 < s_.line.size(); ++i) {
         const LinePiece& lp = s_.line[i];
         float len = road::Length(lp.piece);
-        if (lp.role == Role::Connector || lp.role == Role::RunUp || lp.role == Role::Hazard) {
-            for (auto& c : road::Centreline(lp.piece, 10.0f, lp.lateral))
+        if ((lp.role == Role::Connector || lp.role == Role::RunUp) && lp.piece.shape().profile == "hermite") {
+            float half = road::Entry(lp.piece).width * 0.5f;
+            float side = lp.lateral > 0.1f ? -1.0f : (lp.lateral < -0.1f ? 1.0f : (i % 2 ? 1.0f : -1.0f));
+            for (auto& c : road::Centreline(lp.piece, 10.0f, side * (half - 1.4f)))
                 if (c.distance > 8 && c.distance < len - 8) {
                     auto probe = road::Probe(lp.piece, c.position);
                     if (probe.over) spots.push_back({dist + c.distance, probe.surfacePoint + Vec3{0, 1.2f, 0}});
@@ -1146,8 +1412,8 @@ void LevelBuilder::Pickups() {
         dist += len;
     }
     int stars = 0;
-    for (float frac : {0.3f, 0.62f, 0.9f}) {
-        if (spots.empty()) break;
+    auto put = [&](float frac) {
+        if (spots.empty()) return;
         float want = dist * frac;
         auto best = std::min_element(spots.begin(), spots.end(), [&](auto& a, auto& b) {
             return std::fabs(a.first - want) < std::fabs(b.first - want);
@@ -1155,7 +1421,21 @@ void LevelBuilder::Pickups() {
         s_.layout.Entry("Star").Add(Snap(best->second), Quat{}, {1, 1, 1});
         ++stars;
         spots.erase(best);
+    };
+    put(0.3f);
+    const Jump* high = nullptr;
+    for (auto& j : s_.jumps)
+        if (j.hi - j.lo >= 3.0f && (!high || j.hi > high->hi)) high = &j;
+    if (high) {
+        // Near the top of the fastest flight: a car taken off slower passes well under it.
+        FlightResult f = TraceFlight(high->lip, high->hi, s_.line[static_cast<size_t>(high->landing)].piece);
+        Vec3 q = FlightPoint(high->lip, high->hi, f.time * 0.45f);
+        s_.layout.Entry("Star").Add(Snap(q), Quat{}, {1, 1, 1});
+        ++stars;
+    } else {
+        put(0.62f);
     }
+    put(0.9f);
     level.stars = stars;
 }
 
@@ -1394,7 +1674,7 @@ void LevelBuilder::Scenery() {
         s_.layout.Entry(name).Add(Snap(p), Heading(heading), Snap(scale));
     };
     const std::string& env = level.environment;
-    int clusters = static_cast<int>(Lerp(10, 22, d_));
+    int clusters = static_cast<int>(Lerp(6, 12, d_));
     if (env == "SUNNY" || env == "DESSERT" || env == "NIGHT") {
         bool lighthouse = false;
         for (int i = 0, tries = 0; i < clusters && tries < 400; ++tries) {
@@ -1403,7 +1683,7 @@ void LevelBuilder::Scenery() {
             if (!farFromCourse(p, r, groundHeight_ + 12)) continue;
             ++i;
             put("SandIsland", p, rng_.Range(0, 360), {r / 24.0f, 1, r / 24.0f});
-            int palms = rng_.Int(2, 5);
+            int palms = rng_.Int(2, 4);
             for (int k = 0; k < palms; ++k) {
                 float dir = rng_.Range(0, 360);
                 float out = rng_.Range(2, r * 0.7f);
@@ -1596,22 +1876,19 @@ void LevelBuilder::Career() {
     }
 }
 
-bool LevelBuilder::Build(float minLength, std::string* why) {
+bool LevelBuilder::Build(std::string* why) {
     s_ = CourseState{};
     level = Level_Data{};
     layout = LevelDataScriptable{};
-    static const char* envCareer[] = {"SUNNY", "SUNNY", "DESSERT", "SUNNY", "NIGHT", "DESSERT"};
-    static const char* envGt[] = {"CITY", "SUNNY", "NIGHT", "CITY"};
-    static const char* envRace[] = {"SUNNY", "DESSERT", "CITY", "NIGHT"};
-    if (career()) level.environment = envCareer[(number_ - 1) % 6];
-    else if (gt()) level.environment = envGt[(number_ - 1) % 4];
-    else if (climb()) level.environment = "MOUNTAINS";
-    else level.environment = envRace[(number_ - 1) % 4];
+    level.environment = EnvironmentFor(info_, number_);
+    // Boosted jumps fly 120 m and more: where the haze is thick (night) such a level is moved
+    // into the clear daylight of its list's opening look, so the landing can be seen.
+    if (BoostedJumps(plan_) && LandingSightDistance(level.environment) < 150.0f) level.environment = "SUNNY";
+    for (SetPiece p : plan_.sequence) level.setPieces.push_back(authoring::InfoOf(p).key);
 
     width_ = career() ? Lerp(14, 9.5f, d_) : gt() ? Lerp(13, 8.5f, d_) : climb() ? Lerp(12, 8.5f, d_) : Lerp(16, 12, d_);
     width_ = Snap(width_);
-    float target = career() ? Lerp(900, 2600, d_) : gt() ? Lerp(1100, 2800, d_) : climb() ? Lerp(1000, 2800, d_) : Lerp(1200, 2700, d_);
-    target = std::max(target, minLength + 40.0f);
+    float target = career() ? Lerp(600, 1900, d_) : gt() ? Lerp(800, 2100, d_) : climb() ? Lerp(800, 2600, d_) : Lerp(1000, 2800, d_);
     bool circuit = race() && number_ % 2 == 1;
 
     bool ok;
@@ -1646,13 +1923,13 @@ bool LevelBuilder::Build(float minLength, std::string* why) {
 
     if (climb()) ok = BuildClimb(target);
     else if (circuit) ok = BuildCircuit(target);
-    else ok = BuildFeatures(target);
+    else ok = BuildPlan(target);
     if (!ok) {
         *why = "course";
         return false;
     }
-    // Every third career level ends on a scripted stunt jump watched by a spectator camera.
-    if (career() && number_ % 3 == 0 && !Try([this] { return StuntFinale(); })) {
+    // Past the teaching levels, every third career level ends on a scripted stunt jump.
+    if (career() && number_ % 3 == 0 && plan_.lesson == SetPiece::Count && !Try([this] { return StuntFinale(); })) {
         *why = "stunt finale";
         return false;
     }
@@ -1684,7 +1961,6 @@ bool LevelBuilder::Build(float minLength, std::string* why) {
 void LevelBuilder::Table() {
     char name[64];
     std::snprintf(name, sizeof name, "levels/%s/level_%02d", info_.list.c_str(), number_);
-    level.title = info_.titles[static_cast<size_t>(number_ - 1) % info_.titles.size()];
     level.LevelObject = name;
     level.Objectives = {{"FinishPoint", info_.instruction}};
     level.isTimeBased = true;
@@ -1712,8 +1988,13 @@ void LevelBuilder::Table() {
     level.minutes = total / 60;
     level.seconds = total % 60;
     // Rewards as docs/economy.md reasons them: career pays per star, the others a flat sum.
-    int base = career() ? 70 + 20 * (number_ - 1) : gt() ? 200 + 50 * (number_ - 1) : climb() ? 250 + 60 * (number_ - 1)
-                                                                                             : 300 + 75 * (number_ - 1);
+    // The first levels climb steeply (the first car after about five wins); past them a level
+    // pays a little more than the one before, so a long list does not flood the garage.
+    auto grow = [this](int first, int early, int late) {
+        const int steep = std::min(number_, 12);
+        return first + early * (steep - 1) + late * std::max(0, number_ - 12);
+    };
+    int base = career() ? grow(70, 20, 5) : gt() ? grow(200, 50, 10) : climb() ? grow(250, 60, 15) : grow(300, 75, 25);
     level.GiveReward = true;
     level.coinsReward = base;
     level.coinsBonus = base / 5;
@@ -1731,8 +2012,6 @@ int WriteList(const PieceCatalogue& cat, const SpeedFacts& sp, const ListInfo& i
     table.scene = info.scene;
     table.generator = {{"tool", "level_generator"}, {"version", kGeneratorVersion}, {"seed", info.seed}};
     std::vector<LevelDataScriptable> layouts;
-    float minLength = 0;
-    int prevTime = 0;
     // Levels a designer finished by hand are listed under "keep" in the table's generator
     // block; they are carried over as they are.
     std::vector<int> keep;
@@ -1742,38 +2021,47 @@ int WriteList(const PieceCatalogue& cat, const SpeedFacts& sp, const ListInfo& i
         for (auto& k : old->generator["keep"])
             if (k.is_number_integer()) keep.push_back(k.get<int>());
     if (!keep.empty()) table.generator["keep"] = keep;
+    authoring::Composer composer(info.list, info.count);
+    std::set<std::string> titles;
     for (int n = 1; n <= info.count; ++n) {
         if (std::find(keep.begin(), keep.end(), n) != keep.end() && old && old->Level(n)) {
             auto layout = old->Level(n)->LoadLayout();
             if (!layout) return 1;
             table.levels.push_back(*old->Level(n));
             layouts.push_back(*layout);
-            minLength = old->Level(n)->pathLength;
-            prevTime = old->Level(n)->TimeLimitSeconds();
+            titles.insert(old->Level(n)->title);
+            Composition kept;
+            for (auto& k : old->Level(n)->setPieces) kept.sequence.push_back(authoring::SetPieceFromKey(k));
+            if (!kept.sequence.empty()) composer.Claim(kept);
             std::printf("%-15s %2d  %-22s kept as edited\n", info.list.c_str(), n, old->Level(n)->title.c_str());
             continue;
         }
         bool done = false;
         std::string why;
-        for (int attempt = 0; attempt < 60 && !done; ++attempt) {
-            LevelBuilder b(cat, sp, info, n, info.seed * 1000 + static_cast<uint64_t>(n) * 37 + attempt);
-            if (b.Build(minLength, &why)) {
+        for (int attempt = 0; attempt < 80 && !done; ++attempt) {
+            // A new sequence every few attempts (the teaching levels keep theirs), never one
+            // another level of the list already has.
+            Composition plan = composer.Compose(n, attempt / 4);
+            if (composer.Taken(plan)) continue;
+            // A hazy level takes a sequence without long jumps while there are others to draw.
+            if (plan.lesson == SetPiece::Count && attempt < 48 && BoostedJumps(plan) &&
+                LandingSightDistance(EnvironmentFor(info, n)) < 150.0f)
+                continue;
+            LevelBuilder b(cat, sp, info, n, info.seed * 1000 + static_cast<uint64_t>(n) * 37 + attempt, plan);
+            if (b.Build(&why)) {
+                composer.Claim(plan);
+                SetPiece named = plan.lesson != SetPiece::Count ? plan.lesson : plan.sequence[static_cast<size_t>(plan.peak)];
+                b.level.title = TitleFor(b.level.environment, authoring::InfoOf(named).title, n, titles);
                 // The clock never runs shorter than the level before it.
-                if (b.level.TimeLimitSeconds() < prevTime) {
-                    b.level.minutes = prevTime / 60;
-                    b.level.seconds = prevTime % 60;
-                }
-                prevTime = b.level.TimeLimitSeconds();
-                minLength = b.level.pathLength;
                 table.levels.push_back(b.level);
                 layouts.push_back(b.layout);
                 done = true;
                 int jumps = static_cast<int>(std::count_if(b.level.course.begin(), b.level.course.end(),
                                                             [](auto& c) { return c.link == "jump"; }));
-                std::printf("%-15s %2d  %-22s %6.0f m  climb %5.0f m  %2d:%02d  par %5.1f s  jumps %d  pieces %zu  (try %d)\n",
+                std::printf("%-15s %3d  %-26s %6.0f m  climb %4.0f m  %2d:%02d  par %5.1f s  jumps %d  pieces %3zu  %s  %s  (try %d)\n",
                             info.list.c_str(), n, b.level.title.c_str(), b.level.pathLength,
                             b.layout.endPointPosition.y - b.level.playerSpawnPoint.position.y, b.level.minutes, b.level.seconds,
-                            b.level.parTime, jumps, b.layout.PieceCount(), attempt);
+                            b.level.parTime, jumps, b.layout.PieceCount(), b.level.environment.c_str(), plan.Key().c_str(), attempt);
             }
         }
         if (!done) {

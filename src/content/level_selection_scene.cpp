@@ -1,6 +1,8 @@
 // The level selection: one scrolling grid of level buttons per mode, the race-track chooser
 // for racing, and the loading screen into the level.
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 #include "content/frontend_widgets.h"
 #include "content/store_offers.h"
@@ -9,6 +11,7 @@
 #include "core/game_manager.h"
 #include "core/save_data.h"
 #include "frontend/confirm_dialog.h"
+#include "frontend/level_tile_picture.h"
 #include "frontend/locked_tap_hint.h"
 #include "frontend/screen_utils.h"
 #include "frontend/orin_level_selection.h"
@@ -18,6 +21,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -56,18 +60,64 @@ std::string ModeTitle(GameMode m) {
 // A scrolling grid of `count` level buttons named "1".."count", switched off until the
 // level selection switches them on in batches. Returns the scroller; *panel is its content.
 GameObject* LevelGrid(GameObject* canvas, const std::string& name, int count, Color color, GameObject** panel,
-                      Text* message) {
-    // Three rows of five fit above a banner too (the lists ship up to twelve levels).
+                      Text* message, const std::string& pictures = "") {
+    // Three rows of five fit above a banner too; longer lists scroll (a finger, the wheel a row a
+    // notch, the focus moving, or the page badges over the grid's edges).
     ScrollRect* scroll = ui::CreateScrollGrid(canvas, name, {1140, 500}, {190, 130}, {22, 18}, 5);
     PlaceColumn(scroll->gameObject(), 1140, 20, 130);
+    scroll->scrollSensitivity = 148;  // a row of tiles and its spacing
     GameObject* content = scroll->content->gameObject();
+    for (auto* badgeName : {"MoreAbove", "MoreBelow"}) {
+        Transform* t = scroll->gameObject()->transform().Find(badgeName);
+        if (!t) continue;
+        // The badges pointing at more levels turn the page.
+        auto* badge = t->gameObject()->GetComponent<Image>();
+        if (badge) badge->raycastTarget = true;
+        auto* page = t->gameObject()->AddComponent<Button>();
+        page->targetGraphic = badge;
+        page->navigable = false;
+        const int dir = std::string(badgeName) == "MoreBelow" ? 1 : -1;
+        OnClick(page, [scroll, dir] { scroll->ScrollByPage(dir, 40); });
+    }
     for (int i = 1; i <= count; ++i) {
         Button* b = ui::CreateButton(content, std::to_string(i), "", color, {190, 130});
         if (Transform* t = b->gameObject()->transform().Find("Text")) t->gameObject()->name = "LevelNo";
-        if (Text* no = b->GetComponentInChildren<Text>(true)) {
+        char file[64];
+        std::snprintf(file, sizeof file, "images/levels/%s/level_%02d.png", pictures.c_str(), i);
+        std::error_code ec;
+        auto picturePath = pictures.empty() ? std::filesystem::path() : Resources::Resolve(file);
+        const bool pictured = !picturePath.empty() && std::filesystem::is_regular_file(picturePath, ec);
+        Text* no = b->GetComponentInChildren<Text>(true);
+        if (pictured) {
+            // The level's own picture fills the tile; its number sits on a badge in the corner.
+            Image* pic = ui::CreateImage(b->gameObject(), "Preview", nullptr, Color::White(), {180, 120});
+            ui::Stretch(pic->gameObject(), 5, 5, 5, 5);
+            pic->raycastTarget = false;
+            pic->transform().SetSiblingIndex(0);
+            pic->gameObject()->SetActive(false);
+            auto* loader = b->gameObject()->AddComponent<LevelTilePicture>();
+            loader->picture = pic;
+            loader->resource = file;
+            Image* badge = ui::CreateImage(b->gameObject(), "NoBadge", Sprites::RoundedRect(12), Color::RGB255(10, 14, 34, 200),
+                                           {64, 44});
+            ui::Place(badge->gameObject(), {0, 1}, {8, -8}, {64, 44}, {0, 1});
+            badge->raycastTarget = false;
+            if (no) {
+                no->transform().SetParent(&badge->transform(), false);
+                no->fontSize = 32;
+                no->resizeTextMaxSize = 32;
+                ui::Stretch(no->gameObject(), 2, 2, 2, 2);
+            }
+        } else if (no) {
             no->fontSize = 64;
             no->resizeTextMaxSize = 64;
             ui::Stretch(no->gameObject(), 8, 26, 8, 6);
+        }
+        if (pictured) {
+            // The best time reads on a dark strip over the picture.
+            Image* strip = ui::CreateImage(b->gameObject(), "TimeStrip", nullptr, Color::RGB255(10, 14, 34, 150), {180, 28});
+            ui::Place(strip->gameObject(), {0.5f, 0}, {0, 19}, {180, 28});
+            strip->raycastTarget = false;
         }
         Text* best = ui::CreateText(b->gameObject(), "BestTime", "", 20, Color::White(), TextAnchor::MiddleCenter,
                                     FontStyle::Bold, {180, 30});
@@ -200,10 +250,11 @@ void BuildLevelSelectionScene() {
     const int multiCount = ShippedLevelCount(GameMode::MULTIPLAYER, 6);
     const int parkingCount = std::max(1, ParkingLevel::ShippedCount()), drawCount = 30;
     GameObject* career = LevelGrid(canvas, "CareerLevels", careerCount,
-                                   mode == GameMode::TIME_TRIAL ? Palette::teal : Palette::orange, &careerP, message);
-    GameObject* gt = LevelGrid(canvas, "GtStuntLevels", gtCount, Palette::blue, &gtP, message);
-    GameObject* mountain = LevelGrid(canvas, "MountainClimbLevels", mountainCount, Palette::green, &mountainP, message);
-    GameObject* multi = LevelGrid(canvas, "MultiplayerLevels", multiCount, Palette::pink, &multiP, message);
+                                   mode == GameMode::TIME_TRIAL ? Palette::teal : Palette::orange, &careerP, message, "career");
+    GameObject* gt = LevelGrid(canvas, "GtStuntLevels", gtCount, Palette::blue, &gtP, message, "gt_stunts");
+    GameObject* mountain =
+        LevelGrid(canvas, "MountainClimbLevels", mountainCount, Palette::green, &mountainP, message, "mountain_climb");
+    GameObject* multi = LevelGrid(canvas, "MultiplayerLevels", multiCount, Palette::pink, &multiP, message, "multiplayer");
     GameObject* parking = LevelGrid(canvas, "ParkingLevels", parkingCount, Palette::purple, &parkingP, message);
     GameObject* draw = LevelGrid(canvas, "DrawLineLevels", drawCount, Color::RGB255(99, 102, 241), &drawP, message);
     Chooser chooser = BuildTrackChooser(canvas, coins);

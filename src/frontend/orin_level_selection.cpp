@@ -22,6 +22,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "services/firebase_analytics.h"
 #include "services/orin_ads_manager.h"
@@ -170,11 +172,24 @@ Routine Orin_LevelSelection::CacheButtons() {
 }
 
 Routine Orin_LevelSelection::SelectHighestOpenLevel() {
-    // Once every button is switched on and labelled: keys and pads start on the highest open level.
-    co_await Wait::Until([this] { return !IsRoutineRunning("CacheButtons"); });
-    for (auto it = LevelButtons.rbegin(); it != LevelButtons.rend(); ++it)
-        if (*it && (*it)->interactable) {
-            (*it)->Select();
+    // Keys and pads start on the highest open level, as soon as its tile is on and labelled (the
+    // tiles before it are on by then, so it stands where it stays).
+    co_await Wait::NextFrame();
+    focusTarget_ = nullptr;
+    for (auto it = LevelButtons.rbegin(); it != LevelButtons.rend() && !focusTarget_; ++it)
+        if (*it && (*it)->interactable) focusTarget_ = *it;
+    if (!focusTarget_) co_return;
+    // (The wait names only `this`: a copied handle in an awaited lambda is not kept safely.)
+    co_await Wait::Until([this] { return !focusTarget_ || focusTarget_->gameObject()->activeInHierarchy(); });
+    co_await Wait::NextFrame();  // the grid lays the tile out
+    Button* target = focusTarget_.get();
+    if (!target || !target->interactable) co_return;
+    target->Select();
+    // Far down a long list, the grid scrolls to the level the player is on.
+    GameObject* go = target->gameObject();
+    for (GameObject* g = go->parentObject(); g; g = g->parentObject())
+        if (auto* sr = g->GetComponent<ScrollRect>()) {
+            sr->ScrollIntoView(go->GetComponent<RectTransform>());
             break;
         }
 }
@@ -241,11 +256,16 @@ void Orin_LevelSelection::LevelsInit() {
             SetChildText(go, "BestTime", "");
             SetChildText(go, "LevelNo", "");
         }
+        ShowChild(go, "TimeStrip", false);
         if (!open) continue;
         const std::vector<float>* times = mode == GameMode::TIME_TRIAL    ? &save.careerLevelBestTime
                                           : mode == GameMode::MULTIPLAYER ? &save.multiplayerLevelBestTime
                                                                           : nullptr;
-        if (times && idx < times->size()) SetChildText(go, "BestTime", BestTimeText((*times)[idx]));
+        if (times && idx < times->size()) {
+            std::string best = BestTimeText((*times)[idx]);
+            SetChildText(go, "BestTime", best);
+            ShowChild(go, "TimeStrip", !best.empty());
+        }
     }
 }
 

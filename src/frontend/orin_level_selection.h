@@ -77,6 +77,7 @@ private:
     void ChooseGrid();
     void LoadFailed();
     Ref<EventSystem> currentEventSystem_;
+    Ref<Button> focusTarget_;  // the tile the focus goes to once it is on
     std::shared_ptr<AsyncOperation> async_;
     bool loading_ = false;
     bool opened_ = false;

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/render/render_settings.h"
 #include "stunt/jump_physics.h"
 
 namespace orin {
@@ -90,6 +91,15 @@ bool OnPiece(const PlacedPiece& piece, const Vec3& p, float maxAbove, float* abo
 }
 
 }  // namespace
+
+float LandingSightDistance(const std::string& environment) {
+    // Exponential-squared haze: a landing is clear enough while at least half its colour shows.
+    EnvironmentLook look = EnvironmentLook::Preset(environment.empty() ? std::string("SUNNY") : environment);
+    if (!look.fog || look.fogDensity <= 0) return 1e9f;
+    if (look.fogMode == FogMode::Linear) return 1e9f;
+    if (look.fogMode == FogMode::Exponential) return std::log(2.0f) / look.fogDensity;
+    return std::sqrt(std::log(2.0f)) / look.fogDensity;
+}
 
 float StartOverheadSeconds(const std::string& list) {
     // Countdown 10.7 s plus the level's preparation; the career adds the overview flight, the
@@ -188,6 +198,7 @@ CourseReport CheckCourse(const Level_Data& level, const LevelDataScriptable& lay
         float distance;
         float landAlong;
         float gap;  // horizontal distance from the lip to the landing piece's entry
+        float lo, hi;  // the take-off speed band
     };
     std::vector<Flight> flights;
     std::vector<float> startDistance(line.size(), 0);  // path distance at each piece's entry
@@ -219,7 +230,16 @@ CourseReport CheckCourse(const Level_Data& level, const LevelDataScriptable& lay
                 f.landAlong = r.landed ? r.along : 0;
                 Vec3 toEntry = road::Entry(B).position - f.lip.position;
                 f.gap = std::sqrt(toEntry.x * toEntry.x + toEntry.z * toEntry.z);
+                f.lo = step.minSpeed;
+                f.hi = step.maxSpeed;
                 flights.push_back(f);
+                // The driver must see where to land: the fastest touchdown lies within the
+                // distance the level's haze leaves clear.
+                FlightResult far = TraceFlight(f.lip, step.maxSpeed, B);
+                float sight = LandingSightDistance(level.environment);
+                if (far.landed && Vec3::Distance(f.lip.position, far.point) > sight)
+                    P.push_back(what + ": the landing lies " + Fmt(Vec3::Distance(f.lip.position, far.point)) +
+                                " m from the lip, farther than the " + Fmt(sight) + " m the haze leaves clear");
                 dist += f.distance - f.landAlong;
             }
         }
@@ -392,10 +412,28 @@ CourseReport CheckCourse(const Level_Data& level, const LevelDataScriptable& lay
             for (size_t i = 1; i < a.size(); ++i) best = std::min(best, PointSegmentDistance(p, a[i - 1], a[i]));
         return best;
     };
+    // Stars are for players who look off the obvious line: anywhere over the road, or on the
+    // flight of a jump taken at either end of its speed band.
+    std::vector<std::vector<Vec3>> bandArcs;
+    for (auto& f : flights)
+        for (float v : {f.lo, f.hi}) {
+            std::vector<Vec3> arc;
+            for (float t = 0; t <= f.time * 1.3f; t += 0.05f) arc.push_back(FlightPoint(f.lip, v, t));
+            bandArcs.push_back(std::move(arc));
+        }
+    auto starReachable = [&](const Vec3& p) {
+        for (auto* piece : line)
+            if (OnPiece(*piece, p, 3.0f)) return true;
+        for (auto& a : bandArcs)
+            for (size_t i = 1; i < a.size(); ++i)
+                if (PointSegmentDistance(p, a[i - 1], a[i]) <= lim.pickupDistance) return true;
+        return false;
+    };
     int stars = 0, coins = 0, stray = 0;
     for (auto& p : pieces) {
         if (p.info->kind != "coin" && p.info->kind != "star") continue;
         (p.info->kind == "star" ? stars : coins)++;
+        if (p.info->kind == "star" && starReachable(p.position)) continue;
         float d = nearLine(p.position);
         if (d > lim.pickupDistance && ++stray <= 3) P.push_back(Name(p.ref) + " lies " + Fmt(d) + " m off the driving line");
     }
@@ -445,6 +483,20 @@ CourseReport CheckCourse(const Level_Data& level, const LevelDataScriptable& lay
         bool onRoad = kind == "nitro_pad" ||
                       ((cat == "obstacle" || cat == "device") && !p.info->IsRoad() && kind != "spectator_camera");
         if (!onRoad) continue;
+        // Hazards sweeping a jump's gap stand under it, well below its slowest flight.
+        bool underFlight = false;
+        float top = p.position.y + p.info->size.y * std::fabs(p.scale.y);
+        for (auto& f : flights) {
+            Vec3 lipFlat{f.lip.position.x, 0, f.lip.position.z};
+            for (float t = 0; t <= f.time * 1.2f && !underFlight; t += 0.05f) {
+                Vec3 q = FlightPoint(f.lip, f.lo, t);
+                float dx = q.x - p.position.x, dz = q.z - p.position.z;
+                if (dx * dx + dz * dz < 9.0f && q.y - top >= 6.0f &&
+                    Vec3::Distance(Vec3{q.x, 0, q.z}, lipFlat) < f.gap)
+                    underFlight = true;
+            }
+        }
+        if (underFlight) continue;
         std::vector<Vec3> samples{p.position};
         bool found = false;
         for (auto& r : pieces) {

@@ -39,6 +39,10 @@ struct CourseLimits {
 // overview and walk to a car), by level list name.
 float StartOverheadSeconds(const std::string& list);
 
+// Metres of an environment's haze through which a driver still makes out a landing (at least
+// half its colour shows), by EnvironmentEnum name.
+float LandingSightDistance(const std::string& environment);
+
 struct CourseReport {
     std::vector<std::string> problems;
     float pathLength = 0;   // metres: road centrelines plus jump flights at their middle speed

@@ -81,6 +81,13 @@ bool ReadLevel(Reader& r, const Json& v, Level_Data& L, const std::string& p) {
 
     r.StringAt(v, "environment", L.environment, p);
     r.FloatAt(v, "difficulty", L.difficulty, p);
+    if (auto sp = v.find("setPieces"); sp != v.end()) {
+        if (!sp->is_array()) return r.Fail(At(p, "setPieces"), "expected a list of names");
+        for (auto& n : *sp) {
+            if (!n.is_string()) return r.Fail(At(p, "setPieces"), "expected a list of names");
+            L.setPieces.push_back(n.get<std::string>());
+        }
+    }
     r.FloatAt(v, "pathLength", L.pathLength, p);
     r.FloatAt(v, "parTime", L.parTime, p);
     r.FloatAt(v, "groundHeight", L.groundHeight, p);
@@ -163,6 +170,7 @@ Json LevelJson(const Level_Data& L) {
     j["RewardLevels"] = std::move(rewards);
     j["environment"] = L.environment;
     j["difficulty"] = level_json::Round(L.difficulty, 3);
+    if (!L.setPieces.empty()) j["setPieces"] = L.setPieces;
     j["pathLength"] = level_json::Round(L.pathLength, 1);
     j["parTime"] = level_json::Round(L.parTime, 1);
     j["groundHeight"] = level_json::Round(L.groundHeight, 2);

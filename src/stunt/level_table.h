@@ -96,6 +96,7 @@ struct Level_Data {
 
     std::string environment;  // EnvironmentEnum name: SUNNY, NIGHT, MOUNTAINS, CITY, DESSERT
     float difficulty = 0;     // 0 (first of the list) .. 1 (last)
+    std::vector<std::string> setPieces;  // the level's set pieces in driving order (level tool keys)
     float pathLength = 0;     // metres along the driving line
     float parTime = 0;        // seconds a steady drive takes, countdown not included
     float groundHeight = 0;   // height of the ground or sea under the course

@@ -2,6 +2,8 @@
 // components; road pieces carry a driving surface at their catalogued height.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/pieces/piece_mesh.h"
 #include "content/pieces/piece_templates.h"
 #include "platform/engine/engine.h"
@@ -129,6 +131,34 @@ TEST_F(PieceTemplatesTest, RoadPiecesCanBeDrivenOnAtTheirEntry) {
         EXPECT_NEAR(hit.point.y, 0, 0.35f);
         EXPECT_GT(hit.normal.y, 0.7f);
         x += 400;
+    }
+}
+
+// The half-pipe's walls rise from the floor's edges in a quarter circle and are solid: a car
+// drifting wide rides up them instead of leaving the course.
+TEST_F(PieceTemplatesTest, TheHalfPipesWallsCurveUpFromTheFloorAndAreSolid) {
+    EnsurePieceTemplates();
+    const PieceInfo* info = PieceCatalogue::Shipped().Find("HalfPipe");
+    ASSERT_TRUE(info && info->road);
+    const float hw = info->road->width * 0.5f, R = info->raw.value("pipeRadius", 4.0f);
+    GameObject* piece = Templates::Instantiate("HalfPipe", Vec3{0, 0, 0}, Quat::Identity());
+    ASSERT_TRUE(piece);
+    Step(1);
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        RaycastHit hit;
+        // Over the wall, two thirds of the way out: the surface stands well above the floor and
+        // leans towards the middle.
+        ASSERT_TRUE(Physics::Raycast({side * (hw + R * 0.66f), 10, 10}, {0, -1, 0}, hit, 20, LayerMask::kAllLayers,
+                                     QueryTriggerInteraction::Ignore));
+        EXPECT_GT(hit.point.y, R * 0.2f);
+        EXPECT_LT(hit.point.y, R);
+        EXPECT_LT(hit.normal.x * side, -0.3f);
+        // Across the floor at wheel height the wall stops the ray inside the piece.
+        ASSERT_TRUE(Physics::Raycast({0, 0.6f, 10}, {side, 0, 0}, hit, 30, LayerMask::kAllLayers,
+                                     QueryTriggerInteraction::Ignore));
+        EXPECT_GT(std::fabs(hit.point.x), hw);
+        EXPECT_LT(std::fabs(hit.point.x), hw + R);
     }
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "frontend/level_tile_picture.h"
 #include "frontend/orin_level_selection.h"
 #include "frontend/setting_racing_tracks.h"
 #include "frontend_fixture.h"
+#include "ui/fit_check.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -210,6 +214,52 @@ TEST_F(LevelSceneTest, ShowsOnlyTheGridOfTheModeAndOpensByProgress) {
     EXPECT_TRUE(ui::FindByPath(grid + "2")->GetComponent<Button>()->interactable);
     EXPECT_FALSE(ui::FindByPath(grid + "3")->GetComponent<Button>()->interactable);
     EXPECT_TRUE(ui::FindByPath(grid + "3/Lock")->activeSelf());
+}
+
+// The career's hundred levels: the grid opens on the player's level scrolled into sight, turns
+// a page at a time from its edge badges down to level 100, and shows each level's picture.
+TEST_F(LevelSceneTest, AHundredLevelGridOpensOnThePlayersLevelAndPagesToTheLast) {
+    GameManager::Instance().currentGameMode = GameMode::CAREER;
+    SaveData::Instance().CareerModeLevel = 57;
+    Open("LevelSelection");
+    Seconds(3.5);  // the tiles switch on ten at a time
+    const std::string root = "Canvas/Screen/CareerLevels";
+    const std::string grid = root + "/Viewport/Content/";
+    GameObject* view = ui::FindByPath(root + "/Viewport");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(ui::FindByPath(grid + "100"));
+    ASSERT_TRUE(EventSystem::current());
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), ui::FindByPath(grid + "57"));
+    EXPECT_TRUE(orin::testing::LiesInside(ui::FindByPath(grid + "57"), view)) << "the player's level is out of sight";
+    EXPECT_FALSE(orin::testing::LiesInside(ui::FindByPath(grid + "1"), view));
+    // Every tile switched on has read its picture.
+    auto* picture = ui::FindByPath(grid + "57")->GetComponent<LevelTilePicture>();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->loaded());
+    EXPECT_TRUE(ui::FindByPath(grid + "57/Preview")->activeSelf());
+
+    // Up a page at a time to the top, then down to the end.
+    auto* scroll = ui::FindByPath(root)->GetComponent<ScrollRect>();
+    ASSERT_TRUE(scroll);
+    for (int i = 0; i < 12 && ui::FindByPath(root + "/MoreAbove")->activeSelf(); ++i) {
+        ASSERT_TRUE(Press(root + "/MoreAbove"));
+        Frames(2);
+    }
+    EXPECT_TRUE(orin::testing::LiesInside(ui::FindByPath(grid + "1"), view));
+    int pages = 0;
+    float last = scroll->verticalNormalizedPosition();
+    while (ui::FindByPath(root + "/MoreBelow")->activeSelf() && pages < 20) {
+        ASSERT_TRUE(Press(root + "/MoreBelow"));
+        Frames(2);
+        ++pages;
+        EXPECT_LT(scroll->verticalNormalizedPosition(), last) << "a page press did not move the grid";
+        last = scroll->verticalNormalizedPosition();
+    }
+    EXPECT_TRUE(orin::testing::LiesInside(ui::FindByPath(grid + "100"), view));
+    // Three rows a page: twenty rows take six presses or so, never one per row.
+    EXPECT_GE(pages, 5);
+    EXPECT_LE(pages, 8);
+    EXPECT_FALSE(ui::FindByPath(grid + "100")->GetComponent<Button>()->interactable);
 }
 
 // A locked track is bought after a YES to its price, as cars and modes are.

@@ -4,6 +4,8 @@
 // buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../ui/fit_check.h"
 #include "core/save_data.h"
 #include "frontend/confirm_dialog.h"
@@ -140,9 +142,9 @@ TEST_F(MenusFitTest, GarageModeCardsAndTheLevelGridTakeTheirLongestTexts) {
 
 namespace {
 
-// With a banner on screen (the strip reserved) the whole level grid still shows: every level
-// button lies inside the grid's view, and nothing hints at more below.
-TEST_F(MenusFitTest, ALevelGridShowsEveryLevelAboveABanner) {
+// With a banner on screen (the strip reserved) the level grid's first three rows still show
+// whole inside the grid's view; a longer list hints at more below.
+TEST_F(MenusFitTest, ALevelGridShowsWholeRowsAboveABanner) {
     AdSafeArea::Sim = SimDevice::AdSpace_Bottom;
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     Open("LevelSelection");
@@ -150,12 +152,13 @@ TEST_F(MenusFitTest, ALevelGridShowsEveryLevelAboveABanner) {
     GameObject* view = ui::FindByPath("Canvas/Screen/CareerLevels/Viewport");
     GameObject* content = ui::FindByPath("Canvas/Screen/CareerLevels/Viewport/Content");
     ASSERT_TRUE(view && content);
-    ASSERT_GE(content->transform().childCount(), 12);
-    for (int i = 0; i < content->transform().childCount(); ++i) {
+    const int count = content->transform().childCount();
+    ASSERT_GE(count, 12);
+    for (int i = 0; i < std::min(count, 15); ++i) {
         GameObject* b = content->transform().GetChild(i)->gameObject();
         EXPECT_TRUE(LiesInside(b, view)) << b->name;
     }
-    EXPECT_FALSE(ui::FindByPath("Canvas/Screen/CareerLevels/MoreBelow")->activeSelf());
+    EXPECT_EQ(ui::FindByPath("Canvas/Screen/CareerLevels/MoreBelow")->activeSelf(), count > 15);
 }
 
 }  // namespace

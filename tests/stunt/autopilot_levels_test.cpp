@@ -6,6 +6,7 @@
 // car, since a player may take any car into any level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -108,6 +109,11 @@ TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
         if (auto* rb = car->GetComponent<Rigidbody>()) why << " speed " << rb->velocity().Length() << " m/s";
         if (auto* ai = car->GetComponent<AICarController>())
             why << ", path " << ai->pathDistance << " m, respawns " << ai->respawns;
+        // A rival close by when the player's car fell may have pushed it.
+        float nearest = 1e9f;
+        for (GameObject* rival : GameObject::FindGameObjectsWithTag("Enemy"))
+            nearest = std::min(nearest, Vec3::Distance(rival->transform().position(), p));
+        if (nearest < 1e9f) why << ", nearest rival " << nearest << " m";
     }
     why << ", status '" << gm.GameStatus << "'";
     // The car driven is the one chosen.

@@ -119,7 +119,7 @@ void InstallCatalogueComponents(const PieceInfo& info, GameObject* piece) {
 }  // namespace pieces
 
 GameObject* BuildPiece(const PieceInfo& info) {
-    static const std::set<std::string> road{"deck", "arc_deck", "loop", "wedge", "plank_deck", "plank_wedge", "flip_panel"};
+    static const std::set<std::string> road{"deck", "arc_deck", "loop", "wedge", "plank_deck", "plank_wedge", "flip_panel", "pipe_deck"};
     static const std::set<std::string> pickups{"coin", "star", "canister", "pad", "box"};
     static const std::set<std::string> obstacles{"container", "crate", "barrel", "sign", "rail",
                                                  "rod_ball",  "pendulum", "block", "barrier"};

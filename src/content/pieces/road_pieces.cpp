@@ -108,6 +108,8 @@ struct RoadLook {
     Color surface, lines, kerb, kerbAlt, side, stripes, dark, wall;
     bool kerbs = true, stripesAcross = false, planks = false, laneDashes = false, edgeHazard = false;
     float shoulder = 0.75f, kerbHeight = 0.12f, wallHeight = 0;
+    float pipeRadius = 0;  // half-pipes: walls curving up from both edges of the floor
+    Color wallAlt;
     int laneLines = 0;
     float baseY = 0;    // wedges: the body reaches down to this height (below the lowest surface)
     bool wedge = false;
@@ -182,6 +184,26 @@ void BuildRoadMesh(PieceMesh& m, const std::vector<Station>& st, const RoadShape
             } else {
                 m.QuadFacing(At(a, sg * hw, 0), At(b, sg * hw, 0), At(b, sg * hw, -th), At(a, sg * hw, -th), look.side, out,
                              true);
+            }
+            if (look.pipeRadius > 0) {
+                // A quarter circle from the floor's edge up to a vertical lip, in bands of two
+                // colours; part of the collider, so a car that drifts wide rides up the wall.
+                const int bands = 6;
+                float R = look.pipeRadius;
+                bool alt = static_cast<int>(dMid / 4.0f) % 2 == 1;
+                for (int k = 0; k < bands; ++k) {
+                    float t0 = (kPi * 0.5f) * static_cast<float>(k) / bands, t1 = (kPi * 0.5f) * static_cast<float>(k + 1) / bands;
+                    float x0 = sg * (hw + R * std::sin(t0)), y0 = R * (1 - std::cos(t0));
+                    float x1 = sg * (hw + R * std::sin(t1)), y1 = R * (1 - std::cos(t1));
+                    Vec3 inward = a.u * std::cos(t0 + (t1 - t0) * 0.5f) - a.r * (sg * std::sin(t0 + (t1 - t0) * 0.5f));
+                    Color c = (k % 2 == 0) != alt ? look.wall : look.wallAlt;
+                    m.QuadFacing(At(a, x0, y0), At(b, x0, y0), At(b, x1, y1), At(a, x1, y1), c, inward, true);
+                }
+                float xl = sg * (hw + R), xo = sg * (hw + R + 0.4f);
+                m.QuadFacing(At(a, xl, R), At(b, xl, R), At(b, xo, R), At(a, xo, R), ShadeColor(look.wall, 1.1f), upMid);
+                m.QuadFacing(At(a, xo, -th), At(b, xo, -th), At(b, xo, R), At(a, xo, R), ShadeColor(look.side, 0.9f), out);
+                m.QuadFacing(At(a, sg * hw, -th), At(b, sg * hw, -th), At(b, xo, -th), At(a, xo, -th),
+                             ShadeColor(look.side, 0.6f), -upMid);
             }
             if (look.wallHeight > 0) {
                 float x0 = sg * hw, x1 = sg * (hw + 0.25f);
@@ -269,6 +291,12 @@ RoadLook LookFor(const PieceInfo& info) {
     if (info.name == "Platform" || info.name == "DockRamp") {
         k.kerbs = false;
         k.edgeHazard = true;
+    }
+    if (shape == "pipe_deck") {
+        k.kerbs = false;
+        k.pipeRadius = Num(info, "pipeRadius", 4.0f);
+        k.wall = Col(info, "wall", Color::RGB255(0, 163, 224));
+        k.wallAlt = Col(info, "wallAlt", Color::RGB255(232, 244, 250));
     }
     if (shape == "loop") {
         k.kerbs = false;

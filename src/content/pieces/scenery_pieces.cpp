@@ -2,6 +2,7 @@
 // blades, a blimp, hot-air balloons, a light plane and birds (flown by the level's flight paths),
 // sand islands, buildings with lit windows, cliffs and flags. No colliders: nothing here should
 // catch a car in the air.
+#include <algorithm>
 #include <cmath>
 
 #include "content/pieces/piece_common.h"
@@ -233,6 +234,20 @@ void Flag(PieceMesh& m, const PieceInfo& info) {
     }
 }
 
+// A hoop in the piece's X-Y plane (a car flies through it along Z), as a ring of boxes in two
+// alternating colours: low-poly and one draw call.
+void Ring(PieceMesh& m, const PieceInfo& info) {
+    float r = Num(info, "radius", 6.5f), tube = Num(info, "tube", 0.55f);
+    int segs = std::max(8, static_cast<int>(Num(info, "segments", 20)));
+    Color a = Col(info, "ring", Color::RGB255(255, 61, 0)), b = Col(info, "ringAlt", Color::RGB255(255, 214, 0));
+    float chord = 2 * kPi * r / static_cast<float>(segs) * 1.04f;
+    for (int i = 0; i < segs; ++i) {
+        float t = 2 * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(segs);
+        Vec3 c{r * std::cos(t), r * std::sin(t), 0};
+        m.Box(c, {tube * 2, chord, tube * 2}, i % 2 ? b : a, Quat::Euler(0, 0, t * kRad2Deg));
+    }
+}
+
 }  // namespace
 
 GameObject* BuildSceneryPiece(const PieceInfo& info) {
@@ -253,6 +268,7 @@ GameObject* BuildSceneryPiece(const PieceInfo& info) {
     else if (shape == "plane") build = [&](PieceMesh& m) { PlaneShape(m, info); };
     else if (shape == "birds") { build = [&](PieceMesh& m) { Birds(m, info); }; sheets = true; }
     else if (shape == "flag") { build = [&](PieceMesh& m) { Flag(m, info); }; sheets = true; }
+    else if (shape == "ring") build = [&](PieceMesh& m) { Ring(m, info); };
     else return nullptr;
 
     GameObject* root = GameObject::Create(info.name);

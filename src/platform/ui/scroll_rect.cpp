@@ -96,6 +96,20 @@ void ScrollRect::ScrollIntoView(RectTransform* item, float margin) {
     SetContentPosition(p + off);
 }
 
+void ScrollRect::ScrollByPage(int pages, float keep) {
+    RectTransform* v = View();
+    RectTransform* c = content.get();
+    if (!v || !c || pages == 0) return;
+    Rect2 view = v->rect();
+    Vec2 move{};
+    // Content moves up to show what lies below.
+    if (vertical) move.y = static_cast<float>(pages) * std::max(1.0f, view.height - keep);
+    else if (horizontal) move.x = -static_cast<float>(pages) * std::max(1.0f, view.width - keep);
+    StopMovement();
+    Vec2 off = CalculateOffset(move);  // never past the content's ends
+    SetContentPosition(c->anchoredPosition + move + off);
+}
+
 bool ScrollRect::PointerLocal(Vec2 screen, Vec2& local) const {
     RectTransform* v = View();
     return v && v->ScreenPointToLocal(screen, local);

@@ -42,6 +42,9 @@ public:
     // Scrolls just far enough that a control inside the content shows whole (keys and pads
     // moving the focus through a long grid).
     void ScrollIntoView(RectTransform* item, float margin = 12.0f);
+    // Scrolls a view's height (less `keep` units that stay in sight) down (pages > 0) or up,
+    // stopping at the content's ends.
+    void ScrollByPage(int pages, float keep = 0.0f);
     bool dragging() const { return dragging_; }
 
     void OnInitializePotentialDrag(PointerEventData& e) override;

@@ -13,7 +13,8 @@ using namespace orin;
 namespace {
 
 // The shipped career list: every level can be played as a career level and the list grows in
-// length and in what it throws at the player.
+// length and in what it throws at the player (its first levels teach one set piece each, so the
+// growth is along the list, not from each level to the next).
 TEST(CareerLevels, EveryLevelHasItsFlightDriversCarsAndTricks) {
     auto table = LevelTable::LoadForMode(static_cast<int>(GameMode::CAREER));
     ASSERT_TRUE(table);
@@ -22,7 +23,7 @@ TEST(CareerLevels, EveryLevelHasItsFlightDriversCarsAndTricks) {
     const size_t vehicles = static_cast<size_t>(VehicleList::Count());
     std::set<std::string> seenDevices;
     std::vector<size_t> variety;
-    float previousLength = 0;
+    std::vector<float> lengths;
     for (size_t n = 0; n < table->levels.size(); ++n) {
         const Level_Data& L = table->levels[n];
         SCOPED_TRACE("career level " + std::to_string(n + 1) + " " + L.title);
@@ -32,13 +33,10 @@ TEST(CareerLevels, EveryLevelHasItsFlightDriversCarsAndTricks) {
         EXPECT_LE(L.charactersSpawnPoints.size(), drivers);
         EXPECT_EQ(L.charactersSpawnPoints.size(), L.cameraPos.size());
         EXPECT_GE(L.charactersSpawnPoints.size(), L.carSpawnPoints.size());
-        EXPECT_GT(L.pathLength, previousLength);
-        previousLength = L.pathLength;
+        lengths.push_back(L.pathLength);
 
         auto layout = L.LoadLayout();
         ASSERT_TRUE(layout);
-        const auto* roll = layout->FindEntry("Ramp13");
-        EXPECT_TRUE(roll && roll->Count() >= 1) << "no barrel-roll ramp";
         std::set<std::string> kinds;
         for (const auto& d : L.devices) kinds.insert(d.component);
         for (const char* piece : {"Ramp13", "FlipRamp", "Loop", "FallingBlock", "SlidingBlock", "RisingGate"})
@@ -52,6 +50,9 @@ TEST(CareerLevels, EveryLevelHasItsFlightDriversCarsAndTricks) {
     for (size_t i = 0; i < variety.size(); ++i) (i < half ? early : late) += variety[i];
     EXPECT_GT(late * half, early * (variety.size() - half));
     EXPECT_GT(variety.back(), variety.front() + 3);
+    float earlyLength = 0, lateLength = 0;
+    for (size_t i = 0; i < lengths.size(); ++i) (i < half ? earlyLength : lateLength) += lengths[i];
+    EXPECT_GT(lateLength * static_cast<float>(half), earlyLength * static_cast<float>(lengths.size() - half));
     // Over the list every trick and device turns up.
     for (const char* d : {"Ramp13", "FlipRamp", "StuntTrigger", "LookAt", "FixRotationTrigger", "Wheeliee", "DoMove",
                           "DoMoveY", "Moving_Object", "GravityActivator", "PlaneEnableDisable", "AnimationManager"})
