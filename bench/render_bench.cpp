@@ -85,7 +85,7 @@ static void BM_RenderBenchSceneOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBenchSceneOnly)->Unit(benchmark::kMicrosecond);
 
-// GT stunts level 8 (the most pieces in view of any shipped level) with the autopilot at the
+// GT stunts level 58 (the most pieces of the GT list) with the autopilot at the
 // wheel, from the end of the countdown on: one iteration is one frame of the drive. p50/p99 are
 // of the frames measured; the bar is a p99 under 16.7 ms.
 static void BM_HeaviestStuntLevelAutopilot(benchmark::State& state) {
@@ -97,7 +97,7 @@ static void BM_HeaviestStuntLevelAutopilot(benchmark::State& state) {
     Application::SetPersistentDataPath(dataDir);
     auto& lo = LaunchOptions::Get();
     lo.scene = "GamePlay_GT";
-    lo.level = 8;
+    lo.level = 58;
     lo.car = 1;
     lo.autoplay = true;
     SceneManager::LoadScene(lo.scene);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -101,6 +102,12 @@ TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
         return !gm.GameStatus.empty();
     };
     bool ended = StepUntil(finished, maxFrames);
+    // How much of its clock the level took, for the release proof's figures (time limits are the
+    // autopilot's time plus a margin).
+    if (auto* gc = GameObject::FindObjectOfType<Orin_GameController>(true); gc && ended) {
+        float used = c.mode == GameMode::TIME_TRIAL ? gc->ElapsedTime() : static_cast<float>(c.seconds) - gc->LevelTime;
+        std::printf("[ clock    ] %s %d car %d: %.0f s of %d s\n", ToString(c.mode).c_str(), c.level, c.car, used, c.seconds);
+    }
 
     std::ostringstream why;
     if (GameObject* car = GameObject::FindWithTag("Player")) {
