@@ -25,7 +25,7 @@ status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 end=$(date +%s)
 passed=$(cat "$logs"/shard_*.log | grep -c '^\[       OK \]' || true)
-failed=$(cat "$logs"/shard_*.log | grep '^\[  FAILED  \].*ReachesTheFinish\|^\[  FAILED  \].*Parking' | grep -v ' listed below' | sort -u || true)
+failed=$(cat "$logs"/shard_*.log | grep '^\[  FAILED  \].*ReachesTheFinish\|^\[  FAILED  \].*Parking' | grep -v ' listed below' | sed 's/ ([0-9]* ms)$//' | sort -u || true)
 echo "prove-levels: $passed runs passed in $((end - start)) s on $jobs processes"
 if [ -n "$failed" ]; then
   echo "prove-levels: failed:"

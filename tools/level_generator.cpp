@@ -802,6 +802,8 @@ private:
         width_ = w;
         bool ok = Road("WoodenJumpTrack", {w / sh.width, 1, rng_.Range(60, 90) / sh.length});
         width_ = keep;
+        // A beam is crossed steadily: even the fastest car keeps to the planks.
+        if (ok) s_.line.back().speedHint = 26;
         if (ok) ++s_.features;
         return ok;
     }
@@ -1627,7 +1629,15 @@ void LevelBuilder::Waypoints() {
                 if (pts[k].distance > run - 0.5f && pts[k].distance < run + ring + 0.5f) p.kind = "loop";
             }
             if (lp.role == Role::Takeoff && k + 1 == pts.size()) p.kind = "takeoff";
-            if (lp.role == Role::RunUp || lp.role == Role::Takeoff) p.speed = kTakeoffCap;
+            if (lp.role == Role::RunUp || lp.role == Role::Takeoff) {
+                // Flat out up to the top of the jump's speed band: a faster car would overshoot
+                // the landing its band was sized for.
+                p.speed = kTakeoffCap;
+                for (auto& j : s_.jumps)
+                    if (j.takeoff == static_cast<int>(i) || (lp.role == Role::RunUp && j.takeoff > static_cast<int>(i) &&
+                                                             j.takeoff <= static_cast<int>(i) + 3))
+                        p.speed = std::min(p.speed, j.hi - 0.5f);
+            }
             W.push_back(p);
         }
     }
