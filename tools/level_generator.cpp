@@ -1252,6 +1252,8 @@ bool LevelBuilder::BuildClimb(float target) {
             if (plan_.breatherAfter[next] && !Straight(rng_.Range(30, 50))) return false;
             ++next;
         }
+        // A canister for the climb ahead: the leg's steep ramps are where speed runs out.
+        NitroOnLine(0);
         while (legLen < legTarget) {
             int pick = rng_.Int(0, 9);
             std::function<bool()> f;
