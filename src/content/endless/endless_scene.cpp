@@ -7,6 +7,7 @@
 // command line (--scene EndLess --car N), car N.
 #include <memory>
 
+#include "content/audio/level_radio.h"
 #include "content/endless/endless_road.h"
 #include "content/endless/endless_templates.h"
 #include "content/endless/endless_ui.h"
@@ -126,6 +127,7 @@ void BuildEndlessScene() {
     music->clip = AudioClip::Find("EngineLoop");
     music->volume = 0;  // the car's own engine carries the run's sound
     c->GamePlaySfx = music;
+    content::AddLevelRadio(GameObject::Create("Music"));
 
     // Lanes, left to right; the traffic keeps to the same ones.
     GameObject* laneObj = GameObject::Create("LaneManager");
