@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 
 namespace orin {
@@ -46,9 +47,8 @@ void Radio::StartCurrent() {
             audiosource->loop = audios.size() == 1;  // a radio of one track loops it
             finishedSeen_ = audiosource->finishedPlays();
             audiosource->Play();
-            // The next track is made while this one plays.
-            if (audios.size() > 1)
-                AudioClip::FindReady(audios[static_cast<size_t>(currentAudioIndexToPlay + 1) % audios.size()]);
+            Log::Info("Now playing: " + name);
+            nextPrepared_ = audios.size() < 2;
             return;
         }
         currentAudioIndexToPlay = (currentAudioIndexToPlay + 1) % static_cast<int>(audios.size());
@@ -87,7 +87,15 @@ void Radio::Update() {
         StartCurrent();
         return;
     }
-    if (audiosource->isPlaying()) return;
+    if (audiosource->isPlaying()) {
+        // The next track is made in the last stretch of this one, so it is ready on time and
+        // only two tracks are held at once.
+        if (!nextPrepared_ && audiosource->clip && audiosource->time() > audiosource->clip->length() - kPrepareAhead) {
+            nextPrepared_ = true;
+            AudioClip::FindReady(audios[static_cast<size_t>(currentAudioIndexToPlay + 1) % audios.size()]);
+        }
+        return;
+    }
     if (audiosource->finishedPlays() != finishedSeen_) SwitchMusic();  // the track ran out
     else stopped_ = true;                                              // someone stopped it
 }

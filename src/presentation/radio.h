@@ -1,7 +1,7 @@
 #pragma once
 // The in-level radio: plays its tracks one after another from a random one, wrapping past the
 // last. The tracks are clips by name, made off the frame when first wanted (the first one starts
-// as soon as it is ready; the next one is made while this one plays).
+// as soon as it is ready; the next one is made during the last kPrepareAhead seconds of this one).
 //
 // Silence is kept: after StopMusic, or when the level stops the music itself (its source
 // stopped, as at a win or a loss), the radio stays quiet until PlayMusic or SwitchMusic. When the
@@ -24,6 +24,7 @@ public:
     Ref<GameObject> audioPlayer;       // carries the audio source
     int currentAudioIndexToPlay = 0;
     bool randomPlayAtStart = true;
+    static constexpr float kPrepareAhead = 20.0f;
     Ref<AudioSource> audiosource;      // of audioPlayer, taken at start
 
     void Start() override;
@@ -44,6 +45,7 @@ private:
     bool waiting_ = false;   // the current track is still being made
     bool wasActive_ = true;
     int finishedSeen_ = 0;   // the source's finished plays when the track started
+    bool nextPrepared_ = false;
 };
 
 }  // namespace orin

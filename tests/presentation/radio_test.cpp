@@ -9,9 +9,12 @@
 
 #include "../frontend/frontend_fixture.h"
 #include "content/audio/music_tracks.h"
+#include "frontend/screen_utils.h"
 #include "frontend/sounds_continuer.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/prefs.h"
+#include "platform/ui/ui_automation.h"
 #include "presentation/radio.h"
 #include "test_support.h"
 
@@ -169,6 +172,22 @@ TEST_F(RadioTest, WaitsForATrackStillBeingMadeThenPlaysIt) {
     EXPECT_EQ(Playing(), "radio_made");
 }
 
+TEST_F(RadioTest, MakesTheNextTrackInTheLastStretchOfThisOne) {
+    AudioClip::Register(AudioClip::Create("radio_long", std::vector<int16_t>(22050 * 30, 500), 1, 22050));
+    int made = 0;
+    AudioClip::RegisterMaker(
+        "radio_next", [] { return AudioClip::Create("radio_next", std::vector<int16_t>(22050, 300), 1, 22050); },
+        [&made] { ++made; return AudioClip::Create("radio_next", std::vector<int16_t>(22050, 0), 1, 22050); });
+    Build({"radio_long", "radio_next"}, 0);
+    Step(60 * 9);
+    EXPECT_EQ(made, 0);  // only one track held while most of this one plays
+    Step(60 * 2);        // 30 s track, 11 s in: within the last stretch
+    EXPECT_EQ(made, 1);
+    Step(60 * 19 + 3);  // the rest of it
+    EXPECT_EQ(Playing(), "radio_next");
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(RadioTest, PlaysThroughTheMusicGroupUnderTheAnnouncer) {
     Engine::Get().GetSystem<AudioSystem>().UseDevice(std::make_unique<RecordingDevice>(&heard));
     Build({"radio_t2"}, 0);
@@ -236,6 +255,35 @@ TEST_F(SceneMusicTest, TheMenuPlaysItsThemeThroughTheMusicGroup) {
     EXPECT_TRUE(s->isPlaying());
     EXPECT_TRUE(s->loop);
     EXPECT_EQ(s->outputAudioMixerGroup, AudioMixer::Group("Music"));
+}
+
+TEST_F(SceneMusicTest, TheMusicSliderSetsTheMusicAloneAndSaveKeepsIt) {
+    const std::string settings = "Canvas/Screen/SettingsWindow/Panel/";
+    Open("MainMenu");
+    Seconds(0.5);
+    SceneManager::LoadScene("MainMenu");  // no daily reward panel over it the second time
+    Frames(2);
+    Seconds(0.5);
+    if (Active("Canvas/Screen/DailyRewardsPanel")) {
+        ASSERT_TRUE(Press("Canvas/Screen/DailyRewardsPanel/Panel/CloseButton"));
+    }
+    ASSERT_TRUE(Press("Canvas/Screen/SettingsButton"));
+    ASSERT_TRUE(ui::SetSliderByPath(settings + "MusicSlider", 0.3f));
+    Frames(1);
+    EXPECT_NEAR(AudioMixer::Group("Music")->volume, 0.3f, 0.01f);
+    EXPECT_NEAR(AudioMixer::Group("Sfx")->EffectiveVolume(), 1.0f, 1e-4f);  // the rest as it was
+    EXPECT_FALSE(Prefs::HasKey("MUSIC_VOLUME"));
+    ASSERT_TRUE(Press(settings + "SaveButton"));
+    EXPECT_NEAR(Prefs::GetFloat("MUSIC_VOLUME", -1), 0.3f, 0.01f);
+    // A later run starts with it (every screen applies the stored volumes as it opens).
+    AudioMixer::Group("Music")->volume = 1;
+    Open("MainMenu");
+    Seconds(0.5);
+    EXPECT_NEAR(AudioMixer::Group("Music")->volume, 0.3f, 0.01f);
+    // A stored value out of range (an edited file) is brought into range.
+    Prefs::SetFloat("MUSIC_VOLUME", 7.0f);
+    frontend::ApplyStoredMusicVolume();
+    EXPECT_FLOAT_EQ(AudioMixer::Group("Music")->volume, 1.0f);
 }
 
 }  // namespace

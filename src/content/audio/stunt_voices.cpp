@@ -22,13 +22,16 @@ struct Rng {
     }
 };
 
-// One vocal-tract resonance: a two-pole filter at a formant frequency and bandwidth.
+// One vocal-tract resonance: a two-pole band-pass at a formant frequency and bandwidth, its
+// peak gain 1 whatever the frequency (so the formants' levels are set by their amplitudes).
 struct Resonator {
-    float y1 = 0, y2 = 0;
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     float Run(float x, float freq, float bandwidth) {
         float r = std::exp(-kPi * bandwidth / kRate);
         float b1 = 2 * r * std::cos(2 * kPi * freq / kRate), b2 = -r * r;
-        float y = (1 - r) * x + b1 * y1 + b2 * y2;
+        float y = (1 - r * r) * 0.5f * (x - x2) + b1 * y1 + b2 * y2;
+        x2 = x1;
+        x1 = x;
         y2 = y1;
         y1 = y;
         return y;
@@ -67,19 +70,19 @@ std::vector<float> Speak(const std::vector<Key>& keys, uint32_t seed) {
         float f0 = k.pitch * (1.0f + jitter + 0.012f * std::sin(2 * kPi * 5.5f * t));
         phase += f0 / kRate;
         if (phase >= 1) phase -= 1;
-        // Glottal pulse: a quick close and a slower open, its top end rolled off.
+        // Glottal pulse: a quick close and a slower open, its top end rolled off a little.
         float pulse = phase < 0.6f ? std::sin(kPi * phase / 0.6f) : -0.35f * std::sin(kPi * (phase - 0.6f) / 0.4f);
-        tilt += (pulse - tilt) * 0.35f;
-        float breath = rng.Next() * 0.08f;
-        float src = (tilt + breath) * k.voice;
-        float v = r1.Run(src, k.f1, 80) * 1.0f;
-        v = r2.Run(v * 6.0f, k.f2, 110);
-        v = r3.Run(v * 5.0f, k.f3, 160);
-        v = r4.Run(v * 4.0f, 3500, 250) * 0.5f + v * 0.6f;
+        float diff = pulse - tilt;  // the flow's slope: what the lips radiate
+        tilt = pulse;
+        float breath = rng.Next() * 0.06f;
+        float src = (diff * 8.0f + breath) * k.voice;
+        // Formants in parallel, each at its own level (higher ones softer).
+        float v = r1.Run(src, k.f1, 90) * 1.0f + r2.Run(src, k.f2, 120) * 0.55f + r3.Run(src, k.f3, 170) * 0.3f +
+                  r4.Run(src, 3500, 250) * 0.12f;
         float n = rng.Next();
         float h = n - hp;
         hp = n;
-        float s = hissBand.Run(h, 5200, 1800) * 6.0f * k.hiss;
+        float s = hissBand.Run(h, 5200, 1800) * 1.2f * k.hiss;
         out[i] = v + s;
     }
     // A short slap of echo and a little room so it sounds announced, not dry.

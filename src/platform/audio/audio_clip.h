@@ -42,7 +42,7 @@ public:
     static void SetSilentPlayback(bool silent);
     static std::shared_ptr<AudioClip> FindReady(const std::string& name);
     static bool HasMaker(const std::string& name);
-    static constexpr size_t kMadeBytesLimit = 16u << 20;
+    static constexpr size_t kMadeBytesLimit = 12u << 20;
     size_t bytes() const { return samples_.size() * sizeof(int16_t); }
 
     const std::string& name() const { return name_; }
