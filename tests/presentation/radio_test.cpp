@@ -8,6 +8,7 @@
 #include <set>
 
 #include "../frontend/frontend_fixture.h"
+#include "../stunt/stunt_level_fixture.h"
 #include "content/audio/music_tracks.h"
 #include "frontend/screen_utils.h"
 #include "frontend/sounds_continuer.h"
@@ -228,7 +229,7 @@ TEST_F(RadioTest, PlaysThroughTheMusicGroupUnderTheAnnouncer) {
 class SceneMusicTest : public orin::testing::FrontendTest {};
 
 TEST_F(SceneMusicTest, EveryGameplaySceneHasTheRadioPlayingTheLevelTracks) {
-    for (const char* scene : {"GamePlay", "MyGamePlay", "MyParkingMode", "EndLess"}) {
+    for (const char* scene : {"GamePlay", "MyGamePlay", "MyParkingMode", "EndLess", "DrawLine"}) {
         SCOPED_TRACE(scene);
         Open(scene);
         Seconds(0.5);
@@ -284,6 +285,24 @@ TEST_F(SceneMusicTest, TheMusicSliderSetsTheMusicAloneAndSaveKeepsIt) {
     Prefs::SetFloat("MUSIC_VOLUME", 7.0f);
     frontend::ApplyStoredMusicVolume();
     EXPECT_FLOAT_EQ(AudioMixer::Group("Music")->volume, 1.0f);
+}
+
+class StuntLevelMusicTest : public orin::testing::StuntLevelTest {};
+
+TEST_F(StuntLevelMusicTest, TheMusicPlaysThroughTheLevelAndFallsSilentWhenItIsWon) {
+    ASSERT_TRUE(Open(GameMode::GT_STUNTS, 1, "GamePlay_GT"));
+    Radio* r = GameObject::FindObjectOfType<Radio>();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(WaitForGo());
+    ASSERT_TRUE(r->audiosource);
+    EXPECT_TRUE(r->audiosource->isPlaying());  // from the fly-over through the countdown
+    const int track = r->currentAudioIndexToPlay;
+    Win();
+    Frames(3);
+    EXPECT_FALSE(r->audiosource->isPlaying());  // the win jingle and the results in quiet
+    Seconds(3);
+    EXPECT_FALSE(r->audiosource->isPlaying());
+    EXPECT_EQ(r->currentAudioIndexToPlay, track);
 }
 
 }  // namespace
