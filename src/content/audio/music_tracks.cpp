@@ -172,7 +172,7 @@ Instrument Lead(Wave w = Wave::Saw, float gain = 0.12f) {
 Instrument BassSynth(Wave w = Wave::Saw, float cutoff = 380, float env = 900, float gain = 0.22f) {
     Instrument i;
     i.wave = w;
-    i.sub = 0.6f;
+    i.sub = 0.35f;
     i.attack = 0.004f;
     i.decay = 0.18f;
     i.sustain = 0.55f;

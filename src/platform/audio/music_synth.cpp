@@ -95,7 +95,7 @@ std::vector<float> RenderDrum(Drum d, int rate, uint32_t seed) {
                 float f = 45.0f + 115.0f * std::exp(-t * 28.0f);
                 phase += f / fr;
                 float click = i < secs(0.004f) ? rng.Next() * 0.4f * (1.0f - t / 0.004f) : 0.0f;
-                b[i] = std::sin(kTau * phase) * std::exp(-t * 7.5f) * 1.1f + click;
+                b[i] = std::sin(kTau * phase) * std::exp(-t * 7.5f) * 0.9f + click;
             }
             break;
         case Drum::Snare:
