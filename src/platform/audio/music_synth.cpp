@@ -318,14 +318,22 @@ std::vector<int16_t> Score::Render() const {
         float level = 0;  // envelope level when the release starts
         auto kick = std::upper_bound(kicks.begin(), kicks.end(), t0);
         const float vel = std::clamp(e.velocity, 0.0f, 1.5f);
+        // Exponential decays kept as running products (one multiply a sample).
+        const float decayStep = std::exp(-1.0f / (fr * std::max(1e-3f, in.decay)));
+        const float fmStep = std::exp(-1.0f / (fr * std::max(1e-3f, in.fmDecay)));
+        float decayNow = 1.0f, fmNow = 1.0f;
         for (size_t i = 0; i < count; ++i) {
             const size_t at = static_cast<size_t>(start) + i;
             if (at >= n) break;
             const float t = static_cast<float>(i) / fr;
             float env;
             if (t < dur) {
-                if (t < in.attack) env = t / std::max(1e-4f, in.attack);
-                else env = in.sustain + (1.0f - in.sustain) * std::exp(-(t - in.attack) / std::max(1e-3f, in.decay));
+                if (t < in.attack) {
+                    env = t / std::max(1e-4f, in.attack);
+                } else {
+                    env = in.sustain + (1.0f - in.sustain) * decayNow;
+                    decayNow *= decayStep;
+                }
                 level = env;
             } else {
                 env = level * (1.0f - (t - dur) / rel);
@@ -342,7 +350,8 @@ std::vector<int16_t> Score::Render() const {
             if (in.wave == Wave::Sine && in.fmIndex > 0) {
                 pm += f * in.fmRatio / fr;
                 pm -= std::floor(pm);
-                float idx = in.fmIndex * std::exp(-t / std::max(1e-3f, in.fmDecay));
+                float idx = in.fmIndex * fmNow;
+                fmNow *= fmStep;
                 v = std::sin(kTau * p1 + idx * std::sin(kTau * pm));
             } else {
                 v = Osc(in.wave, p1, dt, noise);
@@ -421,14 +430,14 @@ std::vector<int16_t> Score::Render() const {
                 float o = comb[k][ci[k]];
                 cd[k] = o * 0.6f + cd[k] * 0.4f;
                 comb[k][ci[k]] = x + cd[k] * fb;
-                ci[k] = (ci[k] + 1) % comb[k].size();
+                if (++ci[k] == comb[k].size()) ci[k] = 0;
                 y += o;
             }
             y *= 0.25f;
             for (int k = 0; k < 2; ++k) {
                 float b = ap[k][ai[k]];
                 ap[k][ai[k]] = y + b * 0.5f;
-                ai[k] = (ai[k] + 1) % ap[k].size();
+                if (++ai[k] == ap[k].size()) ai[k] = 0;
                 y = b - y * 0.5f;
             }
             dry[i] += y * 0.8f;
