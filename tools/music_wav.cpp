@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (int i = 2; i < argc; ++i) names.push_back(argv[i]);
     if (names.empty()) {
-        names.push_back(orin::content::kMenuTheme);
+        for (const auto& n : orin::content::MenuTracks()) names.push_back(n);
         for (const auto& n : orin::content::LevelTracks()) names.push_back(n);
         for (const char* n : orin::content::kSlowMotionVoices) names.push_back(n);
         names.push_back(orin::content::kRainLoop);

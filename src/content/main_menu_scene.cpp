@@ -247,7 +247,6 @@ void BuildMainMenuScene() {
     GameObject* music = GameObject::Create("MenuMusic");
     music->SetActive(false);
     auto* musicSource = music->AddComponent<AudioSource>();
-    musicSource->loop = true;
     musicSource->volume = 0.45f;
     musicSource->ignoreListenerPause = true;
     musicSource->outputAudioMixerGroup = AudioMixer::Group("Music");
@@ -255,9 +254,10 @@ void BuildMainMenuScene() {
     continuer->thisAudioSource = musicSource;
     continuer->scenesInWhichObjIsToBeDestroyed = {Scenes::GamePlay, Scenes::EndLess, Scenes::MyParkingMode,
                                                   Scenes::DrawLine};
-    // The theme starts as soon as it is made (the splash screen has it made already).
+    // The theme first, as soon as it is made (the splash screen has it made already), then the
+    // menus' other track, and round again.
     auto* theme = music->AddComponent<Radio>();
-    theme->audios = {kMenuTheme};
+    theme->audios = MenuTracks();
     theme->randomPlayAtStart = false;
     theme->audioPlayer = music;
     music->SetActive(true);

@@ -103,15 +103,20 @@ TEST_P(GameTrack, IsAudibleUnclippedAndHasSections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, GameTrack,
-                         ::testing::Values("MenuTheme", "IslandRun", "NeonNight", "Summit", "CityRush", "Mirage"));
+                         ::testing::Values("MenuTheme", "GarageGroove", "IslandRun", "NeonNight", "Summit", "CityRush", "Mirage"));
 
 TEST(GameMusic, TheRadiosTracksAreDistinctAndRegistered) {
     const auto& tracks = content::LevelTracks();
     EXPECT_GE(tracks.size(), 4u);
     EXPECT_EQ(std::set<std::string>(tracks.begin(), tracks.end()).size(), tracks.size());
     for (const auto& t : tracks) EXPECT_TRUE(AudioClip::HasMaker(t)) << t;
-    EXPECT_TRUE(AudioClip::HasMaker(content::kMenuTheme));
-    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), content::kMenuTheme), 0);
+    const auto& menu = content::MenuTracks();
+    ASSERT_GE(menu.size(), 2u);
+    EXPECT_EQ(menu.front(), content::kMenuTheme);
+    for (const auto& t : menu) {
+        EXPECT_TRUE(AudioClip::HasMaker(t)) << t;
+        EXPECT_EQ(std::count(tracks.begin(), tracks.end(), t), 0) << t;  // the menus have their own
+    }
 }
 
 class VoiceClips : public SceneTest {};

@@ -246,7 +246,7 @@ TEST_F(SceneMusicTest, EveryGameplaySceneHasTheRadioPlayingTheLevelTracks) {
     }
 }
 
-TEST_F(SceneMusicTest, TheMenuPlaysItsThemeThroughTheMusicGroup) {
+TEST_F(SceneMusicTest, TheMenuPlaysItsThemeThenItsOtherTrackThroughTheMusicGroup) {
     Open("MainMenu");
     Seconds(0.5);
     ASSERT_NE(SoundsContinuer::Instance, nullptr);
@@ -254,8 +254,15 @@ TEST_F(SceneMusicTest, TheMenuPlaysItsThemeThroughTheMusicGroup) {
     ASSERT_TRUE(s && s->clip);
     EXPECT_EQ(s->clip->name(), content::kMenuTheme);
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_TRUE(s->loop);
     EXPECT_EQ(s->outputAudioMixerGroup, AudioMixer::Group("Music"));
+    // At the theme's end the menus' other track follows, and then the theme again.
+    for (const std::string& next : {content::MenuTracks()[1], std::string(content::kMenuTheme)}) {
+        s->SetTime(s->clip->length() - 0.05f);
+        Frames(6);
+        ASSERT_TRUE(s->clip);
+        EXPECT_EQ(s->clip->name(), next);
+        EXPECT_TRUE(s->isPlaying());
+    }
 }
 
 TEST_F(SceneMusicTest, TheMusicSliderSetsTheMusicAloneAndSaveKeepsIt) {

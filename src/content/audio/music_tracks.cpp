@@ -706,15 +706,94 @@ Score MirageTrack() {
     return s;
 }
 
+Score GarageGrooveTrack() {
+    Score s(92, kRate);
+    s.swing = 0.22f;
+    s.fadeOutBeats = 8;
+    s.reverbSize = 0.7f;
+    Instrument ep = Bell(1.0f, 1.3f, 0.06f);
+    ep.decay = 0.9f;
+    ep.sustain = 0.25f;
+    ep.fmDecay = 0.4f;
+    ep.release = 0.3f;
+    int keys = s.AddInstrument(ep);
+    int flute = s.AddInstrument(Flute(0.1f));
+    Instrument b = BassSynth(Wave::Triangle, 700, 300, 0.24f);
+    b.sustain = 0.7f;
+    int bass = s.AddInstrument(b);
+    int pad = s.AddInstrument(PadSynth(900, 0.03f));
+    int bell = s.AddInstrument(Bell(3.0f, 1.0f, 0.04f));
+
+    const Chords a4 = {"g3+b3+d4+f#4", "e3+g3+b3+d4", "a3+c4+e4+g4", "d3+f#3+a3+c4"};
+    const Chords a8 = {"g3+b3+d4+f#4", "e3+g3+b3+d4", "a3+c4+e4+g4", "d3+f#3+a3+c4",
+                       "g3+b3+d4+f#4", "e3+g3+b3+d4", "a3+c4+e4+g4", "d3+f#3+a3+c4"};
+    const Chords b8 = {"c4+e4+g4+b4", "b3+d4+f#4+a4", "a3+c4+e4+g4", "d4+f#4+a4+c5",
+                       "c4+e4+g4+b4", "b3+d4+f#4+a4", "e3+g3+b3+d4", "d3+f#3+a3+c4"};
+    const std::string tuneA =
+        "b5*3 a5 g5*2 d5*2 | e5*2 g5*2 b5*3 a5 | c6*2 b5 a5 g5*2 e5*2 | f#5*4 a5*2 c6*2 |"
+        "b5*3 d6 b5*2 g5*2 | e5*2 g5 a5 b5*2 d6*2 | e6*2 d6 c6 b5 a5 g5 e5 | f#5*6 r*2";
+    const std::string tuneB = "e6*2 d6 b5 | d6*3 a5 | c6*2 b5 a5 | f#5*4 | g5 a5 b5 e6 | d6*2 b5 a5 | g5*2 b5*2 | a5*4";
+    // Electric piano: the chord on the one and pushed on the two-and.
+    auto comp = [&](float at, const Chords& chords, float vel) {
+        for (size_t k = 0; k < chords.size(); ++k) {
+            for (int m : Notes(chords[k])) {
+                s.Note(keys, (at + static_cast<float>(k)) * kBar, 1.4f, m, vel);
+                s.Note(keys, (at + static_cast<float>(k)) * kBar + 1.5f, 1.0f, m, vel * 0.7f);
+            }
+        }
+    };
+    auto groove = [&](float at, int bars) {
+        Beat(s, Drum::Kick, at, bars, "x.....x...x.....", 0.25f, 0.8f);
+        Beat(s, Drum::Snare, at, bars, "....x.......x...", 0.25f, 0.55f);
+        Beat(s, Drum::HatClosed, at, bars, "x.x.x.x.x.x.x.xo", 0.25f, 0.45f);
+        Beat(s, Drum::Shaker, at, bars, "..x...x...x...x.", 0.25f, 0.35f);
+    };
+
+    float bar = 0;
+    comp(bar, a4, 0.8f);
+    Beat(s, Drum::Shaker, bar, 4, "..x...x...x...x.", 0.25f, 0.35f);
+    Beat(s, Drum::HatClosed, bar + 2, 2, "x.x.x.x.x.x.x.x.", 0.25f, 0.35f);
+    bar += 4;
+    comp(bar, a8, 0.7f);
+    Bass(s, bass, bar, a8, "R..R5.3.", 0.5f);
+    s.Line(flute, bar * kBar, 0.5f, tuneA);
+    groove(bar, 8);
+    bar += 8;
+    comp(bar, b8, 0.7f);
+    Pad(s, pad, bar, b8);
+    Bass(s, bass, bar, b8, "R...5.R.", 0.5f);
+    s.Line(bell, bar * kBar, 1, tuneB, 0, 0.8f);
+    s.Line(flute, bar * kBar, 1, tuneB, -12, 0.5f);
+    groove(bar, 8);
+    bar += 8;
+    comp(bar, a8, 0.7f);
+    Bass(s, bass, bar, a8, "R..R5.3.", 0.5f);
+    Arp(s, bell, bar, a8, "0 1 2 3 2 1 2 3", 0.5f, 0.4f, 12);
+    s.Line(flute, bar * kBar, 0.5f, tuneA);
+    groove(bar, 8);
+    bar += 8;
+    comp(bar, a4, 0.6f);
+    s.Line(flute, bar * kBar, 1, "b5*4 | g5*4 | e5*4 | d5*4", 0, 0.6f);
+    Beat(s, Drum::Shaker, bar, 3, "..x...x...x...x.", 0.25f, 0.3f);
+    bar += 4;
+    s.lengthBeats = bar * kBar + 2;
+    return s;
+}
+
 const std::map<std::string, std::function<Score()>>& Tracks() {
     static const std::map<std::string, std::function<Score()>> t = {
-        {kMenuTheme, MenuThemeTrack}, {"IslandRun", IslandRunTrack}, {"NeonNight", NeonNightTrack},
+        {kMenuTheme, MenuThemeTrack}, {"GarageGroove", GarageGrooveTrack}, {"IslandRun", IslandRunTrack}, {"NeonNight", NeonNightTrack},
         {"Summit", SummitTrack},      {"CityRush", CityRushTrack},   {"Mirage", MirageTrack},
     };
     return t;
 }
 
 }  // namespace
+
+const std::vector<std::string>& MenuTracks() {
+    static const std::vector<std::string> names = {kMenuTheme, "GarageGroove"};
+    return names;
+}
 
 const std::vector<std::string>& LevelTracks() {
     static const std::vector<std::string> names = {"IslandRun", "NeonNight", "Summit", "CityRush", "Mirage"};
