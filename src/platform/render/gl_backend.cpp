@@ -70,7 +70,9 @@ void LinRaw(GLint loc, const Color& c) {
     glUniform3f(loc, l.r, l.g, l.b);
 }
 
-enum LitFlags : uint32_t { kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32 };
+enum LitFlags : uint32_t {
+    kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32, kVertexFog = 64
+};
 
 struct LitProgram {
     GLuint id = 0;
@@ -109,6 +111,7 @@ struct UiPlainProgram {
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     const Mesh* owner = nullptr;
+    float longestEdge = 0;  // of any triangle, in the mesh's units
 };
 struct GlTexture {
     GLuint tex = 0;
@@ -141,6 +144,14 @@ struct GlBackend::Impl {
     void ClearScreenTarget();
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    // The picture of a dialog's backdrop (the frame up to and with its dim layer).
+    GLuint backdropTex = 0;
+    int backdropW = 0, backdropH = 0;
+    bool backdropValid = false;
+    uint64_t backdropKey = 0;
+    void KeepBackdrop(int w, int h, uint64_t key);
+    // Draws a texture over the whole frame, unblended (row 0 of the texture at the bottom).
+    void DrawFullScreen(GLuint texture, int w, int h, RenderStats& stats);
     GLuint dummyShadow = 0;
 
     GLuint instanceVbo = 0;
@@ -338,6 +349,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     if (flags & kShadowed) defines += "#define SHADOWS 1\n";
     if (flags & kPointLit) defines += "#define POINTS 1\n";
     if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
+    if (flags & kVertexFog) defines += "#define VERTEX_FOG 1\n";
     LitProgram& p = lit[flags];
     p.id = Compile(glsl::kLitVertex, glsl::kLitFragment, "lit", defines);
     if (!p.id) return nullptr;
@@ -427,6 +439,12 @@ GlMesh& GlBackend::Impl::EnsureMesh(const Mesh& cm) {
     std::vector<uint32_t> idx(m.indices);
     for (auto& i : idx)
         if (i >= verts.size()) i = 0;
+    float longest = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vec3 &a = m.vertices[idx[i]], &b = m.vertices[idx[i + 1]], &c = m.vertices[idx[i + 2]];
+        longest = std::max({longest, (b - a).SqrLength(), (c - b).SqrLength(), (a - c).SqrLength()});
+    }
+    rec->longestEdge = std::sqrt(longest);
     glBindVertexArray(rec->vao);
     glBindBuffer(GL_ARRAY_BUFFER, rec->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
@@ -658,6 +676,7 @@ GlBackend::~GlBackend() {
     GLuint texs[] = {I.shadowTex, I.white, I.dummyShadow, I.skyCube};
     glDeleteTextures(4, texs);
     if (I.skyFbo) glDeleteFramebuffers(1, &I.skyFbo);
+    if (I.backdropTex) glDeleteTextures(1, &I.backdropTex);
     GLuint bufs[] = {I.instanceVbo, I.particleVbo, I.particleIbo, I.uiVbo, I.uiIbo};
     glDeleteBuffers(5, bufs);
     GLuint vaos[] = {I.particleVao, I.uiVao, I.skyVao};
@@ -805,6 +824,7 @@ void GlBackend::Resize(int width, int height) {
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
     if (I.frameFbo && width == width_ && height == height_) return;
+    I.backdropValid = false;
     width_ = width;
     height_ = height;
     if (!I.frameFbo) {
@@ -974,15 +994,35 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glActiveTexture(GL_TEXTURE0);
 
     float fadeScale = v.fadeEnd > v.fadeStart ? 1.0f / (v.fadeEnd - v.fadeStart) : 0.0f;
+    // The depth over which the fog changes markedly: fog worked out at the corners of a triangle
+    // and blended across it is off by about 1/400 (exponential fogs; a little more right at the
+    // ends of a linear one) when no edge spans more than a tenth of it. Larger triangles (the
+    // ground, the sea) keep their fog per pixel.
+    float fogScale = 1e30f;
+    if (v.fog && v.fogMode == FogMode::Linear) fogScale = std::max(v.fogEnd - v.fogStart, 0.001f);
+    else if (v.fog && v.fogDensity > 0) fogScale = 1.0f / v.fogDensity;
+    if (v.fadeEnd > v.fadeStart) fogScale = std::min(fogScale, v.fadeEnd - v.fadeStart);
+    auto smallTriangles = [&](const DrawBatch& b) {
+        float edge = I.EnsureMesh(*b.mesh).longestEdge;
+        float scale = 0;
+        for (uint32_t k = 0; k < b.instanceCount && b.firstInstance + k < frame.instances.size(); ++k) {
+            const float* w = frame.instances[b.firstInstance + k].model;
+            for (int c = 0; c < 3; ++c)
+                scale = std::max(scale, w[c * 4] * w[c * 4] + w[c * 4 + 1] * w[c * 4 + 1] + w[c * 4 + 2] * w[c * 4 + 2]);
+        }
+        return edge * std::sqrt(scale) < 0.1f * fogScale;
+    };
     LitProgram* P = nullptr;
     int cullState = -1;  // 0 off, 1 clockwise front, 2 counter-clockwise front
     auto applyMaterial = [&](const DrawBatch& b) -> bool {
         const Material* m = b.material;
         const Texture* tex = m->mainTexture.get();
         bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
+        bool pointLit = v.pointLightCount > 0 && !m->unlit;
+        bool vertexFog = v.vertexFog && !tex && !shadowed && !pointLit && smallTriangles(b);
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
-                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) |
-                         (v.pointLightCount > 0 && !m->unlit ? kPointLit : 0u) | (m->doubleSided ? kDoubleSided : 0u);
+                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit : 0u) |
+                         (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u);
         LitProgram* next = I.Lit(flags);
         if (!next) return false;
         if (next != P) {
@@ -1137,38 +1177,79 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glBindVertexArray(0);
 }
 
+void GlBackend::Impl::DrawFullScreen(GLuint texture, int w, int h, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(ui.id);
+    glUniform2f(ui.screen, static_cast<float>(w), static_cast<float>(h));
+    glUniform1f(ui.flipV, 1.0f);
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    UiVertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255}, {fw, 0, 1, 0, 255, 255, 255, 255},
+                        {fw, fh, 1, 1, 255, 255, 255, 255}, {0, fh, 0, 1, 255, 255, 255, 255}};
+    uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += 2;
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::Impl::KeepBackdrop(int w, int h, uint64_t key) {
+    if (!backdropTex) glGenTextures(1, &backdropTex);
+    glBindTexture(GL_TEXTURE_2D, backdropTex);
+    if (backdropW != w || backdropH != h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        backdropW = w;
+        backdropH = h;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    backdropValid = true;
+    backdropKey = key;
+}
+
+bool GlBackend::HoldsBackdrop(uint64_t key) const {
+    const auto& I = *impl_;
+    return I.backdropValid && I.backdropKey == key && I.backdropW == width_ && I.backdropH == height_;
+}
+
 void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) {
     auto& I = *impl_;
     glDisable(GL_SCISSOR_TEST);
+    // A kept backdrop stands for everything under the dialog, the world included.
+    bool useBackdrop = plan.hasBackdrop && HoldsBackdrop(plan.backdropKey);
+    bool keepBackdrop = plan.hasBackdrop && !useBackdrop;
+    if (useBackdrop) {
+        I.DrawFullScreen(I.backdropTex, width_, height_, stats);
+        I.screenCleared = true;
+        I.sceneResolved = true;
+    }
     if (!I.screenCleared) I.ClearScreenTarget();
     if (!I.sceneResolved) {
         // The scene was drawn at a lower resolution: stretch it over the frame.
-        glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
-        glViewport(0, 0, width_, height_);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glUseProgram(I.ui.id);
-        glUniform2f(I.ui.screen, static_cast<float>(width_), static_cast<float>(height_));
-        glUniform1f(I.ui.flipV, 1.0f);
-        float w = static_cast<float>(width_), h = static_cast<float>(height_);
-        UiVertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255}, {w, 0, 1, 0, 255, 255, 255, 255},
-                            {w, h, 1, 1, 255, 255, 255, 255}, {0, h, 0, 1, 255, 255, 255, 255}};
-        uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-        glBindVertexArray(I.uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.uiIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
-        glBindTexture(GL_TEXTURE_2D, I.sceneColor);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += 2;
-        glDepthMask(GL_TRUE);
+        I.DrawFullScreen(I.sceneColor, width_, height_, stats);
         I.sceneResolved = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    if (keepBackdrop && (plan.backdropRuns == 0 || batch.indices.empty())) {
+        I.KeepBackdrop(width_, height_, plan.backdropKey);
+        keepBackdrop = false;
+    }
     if (plan.runs.empty() || batch.indices.empty()) return;
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -1190,7 +1271,15 @@ void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * 4), batch.indices.data(),
                  GL_STREAM_DRAW);
     int blendState = -1;
-    for (const UiDrawRun& r : plan.runs) {
+    for (size_t ri = useBackdrop ? plan.backdropRuns : 0; ri < plan.runs.size(); ++ri) {
+        if (keepBackdrop && ri == plan.backdropRuns) {
+            I.KeepBackdrop(width_, height_, plan.backdropKey);
+            keepBackdrop = false;
+            glBindTexture(GL_TEXTURE_2D, 0);
+            if (blendState == 1) glEnable(GL_BLEND);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const UiDrawRun& r = plan.runs[ri];
         if (r.command >= batch.commands.size() || r.indexCount == 0 || r.firstIndex + r.indexCount > batch.indices.size())
             continue;
         bool bad = false;
@@ -1230,6 +1319,7 @@ void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats
         ++stats.drawCalls;
         stats.triangles += r.indexCount / 3;
     }
+    if (keepBackdrop) I.KeepBackdrop(width_, height_, plan.backdropKey);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -35,6 +35,7 @@ public:
     void SceneSize(int& w, int& h) const override;
     void DrawView(const SceneView& view, const FrameData& frame, RenderStats& stats) override;
     void DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) override;
+    bool HoldsBackdrop(uint64_t key) const override;
     void EndFrame() override;
     bool ReadPixels(Texture& renderTarget) override;
     std::shared_ptr<Texture> CaptureFrame() override;
