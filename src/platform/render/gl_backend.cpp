@@ -136,6 +136,11 @@ struct GlBackend::Impl {
     UiPlainProgram uiPlain;
 
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    // Drawing straight into the window's own buffers (no copy to present); see DrawStraightToWindow.
+    bool direct = false;
+    bool drewThisFrame = false;
+    bool holdsLastFrame = true;
+    GLuint FrameTarget() const { return direct ? 0 : frameFbo; }
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
     bool sceneScaled = false;
@@ -581,7 +586,7 @@ void GlBackend::Impl::ReleaseQueued() {
 // Whatever the cameras leave uncovered is black.
 void GlBackend::Impl::ClearScreenTarget() {
     screenCleared = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneScaled ? sceneFbo : frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneScaled ? sceneFbo : FrameTarget());
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -869,10 +874,15 @@ void GlBackend::BeginFrame(float scale) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     I.screenCleared = false;  // the first screen camera clears (see DrawView)
+    I.drewThisFrame = false;
 }
 
 void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats& stats) {
     auto& I = *impl_;
+    if (!v.target) {
+        I.drewThisFrame = true;
+        I.holdsLastFrame = true;
+    }
     // Instances of every view so far (views share one buffer).
     glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
     size_t bytes = frame.instances.size() * sizeof(InstanceData);
@@ -957,7 +967,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         // A first camera that paints the whole screen clears it itself; anything else starts black.
         if (!I.screenCleared && !covers) I.ClearScreenTarget();
         I.screenCleared = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, I.sceneScaled ? I.sceneFbo : I.frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.sceneScaled ? I.sceneFbo : I.FrameTarget());
     }
     glViewport(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
     glScissor(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
@@ -1178,7 +1188,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
 }
 
 void GlBackend::Impl::DrawFullScreen(GLuint texture, int w, int h, RenderStats& stats) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -1217,7 +1227,7 @@ void GlBackend::Impl::KeepBackdrop(int w, int h, uint64_t key) {
         backdropH = h;
     }
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FrameTarget());
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
     backdropValid = true;
     backdropKey = key;
@@ -1230,6 +1240,8 @@ bool GlBackend::HoldsBackdrop(uint64_t key) const {
 
 void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) {
     auto& I = *impl_;
+    I.drewThisFrame = true;
+    I.holdsLastFrame = true;
     glDisable(GL_SCISSOR_TEST);
     // A kept backdrop stands for everything under the dialog, the world included.
     bool useBackdrop = plan.hasBackdrop && HoldsBackdrop(plan.backdropKey);
@@ -1245,7 +1257,7 @@ void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats
         I.DrawFullScreen(I.sceneColor, width_, height_, stats);
         I.sceneResolved = true;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.FrameTarget());
     if (keepBackdrop && (plan.backdropRuns == 0 || batch.indices.empty())) {
         I.KeepBackdrop(width_, height_, plan.backdropKey);
         keepBackdrop = false;
@@ -1356,8 +1368,30 @@ void GlBackend::WaitForFrame(int framesBack) {
     }
 }
 
+bool GlBackend::DrawStraightToWindow(bool on) {
+    auto& I = *impl_;
+    I.direct = false;
+    I.holdsLastFrame = true;
+    // The window must have a depth buffer of its own.
+    if (!on) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    I.direct = depthBits >= 16;
+    glBindFramebuffer(GL_FRAMEBUFFER, I.FrameTarget());
+    return I.direct;
+}
+
+bool GlBackend::drawsToWindow() const { return impl_->direct; }
+bool GlBackend::drewThisFrame() const { return impl_->drewThisFrame; }
+void GlBackend::ForgetFrame() { impl_->holdsLastFrame = !impl_->direct; }
+bool GlBackend::HoldsLastFrame() const { return impl_->holdsLastFrame; }
+
 void GlBackend::BlitToDefault(int ww, int wh) {
     auto& I = *impl_;
+    if (I.direct) return;  // already there
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, I.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1385,17 +1419,20 @@ bool GlBackend::ReadPixels(Texture& t) {
     if (!rec || !rec->fbo) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, rec->fbo);
     ReadInto(t, std::min(rec->w, t.width()), std::min(rec->h, t.height()));
-    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.FrameTarget());
     return true;
 }
 
 std::shared_ptr<Texture> GlBackend::CaptureFrame() {
     auto& I = *impl_;
     if (!I.frameFbo) return nullptr;
+    // Frames drawn straight into a window are gone once swapped (the window's back buffer is
+    // undefined then, and its front buffer cannot be read everywhere).
+    if (I.direct) return nullptr;
     auto t = std::make_shared<Texture>(width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, I.frameFbo);
     ReadInto(*t, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.FrameTarget());
     // Blending leaves partial alpha behind; a picture of the screen is opaque.
     auto& px = t->pixels();
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;

@@ -133,6 +133,9 @@ public:
     // The last complete frame (scene and UI) at output size; null when there is none.
     virtual std::shared_ptr<Texture> CaptureFrame() = 0;
 
+    // Whether the last frame drawn is still on show, so a frame that would repeat it need not be
+    // drawn (false once a window lost its picture).
+    virtual bool HoldsLastFrame() const { return true; }
     // A software rasteriser (the quality default drops to Medium on one).
     virtual bool isSoftware() const { return false; }
 

@@ -775,7 +775,7 @@ void RenderSystem::Render() {
     bool redraw = true;
     if (be) {
         uint64_t sig = FrameSignature(ui, outW, outH, sceneW, sceneH);
-        redraw = !(sig == lastSignature_ && sceneW == outW && sceneH == outH);
+        redraw = !(sig == lastSignature_ && sceneW == outW && sceneH == outH && be->HoldsLastFrame());
         lastSignature_ = sig;
         if (redraw)
             for (const SceneView& v : views_) be->DrawView(v, frame_, stats_);

@@ -53,7 +53,7 @@ public:
         for (int attempt = 0; attempt < 2 && !gl_; ++attempt) {
             SDL_GL_ResetAttributes();
             SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the backend draws into its own buffers
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // frames are drawn straight into the window
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
             if (attempt == 0) {
                 SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -89,6 +89,7 @@ public:
             return false;
         }
         RenderBackend::SetActive(backend_.get());
+        backend_->DrawStraightToWindow(!config.keepFrame);
         Application::isFocused = true;
         return true;
     }
@@ -104,6 +105,11 @@ public:
 
     void Present() override {
         if (!backend_) return;
+        if (backend_->drawsToWindow()) {
+            // A frame not drawn (it would repeat the last) leaves the window's picture as it is.
+            if (backend_->drewThisFrame()) SDL_GL_SwapWindow(window_);
+            return;
+        }
         backend_->BlitToDefault(drawW_, drawH_);
         SDL_GL_SwapWindow(window_);
     }
@@ -192,7 +198,13 @@ private:
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateSizes(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSizes();
+                        if (backend_) backend_->ForgetFrame();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (backend_) backend_->ForgetFrame();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED: SetFocus(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
