@@ -77,6 +77,10 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, gl_);
+        vsync_ = config.vsync;
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
+            refreshRate_ = std::clamp(mode.refresh_rate, 24, 360);
         if (config.vsync) {
             if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive when offered
         } else {
@@ -107,7 +111,9 @@ public:
         if (!backend_) return;
         if (backend_->drawsToWindow()) {
             // A frame not drawn (it would repeat the last) leaves the window's picture as it is.
+            // With vsync pacing the loop (no frame-rate cap), it waits one display frame instead.
             if (backend_->drewThisFrame()) SDL_GL_SwapWindow(window_);
+            else if (vsync_ && Application::targetFrameRate <= 0) SDL_Delay(static_cast<Uint32>(1000 / refreshRate_));
             return;
         }
         backend_->BlitToDefault(drawW_, drawH_);
@@ -234,6 +240,8 @@ private:
     SDL_GLContext gl_ = nullptr;
     bool sdlStarted_ = false;
     bool fullscreen_ = false;
+    bool vsync_ = true;
+    int refreshRate_ = 60;
     bool sized_ = false;
     int checkSurface_ = 30;  // frames left to measure the surface each frame
     int winW_ = 1, winH_ = 1, drawW_ = 1, drawH_ = 1;
