@@ -310,6 +310,45 @@ TEST_F(ScreenshotTest, LowerResolutionSceneFillsTheFrame) {
     GameObject::Destroy(hud.get());
 }
 
+// At Medium, pieces with small triangles get their fog per vertex and large ones (the ground)
+// keep it per pixel: both match the fog worked out for the depth of the pixel.
+TEST_F(ScreenshotTest, FogPerVertexOnSmallTrianglesAndPerPixelOnLargeOnes) {
+    Application::SetQualityLevel(1);
+    const Color fog = Color::RGB255(40, 60, 200);
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::ExponentialSquared;
+    RenderSettings::fogDensity = 0.01f;
+    RenderSettings::fogColor = fog;
+    const float eye = 2.0f;
+    Camera* cam = MakeCamera({0, eye, 0}, {0, eye, 10});
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = fog;
+    cam->farClipPlane = 2000;
+    auto white = Material::Unlit(Color::White());
+    CreateMeshObject("Ground", MeshShapes::Plane(1200, 1200, 1, 1), white);  // two huge triangles
+    GameObject* block = CreateMeshObject("Block", MeshShapes::Box({4, 4, 1}), white);
+    block->transform().SetPosition({-3, eye, 150.5f});
+    Step(2);
+    auto shot = Shot("render_fog_per_vertex.png");
+    ASSERT_TRUE(shot);
+    auto expect = [&](float depth) {
+        float f = std::exp(-(0.01f * depth) * (0.01f * depth));
+        auto ch = [&](float c) { return static_cast<int>(std::lround((c + (1 - c) * f) * 255)); };
+        return Rgb{ch(fog.r), ch(fog.g), ch(fog.b)};
+    };
+    // The block's face, 150 m ahead, left of the centre.
+    const float tanHalf = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+    int bx = static_cast<int>(W / 2 - 3.0f / 150.0f / tanHalf * (H / 2.0f));
+    EXPECT_TRUE(Near(Px(*shot, bx, H / 2), expect(150), 3));
+    // The ground at rows whose depth is known from the eye height.
+    for (float depth : {30.0f, 100.0f, 220.0f}) {
+        float below = eye / depth / tanHalf * (H / 2.0f);  // pixels under the horizon
+        int y = static_cast<int>(std::lround(H / 2.0f + below - 0.5f));
+        float rowDepth = eye / ((static_cast<float>(y) + 0.5f - H / 2.0f) / (H / 2.0f) * tanHalf);
+        EXPECT_TRUE(Near(Px(*shot, W / 2 + 40, y), expect(rowDepth), 3)) << depth;
+    }
+}
+
 // Behind a dialog's dim layer the backend keeps one picture of the world and UI under it: the
 // world moving there holds still (the camera is not drawn), a changed colour under the layer is
 // drawn again, and once the layer goes the world shows as it is.
