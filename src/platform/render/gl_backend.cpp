@@ -71,7 +71,8 @@ void LinRaw(GLint loc, const Color& c) {
 }
 
 enum LitFlags : uint32_t {
-    kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32, kVertexFog = 64
+    kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32, kVertexFog = 64,
+    kPointCountShift = 7  // with kPointLit: the number of lamps less one, in two bits
 };
 
 struct LitProgram {
@@ -352,7 +353,8 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     if (flags & kCutout) defines += "#define CUTOUT 1\n";
     if (flags & kUnlit) defines += "#define UNLIT 1\n";
     if (flags & kShadowed) defines += "#define SHADOWS 1\n";
-    if (flags & kPointLit) defines += "#define POINTS 1\n";
+    if (flags & kPointLit)
+        defines += "#define POINTS " + std::to_string(((flags >> kPointCountShift) & 3u) + 1u) + "\n";
     if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
     if (flags & kVertexFog) defines += "#define VERTEX_FOG 1\n";
     LitProgram& p = lit[flags];
@@ -714,7 +716,7 @@ bool GlBackend::Init(int width, int height) {
     I.particle.id = I.Compile(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
     I.ui.id = I.Compile(glsl::kUiVertex, glsl::kUiFragment, "ui");
     I.uiPlain.id = I.Compile(glsl::kUiPlainVertex, glsl::kUiPlainFragment, "ui plain");
-    if (!I.Lit(0) || !I.Lit(kTextured | kCutout | kShadowed | kPointLit | kDoubleSided) || !I.depth.id || !I.sky.id || !I.skyView.id ||
+    if (!I.Lit(0) || !I.Lit(kTextured | kCutout | kShadowed | kPointLit | 3u << kPointCountShift | kDoubleSided) || !I.depth.id || !I.sky.id || !I.skyView.id ||
         !I.particle.id || !I.ui.id || !I.uiPlain.id)
         return false;
 
@@ -1031,7 +1033,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         bool pointLit = v.pointLightCount > 0 && !m->unlit;
         bool vertexFog = v.vertexFog && !tex && !shadowed && !pointLit && smallTriangles(b);
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
-                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit : 0u) |
+                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit | static_cast<uint32_t>(std::clamp(v.pointLightCount, 1, 4) - 1) << kPointCountShift : 0u) |
                          (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u);
         LitProgram* next = I.Lit(flags);
         if (!next) return false;

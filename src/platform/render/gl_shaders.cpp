@@ -8,10 +8,11 @@ namespace orin::glsl {
 // per vertex (exact on flat faces); shadows, lamps and fog stay per pixel.
 //
 // Variants are compiled on demand: TEXTURE (a picture), CUTOUT (alpha test), UNLIT,
-// SHADOWS (sun shadow map), POINTS (lamps), DOUBLE (both faces lit), VERTEX_FOG (untextured,
-// no shadows and no lamps: the whole colour, fog included, is worked out per vertex and the
-// pixels only take it over; one varying instead of three, no work per pixel). Leaving out discard when
-// there is no alpha test lets the rasteriser reject hidden pixels before shading them.
+// SHADOWS (sun shadow map), POINTS n (n lamps: a fixed count, so the loop needs no test per
+// pixel), DOUBLE (both faces lit), VERTEX_FOG (untextured, no shadows and no lamps: the whole
+// colour, fog included, is worked out per vertex and the pixels only take it over; one varying
+// instead of three, no work per pixel). Leaving out discard when there is no alpha test lets
+// the rasteriser reject hidden pixels before shading them.
 
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -205,8 +206,7 @@ void main() {
     vec3 pointAlbedo = vAlbedo;
 #endif
     vec3 n = normalize(vNormal);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
+    for (int i = 0; i < POINTS; ++i) {
         vec3 l = uPointPos[i].xyz - vWorldPos;
         float d = length(l);
         float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
