@@ -358,6 +358,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
     if (flags & kVertexFog) defines += "#define VERTEX_FOG 1\n";
     LitProgram& p = lit[flags];
+    defines += glsl::kLitCommon;
     p.id = Compile(glsl::kLitVertex, glsl::kLitFragment, "lit", defines);
     if (!p.id) return nullptr;
     GLuint id = p.id;

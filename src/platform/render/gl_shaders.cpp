@@ -14,6 +14,14 @@ namespace orin::glsl {
 // instead of three, no work per pixel). Leaving out discard when there is no alpha test lets
 // the rasteriser reject hidden pixels before shading them.
 
+// Untextured, without shadows or lamps, but fogged per pixel (large triangles): the colour is
+// finished per vertex and only the fog is left to the pixels (one colour and the depth).
+const char* const kLitCommon = R"(
+#if !defined(TEXTURE) && !defined(SHADOWS) && !defined(POINTS) && !defined(VERTEX_FOG)
+#define COLOR_AT_VERTEX 1
+#endif
+)";
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -52,6 +60,9 @@ uniform vec3 uFarFade;
 float FogFactor(float d) {
     return min(exp2(-d * (uFogParams.x + uFogParams.y * d)), clamp(uFogParams.z - d * uFogParams.w, 0.0, 1.0));
 }
+#elif defined(COLOR_AT_VERTEX)
+out vec4 vBase;     // the finished colour before fog, and alpha
+out float vDepth;   // view depth, for fog
 #else
 out vec4 vBase;     // untextured: lit colour without the sun, and alpha; textured: tint and alpha
 out vec3 vSun;      // untextured: what the sun adds; textured: sun light
@@ -106,6 +117,10 @@ void main() {
     vHighlight = highlight;
     vec2 uv = vec2(aUv.x, mix(aUv.y, 1.0 - aUv.y, uFlipV));
     vUv = uv * uUvTransform.xy + uUvTransform.zw;
+#elif defined(COLOR_AT_VERTEX)
+    vDepth = depth;
+    vec3 albedo = tint.rgb * tint.rgb;
+    vBase = vec4(sqrt(max(albedo * (ambient + sun) + highlight + uEmission, vec3(0.0))), tint.a);
 #else
     vDepth = depth;
     vec3 albedo = tint.rgb * tint.rgb;
@@ -137,7 +152,9 @@ void main() {
 }
 #else
 in vec4 vBase;
+#ifndef COLOR_AT_VERTEX
 in vec3 vSun;
+#endif
 in float vDepth;
 #ifdef TEXTURE
 in vec3 vAmbient;
@@ -192,6 +209,8 @@ void main() {
     float alpha = t.a;
     vec3 albedo = t.rgb * t.rgb;
     vec3 color = albedo * (vAmbient + vSun * lit) + vHighlight * lit + uEmission;
+#elif defined(COLOR_AT_VERTEX)
+    float alpha = vBase.a;
 #else
     float alpha = vBase.a;
     vec3 color = vBase.rgb + vSun * lit;
@@ -213,7 +232,11 @@ void main() {
         color += pointAlbedo * uPointColor[i] * (max(dot(n, l / max(d, 0.0001)), 0.0) * att * att);
     }
 #endif
+#ifdef COLOR_AT_VERTEX
+    vec3 color = vBase.rgb;
+#else
     color = sqrt(max(color, vec3(0.0)));
+#endif
     float fade = clamp(1.0 - (vDepth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
     fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), mix(alpha, 1.0, uFarFade.z) * fade);
 }
