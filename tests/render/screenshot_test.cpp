@@ -385,24 +385,34 @@ TEST_F(ScreenshotTest, DialogBackdropIsKeptWhileItsContentStaysTheSame) {
     EXPECT_TRUE(Near(Px(*first, W - 30, 30), {102, 0, 0}, 3));          // the button under the layer
     EXPECT_TRUE(Near(Px(*first, W / 2, H / 2), {255, 255, 255}, 1));    // the card over it
 
+    // The world moves under the same backdrop: drawn once more (the backdrop two frames running
+    // is kept then), and from then on held still.
     box->transform().SetPosition({3, 0, 0});
+    Step();
+    EXPECT_EQ(screenViews(), 1);
+    auto kept = Shot("render_dialog_backdrop_kept.png");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(Near(Px(*kept, boxX, H / 2), {0, 0, 102}, 3));         // the box has gone right
+    box->transform().SetPosition({-3, 0, 0});
     Step();
     EXPECT_EQ(screenViews(), 0);
     auto held = Shot("render_dialog_backdrop_held.png");
     ASSERT_TRUE(held);
     for (int y : {20, H / 2, H - 20})
         for (int x : {20, boxX, W - 30, W / 2})
-            EXPECT_TRUE(Near(Px(*held, x, y), Px(*first, x, y), 0)) << x << "," << y;
+            EXPECT_TRUE(Near(Px(*held, x, y), Px(*kept, x, y), 0)) << x << "," << y;
 
+    // A colour under the layer changes: drawn again, the world as it is now.
     dialog->under = Color(1, 1, 0, 1);
     Step();
     auto redrawn = Shot("render_dialog_backdrop_redrawn.png");
     ASSERT_TRUE(redrawn);
     EXPECT_EQ(screenViews(), 1);
     EXPECT_TRUE(Near(Px(*redrawn, W - 30, 30), {102, 102, 0}, 3));
-    EXPECT_TRUE(Near(Px(*redrawn, boxX, H / 2), {0, 0, 102}, 3));      // the box has gone right
+    EXPECT_TRUE(Near(Px(*redrawn, boxX, H / 2), {0, 102, 0}, 3));      // the box is back left
 
     dialog->open = false;
+    box->transform().SetPosition({3, 0, 0});
     Step();
     auto closed = Shot("render_dialog_closed.png");
     ASSERT_TRUE(closed);

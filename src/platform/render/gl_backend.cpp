@@ -155,6 +155,7 @@ struct GlBackend::Impl {
     int backdropW = 0, backdropH = 0;
     bool backdropValid = false;
     uint64_t backdropKey = 0;
+    uint64_t seenBackdropKey = 0;  // the last frame's
     void KeepBackdrop(int w, int h, uint64_t key);
     // Draws a texture over the whole frame, unblended (row 0 of the texture at the bottom).
     void DrawFullScreen(GLuint texture, int w, int h, RenderStats& stats);
@@ -1248,7 +1249,10 @@ void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats
     glDisable(GL_SCISSOR_TEST);
     // A kept backdrop stands for everything under the dialog, the world included.
     bool useBackdrop = plan.hasBackdrop && HoldsBackdrop(plan.backdropKey);
-    bool keepBackdrop = plan.hasBackdrop && !useBackdrop;
+    // Kept once it is the same two frames running: a layer fading in or a flash changes every
+    // frame, and keeping a picture makes the rasteriser finish the frame so far first.
+    bool keepBackdrop = plan.hasBackdrop && !useBackdrop && plan.backdropKey == I.seenBackdropKey;
+    I.seenBackdropKey = plan.hasBackdrop ? plan.backdropKey : 0;
     if (useBackdrop) {
         I.DrawFullScreen(I.backdropTex, width_, height_, stats);
         I.screenCleared = true;
