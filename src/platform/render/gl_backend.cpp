@@ -70,7 +70,7 @@ void LinRaw(GLint loc, const Color& c) {
     glUniform3f(loc, l.r, l.g, l.b);
 }
 
-enum LitFlags : uint32_t { kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32 };
+enum LitFlags : uint32_t { kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32, kColorMask = 64 };
 
 struct LitProgram {
     GLuint id = 0;
@@ -78,7 +78,8 @@ struct LitProgram {
     const Material* material = nullptr;  // the material whose uniforms are loaded
     GLint viewProj, shadowMatrix, uvTransform, flipV, shadowNormalOffset, texture, shadowMap, color, emission,
         specular, alphaCutoff, shadowStrength, cameraPos, cameraForward, sunDir, sunColor,
-        ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount, farFade;
+        ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount, farFade,
+        colorMask;
 };
 struct DepthProgram {
     GLuint id = 0;
@@ -338,6 +339,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     if (flags & kShadowed) defines += "#define SHADOWS 1\n";
     if (flags & kPointLit) defines += "#define POINTS 1\n";
     if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
+    if (flags & kColorMask) defines += "#define COLOR_MASK 1\n";
     LitProgram& p = lit[flags];
     p.id = Compile(glsl::kLitVertex, glsl::kLitFragment, "lit", defines);
     if (!p.id) return nullptr;
@@ -368,9 +370,11 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     p.pointColor = L("uPointColor");
     p.pointCount = L("uPointCount");
     p.farFade = L("uFarFade");
+    p.colorMask = L("uColorMask");
     glUseProgram(id);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, 1);
+    if (p.colorMask >= 0) glUniform1i(p.colorMask, 3);
     return &p;
 }
 
@@ -979,10 +983,11 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     auto applyMaterial = [&](const DrawBatch& b) -> bool {
         const Material* m = b.material;
         const Texture* tex = m->mainTexture.get();
+        const Texture* mask = tex ? m->colorMask.get() : nullptr;
         bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
                          (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) |
-                         (v.pointLightCount > 0 && !m->unlit ? kPointLit : 0u) | (m->doubleSided ? kDoubleSided : 0u);
+                         (v.pointLightCount > 0 && !m->unlit ? kPointLit : 0u) | (m->doubleSided ? kDoubleSided : 0u) | (mask ? kColorMask : 0u);
         LitProgram* next = I.Lit(flags);
         if (!next) return false;
         if (next != P) {
@@ -1010,6 +1015,11 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         }
         if (P->material != m) {
             P->material = m;
+            if (mask) {
+                glActiveTexture(GL_TEXTURE3);
+                glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(mask, true));
+                glActiveTexture(GL_TEXTURE0);
+            }
             if (tex) {
                 glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(tex, true));
                 glUniform1f(P->flipV, tex->isRenderTarget ? 0.0f : 1.0f);

@@ -8,7 +8,8 @@ namespace orin::glsl {
 // per vertex (exact on flat faces); shadows, lamps and fog stay per pixel.
 //
 // Variants are compiled on demand: TEXTURE (a picture), CUTOUT (alpha test), UNLIT,
-// SHADOWS (sun shadow map), POINTS (lamps), DOUBLE (both faces lit). Leaving out discard when
+// SHADOWS (sun shadow map), POINTS (lamps), DOUBLE (both faces lit), COLOR_MASK (with TEXTURE:
+// the material colour tints the picture only where a second picture says so). Leaving out discard when
 // there is no alpha test lets the rasteriser reject hidden pixels before shading them.
 
 const char* const kLitVertex = R"(
@@ -81,7 +82,11 @@ void main() {
     vec3 highlight = ndl > 0.0 ? uSunColor * (pow(max(dot(n, h), 0.0), uSpecular.y) * uSpecular.x) : vec3(0.0);
 #endif
 #ifdef TEXTURE
+#ifdef COLOR_MASK
+    vBase = aColor;  // the material colour goes on per pixel, through the mask
+#else
     vBase = tint;
+#endif
     vSun = sun;
     vAmbient = ambient;
     vHighlight = highlight;
@@ -114,6 +119,10 @@ in vec3 vHighlight;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec3 uEmission;
+#ifdef COLOR_MASK
+uniform sampler2D uColorMask;
+uniform vec4 uColor;
+#endif
 #endif
 #ifdef SHADOWS
 in vec3 vShadowPos;
@@ -157,7 +166,11 @@ void main() {
     lit = 1.0 - uShadowStrength * (1.0 - s);
 #endif
 #ifdef TEXTURE
+#ifdef COLOR_MASK
+    vec4 t = texture(uTexture, vUv) * mix(vec4(1.0), uColor, texture(uColorMask, vUv).r) * vBase;
+#else
     vec4 t = texture(uTexture, vUv) * vBase;
+#endif
     float alpha = t.a;
     vec3 albedo = t.rgb * t.rgb;
     vec3 color = albedo * (vAmbient + vSun * lit) + vHighlight * lit + uEmission;

@@ -29,11 +29,12 @@ std::shared_ptr<Texture> Texture::Create(int w, int h, Color fill) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::FromPNGBytes(const std::vector<uint8_t>& bytes) {
+std::shared_ptr<Texture> Texture::FromPNGBytes(const std::vector<uint8_t>& bytes, int maxSide) {
     if (bytes.empty() || bytes.size() > (1u << 30)) return nullptr;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) return nullptr;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    const int side = std::min(maxSide, kMaxSide);
+    if (w <= 0 || h <= 0 || w > side || h > side) return nullptr;
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) return nullptr;
     auto t = std::make_shared<Texture>(w, h);

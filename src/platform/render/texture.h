@@ -19,7 +19,8 @@ public:
     static std::shared_ptr<Texture> Create(int w, int h, Color fill = Color::White());
     // nullptr (and a logged warning) when the file is missing or not a picture.
     static std::shared_ptr<Texture> LoadPNG(const std::filesystem::path& file);
-    static std::shared_ptr<Texture> FromPNGBytes(const std::vector<uint8_t>& bytes);
+    // Pictures wider or taller than maxSide are refused before anything is decoded.
+    static std::shared_ptr<Texture> FromPNGBytes(const std::vector<uint8_t>& bytes, int maxSide = 8192);
     bool SavePNG(const std::filesystem::path& file) const;  // written atomically
     std::vector<uint8_t> EncodePNG() const;
 
