@@ -6,6 +6,7 @@
 
 #include "frontend/customization/paint_pictures.h"
 #include "frontend/customization/vehicle_customizer.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -25,6 +26,14 @@ TexturePainter* TexturePainter::Instance = nullptr;
 bool TexturePainter::InAction = false;
 
 namespace {
+
+const bool kResetHooked = [] {
+    Engine::AddResetHook([] {
+        TexturePainter::Instance = nullptr;
+        TexturePainter::InAction = false;
+    });
+    return true;
+}();
 
 int PaintLayer() {
     int layer = LayerMask::NameToLayer("Paintable");
