@@ -132,11 +132,8 @@ CustomizationHandler* BuildPaintShop(GameObject* canvasRoot, GameObject* mainUi,
         Toggle* t = PictureChoice(wheelPage, "Wheel" + std::to_string(i), label, wheelGroup, {128, 128}, 84);
         ui::Place(t->gameObject(), {0, 1}, {64 + (i % 3) * 146.0f, -(34 + 64 + (i / 3) * 140.0f)}, {128, 128});
         if (i == 0)
-            if (Transform* img = t->gameObject()->transform().Find("Image")) {
-                // The car's own wheels: a plain wheel picture.
-                img->gameObject()->GetComponent<Image>()->sprite = Sprites::Circle();
-                img->gameObject()->GetComponent<Image>()->color = Color::RGB255(70, 72, 80);
-            }
+            if (Transform* img = t->gameObject()->transform().Find("Image"))
+                img->gameObject()->GetComponent<Image>()->sprite = StockWheelPicture();
         wheelToggles.emplace_back(t);
     }
 

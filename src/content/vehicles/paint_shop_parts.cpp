@@ -329,6 +329,14 @@ SpritePtr WheelModelPicture(int index) {
     return cache[index] = Sprite::FromTexture(WheelPicture(styles[static_cast<size_t>(index)]));
 }
 
+SpritePtr StockWheelPicture() {
+    // The wheels every car leaves the factory on: silver five-spoke on a black tyre.
+    static const WheelStyle stock{"Wheel_Stock", "STOCK", Color::RGB255(38, 38, 42), Color::RGB255(206, 208, 214),
+                                  Color::RGB255(70, 72, 78), 5, 0.5f, 0.66f, false, false};
+    static SpritePtr sprite = Sprite::FromTexture(WheelPicture(stock));
+    return sprite;
+}
+
 const std::vector<DecalInfo>& Decals() {
     static const std::vector<DecalInfo> decals = MakeDecals();
     return decals;

@@ -24,6 +24,8 @@ const std::vector<WheelModelInfo>& WheelModels();
 std::vector<std::string> WheelModelTemplates();
 // The button picture of wheel model i.
 SpritePtr WheelModelPicture(int index);
+// The picture of the cars' own wheels.
+SpritePtr StockWheelPicture();
 
 struct DecalInfo {
     std::string label;
