@@ -74,10 +74,11 @@ CustomizationHandler* BuildPaintShop(GameObject* canvasRoot, GameObject* mainUi,
     painter->sceneCamera = camera;
 
     GameObject* screen = BuildScreenRoot(canvasRoot, "PaintShop");
+    // Top right, clear of the card on the left at every window shape.
     Text* title = BuildTitle(screen, "Title", "PAINT SHOP", 40, {320, 60});
-    ui::Place(title->gameObject(), {0, 1}, {40, -62}, {320, 60}, {0, 0.5f});
-    title->alignment = TextAnchor::MiddleLeft;
-    Text* message = BuildMessageLine(screen, "InfoText", -62, 700, {0.5f, 1}, 180);
+    ui::Place(title->gameObject(), {1, 1}, {-40, -56}, {320, 60}, {1, 0.5f});
+    title->alignment = TextAnchor::MiddleRight;
+    Text* message = BuildMessageLine(screen, "InfoText", -120, 700, {1, 1}, -400);
 
     Image* card = ui::CreatePanel(screen, "Card", Color::RGB255(14, 20, 44, 225), {kCardW, kCardH}, 22);
     ui::Place(card->gameObject(), {0, 0.5f}, {24, 0}, {kCardW, kCardH}, {0, 0.5f});

@@ -11,12 +11,14 @@
 #include "frontend/orin_player_selection.h"
 #include "frontend/screen_utils.h"
 #include "frontend_fixture.h"
+#include "platform/engine/files.h"
 #include "platform/engine/input.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_picker.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle_kit.h"
 #include "stunt/vehicle_list.h"
@@ -186,6 +188,36 @@ TEST_F(PaintShopTest, DecalsAreBakedIntoTwoPicturesOnceAndWornFromThemAfterARest
     auto* look = car->GetComponent<VehicleCustomizer>();
     ASSERT_TRUE(look && look->bodyMat && look->bodyMat->mainTexture);
     EXPECT_EQ(look->bodyMat->mainTexture->pixels(), savedBody->pixels());
+}
+
+TEST_F(PaintShopTest, AFailedPictureWriteKeepsTheShopOpenSaysSoAndKeepsTheOldPictures) {
+    CustomizationHandler* shop = OpenShop();
+    ASSERT_TRUE(shop);
+    ASSERT_TRUE(Press(kCard + "Tabs/DECALSTab"));
+    ASSERT_TRUE(Press(kCard + "DecalsPage/SpotRIGHT"));
+    ASSERT_TRUE(Press(kShop + "DoneButton"));
+    const fs::path body = Folder(0) / PaintPictures::kBodyFile;
+    auto before = Texture::LoadPNG(body);
+    ASSERT_TRUE(before);
+
+    ASSERT_TRUE(Press("Canvas/Screen/CustomizeButton"));
+    ASSERT_TRUE(Press(kCard + "Tabs/DECALSTab"));
+    ASSERT_TRUE(Press(kCard + "DecalsPage/Decal4"));
+    ASSERT_TRUE(Press(kCard + "DecalsPage/SpotLEFT"));
+    files::SimulateWriteFailures(1);
+    ASSERT_TRUE(Press(kShop + "DoneButton"));
+    EXPECT_TRUE(shop->isOpen());
+    Seconds(0.5);
+    EXPECT_NE(shop->messageText->text.find("could not be saved"), std::string::npos);
+    auto after = Texture::LoadPNG(body);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->pixels(), before->pixels());
+    // The work is still on the car: the next DONE writes it.
+    ASSERT_TRUE(Press(kShop + "DoneButton"));
+    EXPECT_FALSE(shop->isOpen());
+    auto saved = Texture::LoadPNG(body);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->pixels(), before->pixels());
 }
 
 TEST_F(PaintShopTest, FactoryLookAsksThenPutsColourWheelsAndDecalsBackAndDeletesThePictures) {

@@ -104,13 +104,16 @@ void CustomizationHandler::Open() {
 
 void CustomizationHandler::Done() {
     if (!isOpen()) return;
-    SaveCurrentPlayerBodyColor();
-    SaveCurrentPlayerSelectedWheel();
+    // The pictures first: when they cannot be written the shop stays open with the work on the car.
     if (!SaveCurrentPlayerTexture()) {
         frontend::ShowMessage(messageText.get(), "Your decals could not be saved: check the free space and try again",
                               frontend::kMessageYellow, 3.0f);
         return;
     }
+    // Colour and wheel (already in the record) in one save.
+    if (PlayerSaveableAttributes* rec = RecordOf(currentVehicle))
+        rec->BodyColor = frontend::HtmlRGBA(currentVehicle->currentBodyColor());
+    SaveCurrentPlayerSelectedWheel();
     DeactivateTexturePainter();
     BackToSelection();
     if (Orin_PlayerSelection* garage = playerSelectionScript.get())
