@@ -4,8 +4,10 @@
 // the painted car in a GT level. Renders offscreen; for looking at the paint shop by eye.
 //
 //   paint_tour [--out DIR] [--size WxH]
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "offscreen_tour.h"
@@ -104,6 +106,28 @@ int main(int argc, char** argv) {
     Tap(t, shop + "DecalsPage/SpotTAIL");
     t.Run(0.3);
     t.Shoot("decals_stamped");
+    // What the shop costs a frame (wall time, rendering included): standing open, and with the
+    // last decal's size slider dragged every frame (a redraw and an upload each frame).
+    auto timeFrames = [&t](const char* what, const std::function<void(int)>& each) {
+        const int n = 180;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i) {
+            each(i);
+            t.Frame();
+        }
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n;
+        std::printf("frame time, %s: %.2f ms\n", what, ms);
+    };
+    timeFrames("decal page open", [](int) {});
+    // The same redraw without any picture to upload: the colour dragged (paint page).
+    Tap(t, shop + "Tabs/PAINTTab");
+    timeFrames("hue slider dragged", [&shop](int i) {
+        ui::SetSliderByPath(shop + "PaintPage/ColorPicker/HUESlider", static_cast<float>(i % 60) / 60.0f);
+    });
+    Tap(t, shop + "Tabs/DECALSTab");
+    timeFrames("size slider dragged", [&shop](int i) {
+        ui::SetSliderByPath(shop + "DecalsPage/SizeSlider", 1.0f + 0.5f * static_cast<float>(i % 30) / 30.0f);
+    });
     Tap(t, "Canvas/PaintShop/DoneButton", 1.0);
     std::printf("after DONE: focus on %s\n", Focused().c_str());
     t.Shoot("garage_after_done");

@@ -126,8 +126,8 @@ PixelRect StampDecal(Texture& body, Texture& mask, const DecalStamp& stamp, cons
         }
     }
     out = {x0, y0, x1 - x0, y1 - y0};
-    body.Apply();
-    mask.Apply();
+    body.ApplyRect(out.x, out.y, out.w, out.h);
+    mask.ApplyRect(out.x, out.y, out.w, out.h);
     return out;
 }
 
@@ -160,6 +160,9 @@ void TexturePainter::SetupOn(VehicleCustomizer* vehicle) {
         bodyRenderedTexture = Texture::Create(canvasSize, canvasSize, Color::White());
         maskRenderedTexture = Texture::Create(canvasSize, canvasSize, Color::White());
     }
+    // Edited live: uploaded a stroke at a time, drawn from its full size (no mip levels to rebuild).
+    bodyRenderedTexture->mipmaps = false;
+    maskRenderedTexture->mipmaps = false;
     baseBody_ = bodyRenderedTexture->pixels();
     baseMask_ = maskRenderedTexture->pixels();
     EnsurePaintCollider();
@@ -242,14 +245,14 @@ void TexturePainter::DrawLast() {
     const int w = bodyRenderedTexture->width();
     CopyRect(baseBody_, bodyRenderedTexture->pixels(), w, lastRect_);
     CopyRect(baseMask_, maskRenderedTexture->pixels(), w, lastRect_);
+    bodyRenderedTexture->ApplyRect(lastRect_.x, lastRect_.y, lastRect_.w, lastRect_.h);
+    maskRenderedTexture->ApplyRect(lastRect_.x, lastRect_.y, lastRect_.w, lastRect_.h);
     lastRect_ = {};
     if (last_) {
         float texelsPerMetre = static_cast<float>(w) / std::max(0.01f, v->paintMetresPerUnit);
         lastRect_ = StampDecal(*bodyRenderedTexture, *maskRenderedTexture, *last_,
                                v->paintRegions[static_cast<size_t>(last_->region)], texelsPerMetre);
     }
-    bodyRenderedTexture->Apply();
-    maskRenderedTexture->Apply();
     onStamped.Invoke();
 }
 
@@ -268,6 +271,8 @@ void TexturePainter::ClearToFactory() {
     brushCounter = 0;
     bodyRenderedTexture = Texture::Create(canvasSize, canvasSize, Color::White());
     maskRenderedTexture = Texture::Create(canvasSize, canvasSize, Color::White());
+    bodyRenderedTexture->mipmaps = false;
+    maskRenderedTexture->mipmaps = false;
     baseBody_ = bodyRenderedTexture->pixels();
     baseMask_ = maskRenderedTexture->pixels();
 }

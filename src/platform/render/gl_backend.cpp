@@ -470,7 +470,7 @@ GLuint GlBackend::Impl::EnsureTexture(const Texture* ct, bool mips) {
         t.backendContext = serial;
         fresh = true;
     }
-    bool upgradeMips = mips && !rec->mips;
+    bool upgradeMips = mips && t.mipmaps && !rec->mips;
     if (!fresh && t.backendVersion == t.version && !upgradeMips) return rec->tex;
     glBindTexture(GL_TEXTURE_2D, rec->tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -478,9 +478,21 @@ GLuint GlBackend::Impl::EnsureTexture(const Texture* ct, bool mips) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
         rec->w = t.width();
         rec->h = t.height();
+    } else if (t.backendVersion != t.version && t.dirtyW > 0 && t.dirtySince == t.backendVersion) {
+        // Only the rectangle that changed (a stroke on a large picture).
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, t.dirtyX);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, t.dirtyY);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, t.dirtyX, t.dirtyY, t.dirtyW, t.dirtyH, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t.pixels().data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     } else if (t.backendVersion != t.version) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
     }
+    t.dirtyW = 0;
+    mips = mips && t.mipmaps;
     rec->mips = rec->mips || mips;
     if (rec->mips && t.linearFilter) glGenerateMipmap(GL_TEXTURE_2D);
     GLint minF = t.linearFilter ? (rec->mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;

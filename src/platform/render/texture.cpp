@@ -73,6 +73,31 @@ bool Texture::SavePNG(const std::filesystem::path& file) const {
     return files::WriteFileAtomic(file, std::string(bytes.begin(), bytes.end()));
 }
 
+void Texture::ApplyRect(int x, int y, int w, int h) {
+    x = std::clamp(x, 0, width_);
+    y = std::clamp(y, 0, height_);
+    w = std::clamp(w, 0, width_ - x);
+    h = std::clamp(h, 0, height_ - y);
+    if (w == 0 || h == 0) return;
+    const bool partialSoFar = dirtyW > 0 && dirtySince == backendVersion;
+    const bool uploaded = version == backendVersion;
+    if (uploaded || partialSoFar) {
+        if (uploaded) {
+            dirtyX = x, dirtyY = y, dirtyW = w, dirtyH = h;
+        } else {
+            int x1 = std::max(dirtyX + dirtyW, x + w), y1 = std::max(dirtyY + dirtyH, y + h);
+            dirtyX = std::min(dirtyX, x);
+            dirtyY = std::min(dirtyY, y);
+            dirtyW = x1 - dirtyX;
+            dirtyH = y1 - dirtyY;
+        }
+        dirtySince = backendVersion;
+        ++version;
+    } else {
+        Apply();  // a whole change is already waiting
+    }
+}
+
 Color Texture::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
