@@ -78,6 +78,14 @@ int main(int argc, char** argv) {
     Tap(t, "Canvas/Screen/CustomizeButton", 0.6);
     std::printf("paint shop: focus on %s\n", Focused().c_str());
     t.Shoot("paint_page");
+    // Keys only: from DONE over to the card's controls and down its page.
+    for (Key k : {Key::Left, Key::Left, Key::Up, Key::Up, Key::Left, Key::Down}) {
+        Press(t, k, 0.1);
+        std::printf("  key -> focus on %s\n", Focused().c_str());
+    }
+    t.Shoot("paint_page_keys");
+    Press(t, Key::Enter, 0.2);
+    std::printf("  Enter -> colour %s\n", Focused().c_str());
     Tap(t, shop + "PaintPage/ColorPicker/Swatch4", 0.3);
     ui::SetSliderByPath(shop + "PaintPage/ColorPicker/BRIGHTNESSSlider", 0.8f);
     t.Run(0.3);

@@ -106,7 +106,7 @@ ColorPicker* CreateColorPicker(GameObject* parent, const std::string& name, floa
     const int rows = (static_cast<int>(colors.size()) + perRow - 1) / perRow;
     const float gap = 10, cell = (width - gap * static_cast<float>(perRow - 1)) / static_cast<float>(perRow);
     const float swatchH = std::min(cell, 56.0f);
-    const float sliderBlock = 3 * 64.0f;
+    const float sliderBlock = 3 * 72.0f;
     const float height = static_cast<float>(rows) * (swatchH + gap) + sliderBlock;
     GameObject* root = CreateObject(parent, name, {width, height});
     auto* picker = root->AddComponent<ColorPicker>();
@@ -121,12 +121,12 @@ ColorPicker* CreateColorPicker(GameObject* parent, const std::string& name, floa
     const char* labels[3] = {"HUE", "SATURATION", "BRIGHTNESS"};
     Slider* sliders[3] = {};
     for (int k = 0; k < 3; ++k) {
-        float y = -(static_cast<float>(rows) * (swatchH + gap) + 14 + k * 64.0f);
+        float y = -(static_cast<float>(rows) * (swatchH + gap) + 12 + k * 72.0f);
         Text* t = CreateText(root, std::string(labels[k]) + "Label", labels[k], 18, Color::RGB255(190, 200, 230),
                              TextAnchor::MiddleLeft, FontStyle::Bold, {width, 22});
         Place(t->gameObject(), {0, 1}, {width * 0.5f, y}, {width, 22});
         Slider* s = CreateSlider(root, std::string(labels[k]) + "Slider", 0, 1, k == 0 ? 0 : 1, {width, 36});
-        Place(s->gameObject(), {0, 1}, {width * 0.5f, y - 30}, {width, 36});
+        Place(s->gameObject(), {0, 1}, {width * 0.5f, y - 36}, {width, 36});
         sliders[k] = s;
     }
     // The hue bar shows the rainbow it picks from, with no fill over it.
