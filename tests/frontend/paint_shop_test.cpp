@@ -218,6 +218,20 @@ TEST_F(PaintShopTest, AFailedPictureWriteKeepsTheShopOpenSaysSoAndKeepsTheOldPic
     auto saved = Texture::LoadPNG(body);
     ASSERT_TRUE(saved);
     EXPECT_NE(saved->pixels(), before->pixels());
+
+    // A disk that keeps refusing: the second DONE leaves all the same, the saved pair intact.
+    ASSERT_TRUE(Press("Canvas/Screen/CustomizeButton"));
+    ASSERT_TRUE(Press(kCard + "Tabs/DECALSTab"));
+    ASSERT_TRUE(Press(kCard + "DecalsPage/SpotROOF"));
+    files::SimulateWriteFailures(10);
+    ASSERT_TRUE(Press(kShop + "DoneButton"));
+    EXPECT_TRUE(shop->isOpen());
+    ASSERT_TRUE(Press(kShop + "DoneButton"));
+    EXPECT_FALSE(shop->isOpen());
+    files::SimulateWriteFailures(0);
+    auto still = Texture::LoadPNG(body);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->pixels(), saved->pixels());
 }
 
 TEST_F(PaintShopTest, FactoryLookAsksThenPutsColourWheelsAndDecalsBackAndDeletesThePictures) {

@@ -94,6 +94,7 @@ void CustomizationHandler::Open() {
     // A garage opened for the first time has just written the saved list; make sure this car
     // has its record before anything is stored in it.
     if (!RecordOf(currentVehicle) && garage) garage->LocalSavePlayersData();
+    saveFailed_ = false;
     BackToCustomization();
     if (panel) panel->SetActive(true);
     if (colorPicker) colorPicker->SetColor(currentVehicle->currentBodyColor());
@@ -105,11 +106,15 @@ void CustomizationHandler::Open() {
 void CustomizationHandler::Done() {
     if (!isOpen()) return;
     // The pictures first: when they cannot be written the shop stays open with the work on the car.
-    if (!SaveCurrentPlayerTexture()) {
-        frontend::ShowMessage(messageText.get(), "Your decals could not be saved: check the free space and try again",
+    // A second DONE after a failure leaves anyway (the decals stay on the car until the garage
+    // closes), so a full disk never keeps the player in the shop.
+    if (!SaveCurrentPlayerTexture() && !saveFailed_) {
+        saveFailed_ = true;
+        frontend::ShowMessage(messageText.get(), "Your decals could not be saved: free some space and press DONE again",
                               frontend::kMessageYellow, 3.0f);
         return;
     }
+    saveFailed_ = false;
     // Colour and wheel (already in the record) in one save.
     if (PlayerSaveableAttributes* rec = RecordOf(currentVehicle))
         rec->BodyColor = frontend::HtmlRGBA(currentVehicle->currentBodyColor());

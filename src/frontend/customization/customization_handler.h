@@ -3,7 +3,8 @@
 // picker for the body (applied at once). WHEELS: the wheel models, fitted at once. DECALS: the
 // decal pictures, size and turn sliders, places to stamp on for keys and pads, undo and clear;
 // a tap on the car stamps the chosen decal there. DONE (or the back key) keeps everything: the
-// colour and wheel go into the car's saved record, the decals into its two picture files.
+// colour and wheel go into the car's saved record, the decals into its two picture files (when
+// those cannot be written the shop says so and stays open; a second DONE leaves anyway).
 // FACTORY LOOK puts the car back as it left the factory after a question.
 #include <memory>
 #include <vector>
@@ -78,6 +79,7 @@ private:
     void TakeCurrentVehicle();
     void ChangeWheelTo(int wheelModelIndex);
     Page page_ = Page::Paint;
+    bool saveFailed_ = false;  // the last DONE could not write the pictures
 };
 
 }  // namespace orin
