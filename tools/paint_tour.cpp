@@ -114,6 +114,15 @@ int main(int argc, char** argv) {
     Tap(t, shop + "DecalsPage/SpotTAIL");
     t.Run(0.3);
     t.Shoot("decals_stamped");
+    // The mouse over the paint shows the brush ring where the next decal would land.
+    Input::FeedMouseMove({width * 0.66f, height * 0.47f});
+    t.Run(0.2);
+    if (GameObject* ring = ui::FindByPath("Canvas/PaintShop/PaintCursor")) {
+        Vec2 c = ui::ScreenPointOf("Canvas/PaintShop/PaintCursor");
+        std::printf("brush ring: %s at %.0f, %.0f (input kind %d, touches %d)\n", ring->activeSelf() ? "shown" : "hidden", c.x,
+                    c.y, static_cast<int>(Input::lastInputKind()), Input::touchCount());
+    }
+    t.Shoot("decal_cursor");
     // What the shop costs a frame (wall time, rendering included): standing open, and with the
     // last decal's size slider dragged every frame (a redraw and an upload each frame).
     auto timeFrames = [&t](const char* what, const std::function<void(int)>& each) {

@@ -74,6 +74,11 @@ CustomizationHandler* BuildPaintShop(GameObject* canvasRoot, GameObject* mainUi,
     painter->sceneCamera = camera;
 
     GameObject* screen = BuildScreenRoot(canvasRoot, "PaintShop");
+    // The mouse's brush: a ring the size of the next decal over the paint it points at.
+    Image* cursor = ui::CreateImage(screen, "PaintCursor", Sprites::Ring(0.1f), Color::RGB255(255, 255, 255, 230), {80, 80});
+    cursor->raycastTarget = false;
+    cursor->gameObject()->SetActive(false);
+    painter->bodyPaintCursor = cursor;
     // Top right, clear of the card on the left at every window shape.
     Text* title = BuildTitle(screen, "Title", "PAINT SHOP", 40, {320, 60});
     ui::Place(title->gameObject(), {1, 1}, {-40, -56}, {320, 60}, {1, 0.5f});

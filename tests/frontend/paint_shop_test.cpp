@@ -146,6 +146,15 @@ TEST_F(PaintShopTest, DecalsAreBakedIntoTwoPicturesOnceAndWornFromThemAfterARest
     EXPECT_EQ(painter->stampCount(), 2);
     Tap({1200, 250});  // the studio wall beside the car
     EXPECT_EQ(painter->stampCount(), 2);
+    // The mouse's brush ring shows over the paint only.
+    GameObject* ring = ui::FindByPath(kShop + "PaintCursor");
+    ASSERT_TRUE(ring);
+    Input::FeedMouseMove({1280 * 0.62f, 720 * 0.52f});
+    Frames(2);
+    EXPECT_TRUE(ring->activeSelf());
+    Input::FeedMouseMove({1200, 250});
+    Frames(2);
+    EXPECT_FALSE(ring->activeSelf());
     ASSERT_TRUE(Press(kCard + "DecalsPage/UndoButton"));
     EXPECT_EQ(painter->stampCount(), 1);
     ASSERT_FALSE(fs::exists(Folder(0)));  // nothing on disk until DONE

@@ -18,6 +18,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 
 namespace orin {
@@ -277,7 +279,7 @@ void TexturePainter::ClearToFactory() {
     baseMask_ = maskRenderedTexture->pixels();
 }
 
-bool TexturePainter::StampAtRay(const Vec3& origin, const Vec3& direction, float maxDistance) {
+bool TexturePainter::PaintHit(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& point, Vec2& uv) const {
     VehicleCustomizer* v = target_.get();
     if (!v || !v->bodyRenderer) return false;
     auto* mc = v->bodyRenderer->GetComponent<MeshCollider>();
@@ -291,7 +293,43 @@ bool TexturePainter::StampAtRay(const Vec3& origin, const Vec3& direction, float
     if (t < 0 || static_cast<uint32_t>(t) * 3 < paint.firstIndex ||
         static_cast<uint32_t>(t) * 3 >= paint.firstIndex + paint.indexCount)
         return false;
-    return StampAtUv(hit.textureCoord);
+    point = hit.point;
+    uv = hit.textureCoord;
+    return true;
+}
+
+bool TexturePainter::StampAtRay(const Vec3& origin, const Vec3& direction, float maxDistance) {
+    Vec3 point;
+    Vec2 uv;
+    return PaintHit(origin, direction, maxDistance, point, uv) && StampAtUv(uv);
+}
+
+void TexturePainter::UpdateCursor(Vec2 pointer, bool show) {
+    Image* ring = bodyPaintCursor.get();
+    if (!ring) return;
+    Camera* cam = sceneCamera ? sceneCamera.get() : Camera::main();
+    Vec3 origin, dir, point;
+    Vec2 uv;
+    bool over = false;
+    if (show && cam) {
+        cam->ScreenPointToRay(pointer, Input::screenSize(), origin, dir);
+        over = PaintHit(origin, dir, 200.0f, point, uv) && RegionOf(uv) >= 0;
+    }
+    ring->gameObject()->SetActive(over);
+    if (!over) return;
+    // As wide on screen as the decal will be on the paint there.
+    const Vec2 screen = Input::screenSize();
+    Vec3 a = cam->WorldToScreenPoint(point, screen);
+    Vec3 b = cam->WorldToScreenPoint(point + cam->transform().right() * (baseDecalMetres * brushSize), screen);
+    RectTransform* rt = ring->rectTransform();
+    auto* parent = rt && rt->transform().parent() ? rt->transform().parent()->gameObject()->GetComponent<RectTransform>() : nullptr;
+    Vec2 la, lb;
+    if (!parent || !parent->ScreenPointToLocal({a.x, a.y}, la) || !parent->ScreenPointToLocal({b.x, b.y}, lb)) return;
+    float size = std::max(12.0f, (lb - la).Length());
+    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = la - parent->rect().center();
+    rt->sizeDelta = {size, size};
 }
 
 bool TexturePainter::DoAction(Vec2 screenPoint) {
@@ -368,6 +406,7 @@ bool TexturePainter::SaveRenderedTextureToFile(const std::string& path) {
 void TexturePainter::Update() {
     if (!InAction || !target_ || saving) {
         doPaint = false;
+        if (bodyPaintCursor && bodyPaintCursor->gameObject()->activeSelf()) bodyPaintCursor->gameObject()->SetActive(false);
         return;
     }
     bool began = false, held = false;
@@ -393,6 +432,8 @@ void TexturePainter::Update() {
         downAt_ = pos;
         moved_ = false;
     }
+    // The mouse shows where the next decal lands (a finger has no hover).
+    UpdateCursor(pos, !held && Input::lastInputKind() == InputKind::Mouse);
     if (!doPaint) return;
     if ((pos - downAt_).Length() > tapSlop) moved_ = true;  // a drag turns the car instead
     if (!held) {

@@ -21,6 +21,7 @@
 namespace orin {
 
 class Camera;
+class Image;
 class Slider;
 class Texture;
 class VehicleCustomizer;
@@ -49,6 +50,8 @@ public:
     Ref<Camera> sceneCamera;          // the garage camera
     int objectsToBePainted = 0;       // layer mask of the paintable car bodies (set in Awake)
     Ref<Slider> brushSizeSlider, lastDecalRotationAdjuster;
+    // A ring the size of the next decal that follows the mouse over the car's paint (optional).
+    Ref<Image> bodyPaintCursor;
     std::shared_ptr<Texture> cursorDecal;  // the decal a tap stamps
     float brushSize = 1;              // times baseDecalMetres
     float baseDecalMetres = 0.7f;
@@ -90,6 +93,9 @@ public:
 
 private:
     bool StampAtRay(const Vec3& origin, const Vec3& direction, float maxDistance);
+    // The paint under a ray on the car worked on: its point and texture coordinate.
+    bool PaintHit(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& point, Vec2& uv) const;
+    void UpdateCursor(Vec2 pointer, bool show);
     void EnsurePaintCollider();
     void Commit();
     void DrawLast();
