@@ -116,6 +116,12 @@ TEST_F(PaintShopTest, ColourAndWheelsAreKeptPerCarAndWornAfterARestartAndInALeve
     OpenGarage();
     EXPECT_EQ(frontend::HtmlRGBA(Showroom(0)->currentBodyColor()), frontend::HtmlRGBA(picked));
     EXPECT_EQ(Showroom(0)->fittedWheel(), 2);
+    // The main menu's car too.
+    Open("MainMenu");
+    auto* menuCar = GameObject::FindObjectOfType<VehicleCustomizer>();
+    ASSERT_TRUE(menuCar);
+    EXPECT_EQ(frontend::HtmlRGBA(menuCar->currentBodyColor()), frontend::HtmlRGBA(picked));
+    EXPECT_EQ(menuCar->fittedWheel(), 2);
 
     GameObject* car = PlayerCarInLevel(0);
     ASSERT_TRUE(car);
