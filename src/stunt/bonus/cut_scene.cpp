@@ -1,0 +1,20 @@
+#include "stunt/bonus/cut_scene.h"
+
+#include "platform/engine/engine.h"
+#include "stunt/bonus/bonus_level_manager.h"
+
+namespace orin {
+
+void CutScene::Start() {
+    Prefs::SetInt(BonusLevelManager::kCutScenePref, 1);
+    Invoke("ShowSkip", [this] {
+        if (cutSceneBtn) cutSceneBtn->SetActive(true);
+    }, 4.0f);
+}
+
+void CutScene::SkipCutScene() {
+    if (cutSceneBtn) cutSceneBtn->SetActive(false);
+    SceneManager::LoadScene("SplashScreen");
+}
+
+}  // namespace orin
