@@ -10,6 +10,9 @@ namespace orin {
 void BonusFailTrigger::OnTriggerEnter(Collider& other) {
     GameObject* root = other.rootObject();
     if (!root || !root->CompareTag("Player") || playerTriggered) return;
+    Vec3 at = root->transform().position();
+    Log::Info("Bonus run: fell into " + gameObject()->name + " at (" + std::to_string(static_cast<int>(at.x)) + ", " +
+              std::to_string(static_cast<int>(at.y)) + ", " + std::to_string(static_cast<int>(at.z)) + ")");
     BonusLevelManager* m = BonusLevelManager::instance;
     if (GameManager::Instance().currentGameMode == GameMode::BONUS && m && m->lastSpawnPoint) m->ResetPlayerCar();
     playerTriggered = true;

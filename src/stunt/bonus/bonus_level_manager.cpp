@@ -176,6 +176,7 @@ void BonusLevelManager::RepositionPlayer() {
         playerCam->ResumeFollowing();
         playerCam->Snap();
     }
+    if (auto* pilot = car->GetComponent<Autopilot>()) pilot->Restart();
 }
 
 void BonusLevelManager::SettingPlayerComponenets(bool /*flag*/) {
