@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
+#include "frontend/bonus_run_offer.h"
 #include "platform/animation/timeline.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/ui_automation.h"
 #include "platform/vehicle/car_controller.h"
 #include "stunt/bonus/bonus_fail_trigger.h"
 #include "stunt/bonus/bonus_landing_trigger.h"
@@ -263,6 +265,49 @@ TEST_F(BonusLevelTest, DirectStartAndTheWaysOut) {
     m->MainMenu();
     EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::CAREER);
     EXPECT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }, 600));
+}
+
+}  // namespace orin::testing
+
+namespace orin::testing {
+
+// The garage offers the bonus run on a locked car the run can win (no career gate) whose
+// predecessor is the player's, and opens it with that predecessor.
+TEST_F(BonusLevelTest, GarageOffersTheBonusRunOnTheNextLockedCar) {
+    SceneManager::LoadScene("PlayerSelection");
+    Seconds(1.5);
+    const std::string button = "Canvas/Screen/BonusRunButton";
+    auto shown = [&] {
+        GameObject* b = ui::FindByPath(button);
+        return b && b->activeInHierarchy();
+    };
+    EXPECT_FALSE(shown());  // the Sparrow is the player's
+    ASSERT_TRUE(ui::PressByPath("Canvas/Screen/NextButton"));
+    Seconds(0.6);
+    EXPECT_TRUE(shown());  // the Comet, after the Sparrow
+    EXPECT_EQ(TextOf(ui::FindByPath(button), "Detail"), "win it with the Sparrow");
+    ASSERT_TRUE(ui::PressByPath("Canvas/Screen/NextButton"));
+    Seconds(0.6);
+    EXPECT_FALSE(shown());  // the Thunderhoof: the Comet is not won yet
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(ui::PressByPath("Canvas/Screen/NextButton"));
+        Seconds(0.6);
+    }
+    EXPECT_FALSE(shown());  // the Sandpiper: gated by the career
+    EXPECT_EQ(BonusRunOffer::DriverFor(4), -1);
+    EXPECT_EQ(BonusRunOffer::DriverFor(0), -1);
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ui::PressByPath("Canvas/Screen/PrevButton"));
+        Seconds(0.6);
+    }
+    ASSERT_TRUE(ui::PressByPath(button));
+    ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == kBonusSceneName; }, 600));
+    EXPECT_EQ(GameManager::Instance().CurrentPlayer, 0);
+    Frames(2);
+    ASSERT_NE(BonusLevelManager::instance, nullptr);
+    EXPECT_EQ(BonusLevelManager::instance->currentPlayerIndex, 0);
+    EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::BONUS);
 }
 
 }  // namespace orin::testing

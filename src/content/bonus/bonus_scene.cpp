@@ -22,6 +22,7 @@
 #include "content/pieces/piece_templates.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
+#include "core/save_data.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animation_player.h"
 #include "platform/animation/timeline.h"
@@ -43,6 +44,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/waypoint_path.h"
 #include "stunt/autopilot.h"
@@ -224,7 +226,8 @@ Platforms BuildPlatforms(const Vec3& lip, float heading) {
         GameObject* p = GameObject::Create("PrizePlatform_" + std::to_string(i), root);
         p->transform().SetPositionAndRotation(at, Heading(a));
         Box("Deck", p, {0, -0.6f, 0}, {18, 1.2f, 18}, deck, true);
-        Box("Rim", p, {0, -0.05f, 0}, {18.6f, 0.2f, 18.6f}, rim, false);
+        Box("Rim", p, {0, -0.95f, 0}, {18.6f, 0.7f, 18.6f}, rim, false);
+        Box("Pad", p, {0, 0.01f, 0}, {12, 0.04f, 12}, Color::RGB255(58, 70, 102), false);
         float h = at.y + 15.0f;
         Box("Pillar", p, {0, -h * 0.5f - 1.2f, 0}, {3, h, 3}, pillar, false);
         auto* target = p->AddComponent<Target>();
@@ -473,6 +476,14 @@ void BuildBonusScene() {
     // The screens.
     BonusScreens ui = BuildBonusUi(*m, countdown, carName, prizeName);
     m->bonusIndicationPanel = ui.banner;
+    // A prize the career still gates is the player's, but drives once its career level is passed.
+    if (prize && ui.complete)
+        if (Transform* hint = ui.complete->transform().Find("Card/Hint")) {
+            const VehicleInfo& won = VehicleList::At(car + 1);
+            if (won.LevelRequired > 0 && SaveData::Instance().CareerModeLevel < won.LevelRequired)
+                if (auto* t = hint->gameObject()->GetComponent<Text>())
+                    t->text = "Drive it once career level " + std::to_string(won.LevelRequired) + " is passed";
+        }
     m->CompletePanel = ui.complete;
     // The prize turntable spins up as the completion panel opens.
     if (prize && ui.complete)
@@ -563,6 +574,21 @@ void BuildBonusScene() {
     Ref<Timeline> tlRef(tl);
     if (ui.skip) ui.skip->onClick.AddListener([tlRef] { if (tlRef) tlRef->JumpToEnd(); });
     m->cutScene = cut;
+
+    // While the level opens: the start deck and the hangar from above the course, until the cut
+    // scene's own camera takes over.
+    GameObject* openingCam = GameObject::Create("OpeningCamera");
+    {
+        auto* cam = openingCam->AddComponent<Camera>();
+        cam->farClipPlane = 1800;
+        cam->fieldOfView = 50;
+        Vec3 at = spawn.position + fwd * 70.0f + Heading(h0) * Vec3::Right() * 30.0f + Vec3{0, 22, 0};
+        openingCam->transform().SetPositionAndRotation(at, Quat::LookRotation((door + Vec3{0, 3, 0} - at).Normalized()));
+    }
+    Ref<GameObject> openingRef(openingCam);
+    cut->AddComponent<EnablaerHandler>()->enableFunctions.push_back([openingRef] {
+        if (openingRef) openingRef->SetActive(false);
+    });
 
     // Open.
     mgrObj->SetActive(true);

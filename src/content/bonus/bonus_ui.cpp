@@ -1,5 +1,7 @@
 #include "content/bonus/bonus_ui.h"
 
+#include <cctype>
+
 #include "content/controls_page_panel.h"
 #include "content/ui/loading_screen_panel.h"
 #include "content/ui/stunt_ui.h"
@@ -165,9 +167,13 @@ BonusScreens BuildBonusUi(BonusLevelManager& m, RaceStartCountDown* countdown, c
     // The cut scene's caption and skip control (the timeline shows them).
     GameObject* caption = ui::CreateObject(canvas, "CutSceneCaption", {1280, 200});
     Place(caption, {0.5f, 0}, {0, 150}, {1280, 200});
-    Label(caption, "Car", carName, 44, Color::White(), {0.5f, 0.5f}, {0, 40}, {900, 60});
-    Label(caption, "Prize", prizeName.empty() ? "THE ROAD IS YOURS" : "WIN THE " + prizeName, 58, kGold, {0.5f, 0.5f},
-          {0, -26}, {1000, 76});
+    auto upper = [](std::string t) {
+        for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return t;
+    };
+    Label(caption, "Car", "BONUS RUN WITH THE " + upper(carName), 32, Color::White(), {0.5f, 0.5f}, {0, 40}, {900, 50});
+    Label(caption, "Prize", prizeName.empty() ? "THE ROAD IS YOURS" : "WIN THE " + upper(prizeName), 58, kGold,
+          {0.5f, 0.5f}, {0, -26}, {1000, 76});
     caption->SetActive(false);
     out.caption = caption;
     Button* skip = ui::CreateButton(canvas, "SkipBtn", "SKIP", ui::Shade(th.panel, 1.2f), {170, 64});
@@ -219,9 +225,8 @@ BonusScreens BuildBonusUi(BonusLevelManager& m, RaceStartCountDown* countdown, c
                             kGold, {0.5f, 1}, {0, -262}, {620, 56});
     Label(card, "Hint", prizeName.empty() ? "" : "It waits for you in the garage", 24, Color::White(), {0.5f, 1}, {0, -310},
           {620, 36});
-    Button* garage = ActionButton(card, "NextBtn", prizeName.empty() ? "GARAGE" : "TO THE GARAGE", th.success, {0.5f, 0},
-                                  {120, 66}, {300, 80});
-    Button* menu = ActionButton(card, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 0}, {-190, 66}, {220, 80});
+    Button* garage = ActionButton(card, "NextBtn", "GARAGE", th.success, {0.5f, 0}, {120, 66}, {300, 80});
+    Button* menu = ActionButton(card, "HomeBtn", "MENU", th.secondary, {0.5f, 0}, {-190, 66}, {220, 80});
     OnClick(garage, [mgr] { if (mgr) mgr->NextLevel(); });
     OnClick(menu, [mgr] { if (mgr) mgr->MainMenu(); });
     if (auto* modal = done->GetComponent<ModalPanel>()) modal->firstSelected = garage;
