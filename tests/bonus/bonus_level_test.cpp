@@ -109,7 +109,7 @@ TEST_F(BonusLevelTest, AutopilotWinsTheNextCar) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     ASSERT_TRUE(WaitForGo());
     EXPECT_FALSE(m->cutScene->activeSelf());
-    EXPECT_EQ(Prefs::GetInt("CutScene"), 1);
+    EXPECT_EQ(Prefs::GetInt("CutScene"), 2);
     EXPECT_TRUE(m->HUD->activeSelf());
 
     BonusLandingTrigger* landing = Landing();
@@ -150,12 +150,12 @@ TEST_F(BonusLevelTest, AutopilotWinsTheNextCar) {
     EXPECT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "PlayerSelection"; }, 600));
 }
 
-// With the cut scene seen once ("CutScene" = 1) the opening goes straight to the car at the
-// start and the countdown; without it the cut scene plays.
+// With the bonus cut scene seen once ("CutScene" = 2) the opening goes straight to the car at
+// the start and the countdown; with only the intro seen (1) the cut scene plays.
 TEST_F(BonusLevelTest, CutSceneSkippedOnceSeen) {
     for (bool seen : {false, true}) {
         SCOPED_TRACE(seen ? "seen" : "first time");
-        Prefs::SetInt("CutScene", seen ? 1 : 0);
+        Prefs::SetInt("CutScene", seen ? 2 : 1);  // 1: only the intro seen
         BonusLevelManager* m = OpenBonus(0);
         ASSERT_NE(m, nullptr);
         ASSERT_TRUE(m->player);
@@ -177,7 +177,7 @@ TEST_F(BonusLevelTest, CutSceneSkippedOnceSeen) {
 // A fall puts the car back at the respawn point, stopped; no failure, and the volume catches
 // again half a second later.
 TEST_F(BonusLevelTest, FallGoesBackToTheRespawnPoint) {
-    Prefs::SetInt("CutScene", 1);
+    Prefs::SetInt("CutScene", 2);
     BonusLevelManager* m = OpenBonus(1);
     ASSERT_TRUE(WaitForGo());
     auto* rb = m->player->GetComponent<Rigidbody>();
@@ -197,7 +197,7 @@ TEST_F(BonusLevelTest, FallGoesBackToTheRespawnPoint) {
 
 // The flight: one contact only, straight at `speed` metres per second of game time.
 TEST_F(BonusLevelTest, LandingTriggerFiresOnceAndFliesAtItsSpeed) {
-    Prefs::SetInt("CutScene", 1);
+    Prefs::SetInt("CutScene", 2);
     BonusLevelManager* m = OpenBonus(4);
     ASSERT_TRUE(WaitForGo());
     BonusLandingTrigger* landing = Landing();
@@ -227,7 +227,7 @@ TEST_F(BonusLevelTest, LandingTriggerFiresOnceAndFliesAtItsSpeed) {
 // The last car of the garage has nothing to win: the run ends at the kicker with its panel and
 // no car changes hands.
 TEST_F(BonusLevelTest, LastCarHasNoPrize) {
-    Prefs::SetInt("CutScene", 1);
+    Prefs::SetInt("CutScene", 2);
     const int last = VehicleList::Count() - 1;
     EXPECT_FALSE(BonusLevelManager::HasPrizeAfter(last));
     EXPECT_TRUE(BonusLevelManager::HasPrizeAfter(last - 1));

@@ -133,7 +133,7 @@ void BonusLevelManager::StartBonusLevel() {
     Show(cutScene.get(), true);
     Show(cutSceneAssets.get(), true);
     // Seen before: the cut scene goes straight to its end (the car in place, the countdown on).
-    if (Prefs::GetInt(kCutScenePref, 0) == 1)
+    if (Prefs::GetInt(kCutScenePref, 0) >= kBonusCutSceneSeen)
         if (auto* tl = cutScene ? cutScene->GetComponent<Timeline>() : nullptr) tl->JumpToEnd();
 }
 
@@ -155,7 +155,7 @@ void BonusLevelManager::GetPlayerOutFromSpawnPoint() {
 void BonusLevelManager::DisableTimeline() {
     Show(cutScene.get(), false);
     // Watched once: later runs open without it.
-    Prefs::SetInt(kCutScenePref, 1);
+    if (Prefs::GetInt(kCutScenePref, 0) < kBonusCutSceneSeen) Prefs::SetInt(kCutScenePref, kBonusCutSceneSeen);
 }
 
 void BonusLevelManager::ResetPlayerCar() {

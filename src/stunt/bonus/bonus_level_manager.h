@@ -26,8 +26,11 @@ class BonusLevelManager : public Component {
 public:
     // The first bonus manager created (the fall volumes, triggers and camera helpers read it).
     static BonusLevelManager* instance;
-    // Stored preference: 1 once a cut scene has been seen; the opening then goes straight to the start.
+    // Stored preference of the cut scenes seen: 1 once the intro has played, 2 once the bonus
+    // run's opening has played too; from then on the bonus run opens straight on its start.
     static constexpr const char* kCutScenePref = "CutScene";
+    static constexpr int kIntroSeen = 1;
+    static constexpr int kBonusCutSceneSeen = 2;
 
     Scenes PreviousScene = Scenes::MainMenu;   // loaded by MainMenu
     Scenes NextScene = Scenes::PlayerSelection;  // loaded by NextLevel

@@ -6,7 +6,9 @@
 namespace orin {
 
 void CutScene::Start() {
-    Prefs::SetInt(BonusLevelManager::kCutScenePref, 1);
+    // The intro seen (a later cut scene seen as well stays recorded).
+    if (Prefs::GetInt(BonusLevelManager::kCutScenePref, 0) < BonusLevelManager::kIntroSeen)
+        Prefs::SetInt(BonusLevelManager::kCutScenePref, BonusLevelManager::kIntroSeen);
     Invoke("ShowSkip", [this] {
         if (cutSceneBtn) cutSceneBtn->SetActive(true);
     }, 4.0f);

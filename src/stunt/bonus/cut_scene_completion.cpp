@@ -6,7 +6,9 @@
 namespace orin {
 
 void CutSceneCompletion::Awake() {
-    Prefs::SetInt(BonusLevelManager::kCutScenePref, 1);
+    // The intro seen (a later cut scene seen as well stays recorded).
+    if (Prefs::GetInt(BonusLevelManager::kCutScenePref, 0) < BonusLevelManager::kIntroSeen)
+        Prefs::SetInt(BonusLevelManager::kCutScenePref, BonusLevelManager::kIntroSeen);
     Time::SetTimeScale(1);
     SceneManager::LoadScene("SplashScreen");
 }
