@@ -224,8 +224,8 @@ TEST_F(BonusLevelTest, LandingTriggerFiresOnceAndFliesAtItsSpeed) {
     EXPECT_FALSE(Locked(5));
 }
 
-// The last car of the garage has nothing to win: the run ends at the kicker with its panel and
-// no car changes hands.
+// The last car of the garage has nothing to win: it flies onto the last platform, the panel
+// opens and no car changes hands.
 TEST_F(BonusLevelTest, LastCarHasNoPrize) {
     Prefs::SetInt("CutScene", 2);
     const int last = VehicleList::Count() - 1;
@@ -236,8 +236,8 @@ TEST_F(BonusLevelTest, LastCarHasNoPrize) {
     Orin_SaveLoad::SaveProgress();
     std::string before = SaveFile().dump();
     LaunchAtLanding();
+    ASSERT_TRUE(StepUntil([&] { return Landing()->landed(); }, 60 * 4));
     ASSERT_TRUE(StepUntil([&] { return m->completed(); }, 60 * 4));
-    EXPECT_FALSE(Landing()->flying());
     EXPECT_TRUE(m->CompletePanel->activeSelf());
     EXPECT_EQ(SaveFile().dump(), before);
 }

@@ -20,6 +20,7 @@
 #include "content/bonus/bonus_world.h"
 #include "content/parking/parking_sounds.h"
 #include "content/pieces/level_devices.h"
+#include "content/pieces/piece_common.h"
 #include "content/pieces/piece_templates.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
@@ -85,7 +86,8 @@ const bool kReset = [] {
 Quat Heading(float deg) { return Quat::Euler(0, deg, 0); }
 
 GameObject* Box(const std::string& name, GameObject* parent, Vec3 at, Vec3 size, Color color, bool solid) {
-    GameObject* go = CreateMeshObject(name, MeshShapes::Box(size, color), Material::Create(Color::White(), name), parent);
+    // One shared lit material: the colour is in the mesh, and shared materials batch.
+    GameObject* go = CreateMeshObject(name, MeshShapes::Box(size, color), pieces::SolidMaterial(), parent);
     go->transform().SetLocalPosition(at);
     if (solid) go->AddComponent<BoxCollider>(size);
     return go;
@@ -146,8 +148,7 @@ void BuildHangar(GameObject* parent, const Vec3& doorAt, float heading) {
     for (int i = 0; i < 3; ++i) {
         GameObject* lamp = Box("Lamp" + std::to_string(i), h, {0, ht - 0.3f, -4.0f - 6.0f * static_cast<float>(i)},
                                {6, 0.2f, 0.6f}, Color::RGB255(255, 244, 214), false);
-        if (auto* mr = lamp->GetComponent<MeshRenderer>())
-            if (auto mat = mr->material()) mat->emission = Color::RGB255(255, 236, 190);
+        if (auto* mr = lamp->GetComponent<MeshRenderer>()) mr->materials = {pieces::GlowMaterial()};
     }
 }
 

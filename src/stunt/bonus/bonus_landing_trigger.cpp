@@ -33,16 +33,21 @@ void BonusLandingTrigger::OnTriggerEnter(Collider& other) {
     if (GameObject* car = m->player.get())
         if (auto* cc = car->GetComponent<CarController>()) cc->canControl = false;
     int i = m->currentPlayerIndex + 1;
-    if (i >= 0 && i < static_cast<int>(landingPosArr.size()) && landingPosArr[static_cast<size_t>(i)]) {
-        target = landingPosArr[static_cast<size_t>(i)];
+    GameObject* spot = i >= 0 && i < static_cast<int>(landingPosArr.size()) ? landingPosArr[static_cast<size_t>(i)].get() : nullptr;
+    if (!spot) {
+        // The last car of the garage has nothing to win: it still flies, onto the last platform
+        // there is, and the run ends there with nothing unlocked.
+        Log::Info("Bonus level: no prize after vehicle " + std::to_string(m->currentPlayerIndex));
+        for (auto it = landingPosArr.rbegin(); it != landingPosArr.rend() && !spot; ++it) spot = it->get();
+    }
+    if (spot) {
+        target = spot;
         if (GameObject* car = m->player.get()) {
             from_ = car->transform().position();
             fromRot_ = car->transform().rotation();
             total_ = Vec3::Distance(from_, target->transform().position());
         }
     } else {
-        // The last car of the garage has nothing to win: the run ends here, on the course.
-        Log::Info("Bonus level: no landing platform after vehicle " + std::to_string(m->currentPlayerIndex));
         m->vehicleCollectedIndex = -1;
         m->StartCoroutine(m->CompleteBonusLevel(), "CompleteBonusLevel");
     }
