@@ -9,6 +9,7 @@
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
 #include "frontend/bonus_run_offer.h"
+#include "platform/animation/animation_player.h"
 #include "platform/animation/timeline.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -103,11 +104,17 @@ TEST_F(BonusLevelTest, AutopilotWinsTheNextCar) {
     ASSERT_TRUE(StepUntil([&] { return m->cutScene->activeSelf(); }, 60 * 3));
     Vec3 parked = m->dummyPlayerFromCutScene->transform().position();
     ASSERT_TRUE(StepUntil([&] { return m->player->activeInHierarchy(); }, 60 * 12));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    // The fly-over's slow-motion beat under the prize's caption.
+    GameObject* caption = ui::FindByPath("Canvas/BonusScreen/CutSceneCaption");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return caption->activeSelf(); }, 60 * 8));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.7f);
     EXPECT_FALSE(m->dummyPlayerFromCutScene->activeSelf());
     EXPECT_GT(Vec3::Distance(parked, m->player->transform().position()), 20.0f);  // it drove out
     EXPECT_LT(Vec3::Distance(m->player->transform().position(), m->spawanPoint->transform().position()), 0.5f);
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     ASSERT_TRUE(WaitForGo());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(m->cutScene->activeSelf());
     EXPECT_EQ(Prefs::GetInt("CutScene"), 2);
     EXPECT_TRUE(m->HUD->activeSelf());
@@ -270,6 +277,27 @@ TEST_F(BonusLevelTest, DirectStartAndTheWaysOut) {
 }  // namespace orin::testing
 
 namespace orin::testing {
+
+// The prize turntables turn at their own pace times the spin parameter, and the one won spins
+// up as the completion panel opens.
+TEST_F(BonusLevelTest, PrizeTurntableSpinsUpWhenTheCarIsWon) {
+    Prefs::SetInt("CutScene", 2);
+    BonusLevelManager* m = OpenBonus(0);
+    Transform* shown = m->CarsOnFinishPlatforms->transform().Find("Car_1");
+    ASSERT_NE(shown, nullptr);
+    auto* anim = shown->gameObject()->GetComponent<AnimationPlayer>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(WaitForGo());  // at time scale 1
+    // Seconds of the looping turn played so far (one turn is 12 s).
+    auto played = [anim] { return static_cast<float>(anim->completedLoops()) * 12.0f + anim->stateTime(); };
+    float t0 = played();
+    Seconds(1.0);
+    EXPECT_NEAR(played() - t0, anim->speed * 0.6f, 0.03f);
+    m->CompletePanel->SetActive(true);
+    t0 = played();
+    Seconds(1.0);
+    EXPECT_NEAR(played() - t0, anim->speed * 2.5f, 0.05f);
+}
 
 // The garage offers the bonus run on a locked car the run can win (no career gate) whose
 // predecessor is the player's, and opens it with that predecessor.

@@ -232,7 +232,9 @@ Platforms BuildPlatforms(const Vec3& lip, float heading) {
         ctl->states.push_back(clip);
         ctl->defaultState = "Turn";
         anim->controller = ctl;
-        // The turntables turn at their showroom pace; the one won spins up when its car lands.
+        // Each turntable has its own pace (AnimatorSpeedController), times the spin parameter
+        // (AnimationSpeedHandler): slow on show, fast for the car just won.
+        show->AddComponent<AnimatorSpeedController>()->speed = 0.8f + 0.05f * static_cast<float>(i % 3);
         auto* speed = show->AddComponent<AnimationSpeedHandler>();
         speed->animator = anim;
         speed->variableName = "TurnSpeed";
@@ -516,9 +518,6 @@ void BuildBonusScene() {
     slow->timescaleValue = 0.7f;
     slow->ObjectToEnable = ui.caption;
     slowMo->SetActive(false);
-    // Flags on the deck flutter at their own pace.
-    for (auto* flagRoot : GameObject::FindObjectsOfType<AnimationPlayer>(true))
-        if (flagRoot->gameObject()->name == "Flag") flagRoot->gameObject()->AddComponent<AnimatorSpeedController>()->speed = 1.3f;
 
     Ref<BonusLevelManager> mgr(m);
     Ref<DollyCart> myCart = car < static_cast<int>(carts.size()) ? carts[static_cast<size_t>(car)] : Ref<DollyCart>();
