@@ -17,6 +17,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_automation.h"
 #include "platform/vehicle/car_controller.h"
 #include "stunt/bonus/bonus_fail_trigger.h"
@@ -247,6 +248,43 @@ TEST_F(BonusLevelTest, LastCarHasNoPrize) {
     ASSERT_TRUE(StepUntil([&] { return m->completed(); }, 60 * 4));
     EXPECT_TRUE(m->CompletePanel->activeSelf());
     EXPECT_EQ(SaveFile().dump(), before);
+}
+
+// Keys alone: Escape skips the cut scene, Escape pauses while driving and again resumes; in the
+// garage the arrows reach the bonus run's button and Enter opens it.
+TEST_F(BonusLevelTest, PlayedWithKeysAlone) {
+    auto key = [&](Key k) {
+        Input::FeedKey(k, true);
+        Frames(1);
+        Input::FeedKey(k, false);
+        Frames(1);
+    };
+    SceneManager::LoadScene("PlayerSelection");
+    Seconds(1.5);
+    auto selected = [] {
+        EventSystem* es = EventSystem::current();
+        GameObject* go = es ? es->currentSelectedGameObject() : nullptr;
+        return go ? go->name : std::string();
+    };
+    ASSERT_TRUE(ui::PressByPath("Canvas/Screen/NextButton"));
+    Seconds(0.6);
+    for (int i = 0; i < 8 && selected() != "BonusRunButton"; ++i) key(i < 4 ? Key::Down : Key::Right);
+    ASSERT_EQ(selected(), "BonusRunButton");
+    key(Key::Enter);
+    ASSERT_TRUE(StepUntil([] { return BonusLevelManager::instance != nullptr; }, 600));
+    BonusLevelManager* m = BonusLevelManager::instance;
+    ASSERT_TRUE(StepUntil([&] { return m->cutScene->activeSelf(); }, 60 * 5));
+    Seconds(1.2);  // SKIP shows a second into the cut scene
+    key(Key::Escape);
+    EXPECT_FALSE(m->cutScene->activeSelf());
+    EXPECT_TRUE(m->player->activeInHierarchy());
+    ASSERT_TRUE(WaitForGo());
+    key(Key::Escape);
+    EXPECT_TRUE(m->paused());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    key(Key::Escape);
+    EXPECT_FALSE(m->paused());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
 // Started straight in its scene (--scene BonusLevel --car 4) it plays car 4; the menu and retry

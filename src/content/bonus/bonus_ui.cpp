@@ -195,6 +195,7 @@ BonusScreens BuildBonusUi(BonusLevelManager& m, RaceStartCountDown* countdown, c
     auto* keys = canvas->AddComponent<BonusKeys>();
     keys->manager = &m;
     keys->pauseMenu = pause;
+    keys->skipButton = skip;
     Ref<BonusKeys> keysRef(keys);
     OnClick(resume, [keysRef] { if (keysRef) keysRef->Resume(); });
     OnClick(retry, [mgr] { if (mgr) mgr->RetryLevel(); });

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/input_actions.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/input_field.h"
@@ -28,6 +29,13 @@ void BonusKeys::Resume() {
 
 void BonusKeys::Update() {
     if (!manager || EventSystem::keysCaptured()) return;
+    if (Button* skip = skipButton.get(); skip && skip->gameObject()->activeInHierarchy()) {
+        bool press = Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Enter) ||
+                     Input::GetGamepadButtonDown(GamepadButton::A) || Input::GetGamepadButtonDown(GamepadButton::B) ||
+                     Input::GetGamepadButtonDown(GamepadButton::Start);
+        if (press) skip->onClick.Invoke();
+        return;
+    }
     bool open = pauseMenu && pauseMenu->activeSelf();
     // A dialog over the pause menu (the controls page) answers its own back key.
     if (ModalPanel* top = ModalPanel::Top(); open && top && top->gameObject() != pauseMenu.get()) return;
