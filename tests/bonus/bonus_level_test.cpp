@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../stunt/stunt_level_fixture.h"
+#include "app/launch_checks.h"
+#include "app/runner.h"
 #include "content/bonus/bonus_scene.h"
 #include "core/game_manager.h"
 #include "core/orin_save_load.h"
@@ -285,6 +287,24 @@ TEST_F(BonusLevelTest, PlayedWithKeysAlone) {
     key(Key::Escape);
     EXPECT_FALSE(m->paused());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The command line: --mode BONUS opens the bonus scene; a car outside the garage and a level
+// (the bonus run has none) are refused.
+TEST_F(BonusLevelTest, CommandLineStartsIt) {
+    app::RunOptions o;
+    o.mode = "BONUS";
+    o.car = 3;
+    EXPECT_EQ(app::CheckDirectStart(o), "");
+    EXPECT_EQ(o.scene, kBonusSceneName);
+    app::RunOptions far;
+    far.scene = kBonusSceneName;
+    far.car = VehicleList::Count();
+    EXPECT_NE(app::CheckDirectStart(far), "");
+    app::RunOptions level;
+    level.scene = kBonusSceneName;
+    level.level = 1;
+    EXPECT_NE(app::CheckDirectStart(level), "");
 }
 
 // Started straight in its scene (--scene BonusLevel --car 4) it plays car 4; the menu and retry
