@@ -417,7 +417,8 @@ void BuildBonusScene() {
         finishBrain->SetActive(false);
     }
     GameObject* camVolume = GameObject::Create("FinishCamerasVolume");
-    camVolume->transform().SetPositionAndRotation(lip - lipFwd * 34.0f, Heading(lipHeading));
+    // On the kicker itself, where the car is committed to the jump.
+    camVolume->transform().SetPositionAndRotation(lip - lipFwd * 9.0f, Heading(lipHeading));
     {
         auto* box = camVolume->AddComponent<BoxCollider>(Vec3{40, 16, 4});
         box->isTrigger = true;
