@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "content/controls_page_panel.h"
+#include "content/ui/level_ui_kit.h"
 #include "content/ui/loading_screen_panel.h"
 #include "content/ui/stunt_ui.h"
 #include "frontend/controls_page.h"
@@ -33,47 +34,24 @@ namespace {
 
 using ui::Place;
 
-const Color kGold = Color::RGB255(255, 198, 41);
-const Color kBackdrop = Color::RGB255(8, 12, 28, 170);
+using level_ui::ActionButton;
+using level_ui::kGold;
+using level_ui::OnClick;
 
-void OnClick(Button* b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
-}
-
+// An outlined label that shrinks a long car name into its box.
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color c, Vec2 anchor, Vec2 pos,
             Vec2 box) {
-    Text* t = ui::CreateText(parent, name, text, size, c, TextAnchor::MiddleCenter, FontStyle::Bold, box);
-    Place(t->gameObject(), anchor, pos, box);
-    t->raycastTarget = false;
-    t->resizeTextForBestFit = true;  // a long car name shrinks into its box
+    Text* t = level_ui::Outlined(level_ui::Label(parent, name, text, size, c, anchor, pos, box));
+    t->resizeTextForBestFit = true;
     t->resizeTextMaxSize = size;
     t->resizeTextMinSize = std::max(12, size / 2);
-    auto* o = t->gameObject()->AddComponent<Outline>();
-    o->effectColor = {0.03f, 0.05f, 0.14f, 0.9f};
-    o->effectDistance = {2.5f, -2.5f};
     return t;
 }
 
-// A dimmed full-screen layer with a centred card; returns the layer, the card through *cardOut.
-GameObject* Modal(GameObject* parent, const std::string& name, Vec2 size, GameObject** cardOut) {
-    Image* back = ui::CreateImage(parent, name, Sprites::White(), kBackdrop, {1280, 720});
-    ui::Stretch(back->gameObject());
-    back->gameObject()->AddComponent<ModalPanel>();
-    Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
-    Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
-    Image* band = ui::CreateImage(card->gameObject(), "Band", Sprites::RoundedRect(28), Color::RGB255(44, 58, 96), {size.x, 96});
-    Place(band->gameObject(), {0.5f, 1}, {0, -48}, {size.x, 96});
-    band->raycastTarget = false;
-    back->gameObject()->SetActive(false);
-    *cardOut = card->gameObject();
-    return back->gameObject();
-}
-
-Button* ActionButton(GameObject* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
-                     Vec2 size) {
-    Button* b = ui::CreateButton(parent, name, label, c, size);
-    Place(b->gameObject(), anchor, pos, size);
-    b->punchScale = 0.1f;
+// A button that clicks.
+Button* ClickingButton(GameObject* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
+               Vec2 size) {
+    Button* b = ActionButton(parent, name, label, c, anchor, pos, size);
     OnClick(b, [] { UiSound::Click(); });
     return b;
 }
@@ -187,11 +165,11 @@ BonusScreens BuildBonusUi(BonusLevelManager& m, RaceStartCountDown* countdown, c
     ui::Stretch(overlay);
 
     GameObject* card = nullptr;
-    GameObject* pause = Modal(overlay, "PauseMenu", {520, 480}, &card);
+    GameObject* pause = level_ui::ModalLayer(overlay, "PauseMenu", {520, 480}, &card);
     Label(card, "title", "PAUSED", 48, Color::White(), {0.5f, 1}, {0, -48}, {480, 70});
-    Button* resume = ActionButton(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 80});
-    Button* retry = ActionButton(card, "RetryBtn", "RESTART", th.primary, {0.5f, 1}, {0, -268}, {320, 80});
-    Button* home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 1}, {0, -366}, {320, 80});
+    Button* resume = ClickingButton(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 80});
+    Button* retry = ClickingButton(card, "RetryBtn", "RESTART", th.primary, {0.5f, 1}, {0, -268}, {320, 80});
+    Button* home = ClickingButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 1}, {0, -366}, {320, 80});
     auto* keys = canvas->AddComponent<BonusKeys>();
     keys->manager = &m;
     keys->pauseMenu = pause;
@@ -208,7 +186,7 @@ BonusScreens BuildBonusUi(BonusLevelManager& m, RaceStartCountDown* countdown, c
     OnClick(controlsBtn, [controlsPage] { if (controlsPage) controlsPage->gameObject()->SetActive(true); });
     out.pauseMenu = pause;
 
-    GameObject* done = Modal(overlay, "BonusComplete", {680, 470}, &card);
+    GameObject* done = level_ui::ModalLayer(overlay, "BonusComplete", {680, 470}, &card);
     out.completeTitle = Label(card, "title", prizeName.empty() ? "BONUS RUN DONE!" : "NEW CAR UNLOCKED!", 46,
                               Color::White(), {0.5f, 1}, {0, -48}, {640, 70});
     Image* star = ui::CreateImage(card, "Trophy", Sprites::Star(), kGold, {120, 120});
@@ -226,8 +204,8 @@ BonusScreens BuildBonusUi(BonusLevelManager& m, RaceStartCountDown* countdown, c
                             kGold, {0.5f, 1}, {0, -262}, {620, 56});
     Label(card, "Hint", prizeName.empty() ? "" : "It waits for you in the garage", 24, Color::White(), {0.5f, 1}, {0, -310},
           {620, 36});
-    Button* garage = ActionButton(card, "NextBtn", "GARAGE", th.success, {0.5f, 0}, {120, 66}, {300, 80});
-    Button* menu = ActionButton(card, "HomeBtn", "MENU", th.secondary, {0.5f, 0}, {-190, 66}, {220, 80});
+    Button* garage = ClickingButton(card, "NextBtn", "GARAGE", th.success, {0.5f, 0}, {120, 66}, {300, 80});
+    Button* menu = ClickingButton(card, "HomeBtn", "MENU", th.secondary, {0.5f, 0}, {-190, 66}, {220, 80});
     OnClick(garage, [mgr] { if (mgr) mgr->NextLevel(); });
     OnClick(menu, [mgr] { if (mgr) mgr->MainMenu(); });
     if (auto* modal = done->GetComponent<ModalPanel>()) modal->firstSelected = garage;
