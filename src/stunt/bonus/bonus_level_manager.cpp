@@ -66,9 +66,10 @@ void BonusLevelManager::Awake() {
 }
 
 void BonusLevelManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    if (RaceStartCountDown::BonusPlayerProvider()) RaceStartCountDown::BonusPlayerProvider() = nullptr;
-    if (RaceStartCountDown::BonusManagerProvider()) RaceStartCountDown::BonusManagerProvider() = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    RaceStartCountDown::BonusPlayerProvider() = nullptr;
+    RaceStartCountDown::BonusManagerProvider() = nullptr;
 }
 
 void BonusLevelManager::OnEnable() {
