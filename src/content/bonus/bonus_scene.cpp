@@ -358,9 +358,7 @@ void BuildBonusScene() {
     // The dummies: one per car, riding the path out of the hangar to the spawn.
     GameObject* dollyTrack = GameObject::Create("DriveOutPath");
     auto* rail = dollyTrack->AddComponent<RigPath>();
-    std::vector<Vec3> railPts;
-    railPts = {spawn.position - fwd * 30.0f, spawn.position - fwd * 20.0f, spawn.position - fwd * 10.0f, spawn.position};
-    rail->SetPoints(railPts);
+    rail->SetPoints({spawn.position - fwd * 30.0f, spawn.position - fwd * 20.0f, spawn.position - fwd * 10.0f, spawn.position});
     GameObject* dummies = GameObject::Create("Vehicles");
     std::vector<Ref<DollyCart>> carts;
     for (int i = 0; i < VehicleList::Count(); ++i) {

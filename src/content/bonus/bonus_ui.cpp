@@ -122,8 +122,7 @@ BonusScreens BuildBonusUi(BonusLevelManager& m, RaceStartCountDown* countdown, c
 
     out.hud = Hud(canvas, m);
     m.HUD = out.hud;
-    GameObject* cd = BuildCountdownUi(canvas, countdown);
-    (void)cd;
+    BuildCountdownUi(canvas, countdown);
     if (countdown) countdown->hud = out.hud;
 
     // The opening banner.
