@@ -203,6 +203,19 @@ TEST_F(BonusLevelTest, FallGoesBackToTheRespawnPoint) {
         EXPECT_TRUE(Car()->canControl);
         Seconds(0.6);
     }
+    // Without a respawn point a fall changes nothing, and the volume still re-arms.
+    m->lastSpawnPoint = nullptr;
+    BonusFailTrigger* caught = nullptr;
+    rb->SetPosition(respawn + Vec3{60, -58, 200});
+    rb->SetVelocity({0, -20, 0});
+    ASSERT_TRUE(StepUntil([&] {
+        for (auto* t : GameObject::FindObjectsOfType<BonusFailTrigger>(true))
+            if (t->playerTriggered) caught = t;
+        return caught != nullptr;
+    }, 60 * 4));
+    EXPECT_LT(m->player->transform().position().y, respawn.y - 50);
+    Seconds(0.55);
+    EXPECT_FALSE(caught->playerTriggered);
 }
 
 // The flight: one contact only, straight at `speed` metres per second of game time.
