@@ -21,6 +21,7 @@
 #include "content/parking/parking_sounds.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_common.h"
+#include "content/pieces/piece_mesh.h"
 #include "content/pieces/piece_templates.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
@@ -85,13 +86,21 @@ const bool kReset = [] {
 
 Quat Heading(float deg) { return Quat::Euler(0, deg, 0); }
 
-GameObject* Box(const std::string& name, GameObject* parent, Vec3 at, Vec3 size, Color color, bool solid) {
-    // One shared lit material: the colour is in the mesh, and shared materials batch.
-    GameObject* go = CreateMeshObject(name, MeshShapes::Box(size, color), pieces::SolidMaterial(), parent);
-    go->transform().SetLocalPosition(at);
-    if (solid) go->AddComponent<BoxCollider>(size);
-    return go;
-}
+// Boxes gathered into one mesh under one object (one draw call), with a box collider for each
+// solid one; positions in that object's frame.
+struct Boxes {
+    PieceMesh mesh{"Boxes"};
+    std::vector<std::pair<Vec3, Vec3>> solids;  // centre, size
+    void Add(Vec3 at, Vec3 size, Color color, bool solid, const Quat& rot = Quat::Identity()) {
+        mesh.Box(at, size, color, rot);
+        if (solid) solids.emplace_back(at, size);
+    }
+    GameObject* Build(const std::string& name, GameObject* parent, std::shared_ptr<Material> material) {
+        GameObject* go = CreateMeshObject(name, mesh.Finish(), std::move(material), parent);
+        for (auto& [at, size] : solids) go->AddComponent<BoxCollider>(size, at);
+        return go;
+    }
+};
 
 void AddFallVolume(const std::string& name, Vec3 at, Vec3 size) {
     GameObject* fall = GameObject::Create(name);
@@ -137,19 +146,20 @@ void BuildHangar(GameObject* parent, const Vec3& doorAt, float heading) {
     h->transform().SetPositionAndRotation(doorAt, Heading(heading));
     const Color wall = Color::RGB255(196, 204, 214), roof = Color::RGB255(222, 86, 52), trim = Color::RGB255(40, 52, 72);
     const float w = 14, d = 22, ht = 7;
-    Box("FloorDeck", h, {0, -1.0f, -d * 0.5f - 2}, {w + 8, 2, d + 10}, Color::RGB255(120, 128, 140), true);
-    Box("WallLeft", h, {-w * 0.5f, ht * 0.5f, -d * 0.5f}, {0.6f, ht, d}, wall, true);
-    Box("WallRight", h, {w * 0.5f, ht * 0.5f, -d * 0.5f}, {0.6f, ht, d}, wall, true);
-    Box("WallBack", h, {0, ht * 0.5f, -d}, {w, ht, 0.6f}, wall, true);
-    Box("Roof", h, {0, ht + 0.4f, -d * 0.5f}, {w + 1.5f, 0.8f, d + 1.0f}, roof, false);
-    Box("DoorFrame", h, {0, ht - 0.6f, 0}, {w + 0.4f, 1.2f, 0.8f}, trim, false);
-    Box("Sign", h, {0, ht + 1.6f, 0.2f}, {8, 1.6f, 0.3f}, Color::RGB255(255, 198, 41), false);
+    Boxes b;
+    b.Add({0, -1.0f, -d * 0.5f - 2}, {w + 8, 2, d + 10}, Color::RGB255(120, 128, 140), true);
+    b.Add({-w * 0.5f, ht * 0.5f, -d * 0.5f}, {0.6f, ht, d}, wall, true);
+    b.Add({w * 0.5f, ht * 0.5f, -d * 0.5f}, {0.6f, ht, d}, wall, true);
+    b.Add({0, ht * 0.5f, -d}, {w, ht, 0.6f}, wall, true);
+    b.Add({0, ht + 0.4f, -d * 0.5f}, {w + 1.5f, 0.8f, d + 1.0f}, roof, false);
+    b.Add({0, ht - 0.6f, 0}, {w + 0.4f, 1.2f, 0.8f}, trim, false);
+    b.Add({0, ht + 1.6f, 0.2f}, {8, 1.6f, 0.3f}, Color::RGB255(255, 198, 41), false);
+    b.Build("Building", h, pieces::SolidMaterial());
     // Lamps along the ceiling, glowing.
-    for (int i = 0; i < 3; ++i) {
-        GameObject* lamp = Box("Lamp" + std::to_string(i), h, {0, ht - 0.3f, -4.0f - 6.0f * static_cast<float>(i)},
-                               {6, 0.2f, 0.6f}, Color::RGB255(255, 244, 214), false);
-        if (auto* mr = lamp->GetComponent<MeshRenderer>()) mr->materials = {pieces::GlowMaterial()};
-    }
+    Boxes lamps;
+    for (int i = 0; i < 3; ++i)
+        lamps.Add({0, ht - 0.3f, -4.0f - 6.0f * static_cast<float>(i)}, {6, 0.2f, 0.6f}, Color::RGB255(255, 244, 214), false);
+    lamps.Build("Lamps", h, pieces::GlowMaterial());
 }
 
 ParticleSystem* AddSparkles(GameObject* parent, float height) {
@@ -192,6 +202,7 @@ Platforms BuildPlatforms(const Vec3& lip, float heading) {
     Vec3 sum;
     int count = 0;
     const Color deck = Color::RGB255(36, 44, 66), rim = Color::RGB255(255, 198, 41), pillar = Color::RGB255(150, 160, 176);
+    Boxes look;  // every platform in one mesh, in world space
     for (int i = 1; i < n; ++i) {
         float spread = static_cast<float>(i) - 0.5f * static_cast<float>(n);
         float a = heading + spread * 13.0f;
@@ -199,11 +210,13 @@ Platforms BuildPlatforms(const Vec3& lip, float heading) {
         Vec3 at = lip + Heading(a) * Vec3::Forward() * dist + Vec3{0, 6.0f + 1.5f * std::abs(spread), 0};
         GameObject* p = GameObject::Create("PrizePlatform_" + std::to_string(i), root);
         p->transform().SetPositionAndRotation(at, Heading(a));
-        Box("Deck", p, {0, -0.6f, 0}, {18, 1.2f, 18}, deck, true);
-        Box("Rim", p, {0, -0.95f, 0}, {18.6f, 0.7f, 18.6f}, rim, false);
-        Box("Pad", p, {0, 0.01f, 0}, {12, 0.04f, 12}, Color::RGB255(58, 70, 102), false);
+        Quat r = Heading(a);
+        look.Add(at + r * Vec3{0, -0.6f, 0}, {18, 1.2f, 18}, deck, false, r);
+        look.Add(at + r * Vec3{0, -0.95f, 0}, {18.6f, 0.7f, 18.6f}, rim, false, r);
+        look.Add(at + r * Vec3{0, 0.01f, 0}, {12, 0.04f, 12}, Color::RGB255(58, 70, 102), false, r);
         float h = at.y + 15.0f;
-        Box("Pillar", p, {0, -h * 0.5f - 1.2f, 0}, {3, h, 3}, pillar, false);
+        look.Add(at + Vec3{0, -h * 0.5f - 1.2f, 0}, {3, h, 3}, pillar, false, r);
+        p->AddComponent<BoxCollider>(Vec3{18, 1.2f, 18}, Vec3{0, -0.6f, 0});
         auto* target = p->AddComponent<Target>();
         target->Sparkls = AddSparkles(p, 1.0f)->gameObject();
         // The landing spot, beside the prize car, facing the same way as the platform.
@@ -242,6 +255,7 @@ Platforms BuildPlatforms(const Vec3& lip, float heading) {
         sum = sum + at;
         ++count;
     }
+    look.Build("PlatformsLook", root, pieces::SolidMaterial());
     out.centre = count ? sum * (1.0f / static_cast<float>(count)) : lip;
     return out;
 }
