@@ -23,6 +23,9 @@
 #include "platform/ui/ui_automation.h"
 #include "platform/vehicle/car_controller.h"
 #include "stunt/bonus/bonus_fail_trigger.h"
+#include "stunt/course_check.h"
+#include "stunt/level_table.h"
+#include "stunt/piece_catalogue.h"
 #include "stunt/bonus/bonus_landing_trigger.h"
 #include "stunt/bonus/bonus_level_manager.h"
 #include "stunt/race_start_count_down.h"
@@ -300,6 +303,23 @@ TEST_F(BonusLevelTest, PlayedWithKeysAlone) {
     key(Key::Escape);
     EXPECT_FALSE(m->paused());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The shipped course passes the course check (jumps cleared at every speed of their bands,
+// waypoints on the road, fall volumes under it) and ends on its kicker with no gate.
+TEST(BonusCourseTest, ShippedCourseIsSound) {
+    auto table = LevelTable::Load("levels/bonus/levels");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->levels.size(), 1u);
+    const Level_Data& level = table->levels.front();
+    auto layout = level.LoadLayout();
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->endPoint.empty());
+    auto report = CheckCourse(level, *layout, PieceCatalogue::Shipped(), "bonus");
+    for (const auto& p : report.problems) ADD_FAILURE() << p;
+    EXPECT_EQ(report.jumps, 2);
+    ASSERT_FALSE(level.course.empty());
+    EXPECT_EQ(level.course.back().piece.levelObject, "Ramp3");
 }
 
 // The command line: --mode BONUS opens the bonus scene; a car outside the garage and a level
