@@ -11,6 +11,7 @@
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
 #include "frontend/bonus_run_offer.h"
+#include "frontend/sounds_continuer.h"
 #include "platform/animation/animation_player.h"
 #include "platform/animation/timeline.h"
 #include "platform/audio/audio_source.h"
@@ -151,7 +152,8 @@ TEST_F(BonusLevelTest, AutopilotWinsTheNextCar) {
     EXPECT_TRUE(Locked(4));
     GameObject* sounds = nullptr;
     for (auto* src : GameObject::FindObjectsOfType<AudioSource>(true))
-        if (src->gameObject()->name == "All Audio Sources") sounds = src->gameObject();
+        if (src->gameObject()->parentObject() && src->gameObject()->parentObject()->name == "All Audio Sources")
+            sounds = src->gameObject()->parentObject();
     ASSERT_NE(sounds, nullptr);
     EXPECT_FALSE(sounds->activeSelf());
     EXPECT_TRUE(m->player->GetComponent<Rigidbody>()->isKinematic);
@@ -420,6 +422,10 @@ TEST_F(BonusLevelTest, GarageOffersTheBonusRunOnTheNextLockedCar) {
         ASSERT_TRUE(ui::PressByPath("Canvas/Screen/PrevButton"));
         Seconds(0.6);
     }
+    // The menus' music plays on from the menu into the garage; the run has its own.
+    GameObject::Create("MenuMusic")->AddComponent<SoundsContinuer>();
+    Frames(1);
+    ASSERT_NE(SoundsContinuer::Instance, nullptr);
     ASSERT_TRUE(ui::PressByPath(button));
     ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == kBonusSceneName; }, 600));
     EXPECT_EQ(GameManager::Instance().CurrentPlayer, 0);
@@ -427,6 +433,7 @@ TEST_F(BonusLevelTest, GarageOffersTheBonusRunOnTheNextLockedCar) {
     ASSERT_NE(BonusLevelManager::instance, nullptr);
     EXPECT_EQ(BonusLevelManager::instance->currentPlayerIndex, 0);
     EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::BONUS);
+    EXPECT_EQ(SoundsContinuer::Instance, nullptr);
 }
 
 }  // namespace orin::testing

@@ -18,7 +18,7 @@
 
 #include "content/bonus/bonus_ui.h"
 #include "content/bonus/bonus_world.h"
-#include "content/parking/parking_sounds.h"
+#include "content/audio/level_radio.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_common.h"
 #include "content/pieces/piece_mesh.h"
@@ -26,11 +26,10 @@
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
 #include "core/save_data.h"
+#include "frontend/sounds_continuer.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animation_player.h"
 #include "platform/animation/timeline.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_source.h"
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/camera_rig/dolly_cart.h"
 #include "platform/camera_rig/rig_path.h"
@@ -321,13 +320,11 @@ void BuildBonusScene() {
     m->PreviousScene = Scenes::MainMenu;
     m->NextScene = Scenes::PlayerSelection;
 
+    // The menus' music, carried on from the garage, gives way to the run's own.
+    if (SoundsContinuer::Instance) GameObject::Destroy(SoundsContinuer::Instance->gameObject());
+    // The level music, switched off with its holder when the prize is won.
     GameObject* sounds = GameObject::Create("All Audio Sources");
-    auto* music = sounds->AddComponent<AudioSource>();
-    parking::EnsureParkingSounds();
-    music->clip = AudioClip::Find("ParkingMusic");
-    music->loop = true;
-    music->volume = 0.3f;
-    music->Play();
+    content::AddLevelRadio(GameObject::Create("Music", sounds));
 
     // The course.
     Pose spawn{{0, 40.5f, 10}, Quat::Identity()};

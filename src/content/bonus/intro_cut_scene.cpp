@@ -5,6 +5,8 @@
 // goes on to the splash screen; so does SKIP.
 #include <algorithm>
 
+#include "content/audio/level_radio.h"
+#include "content/audio/music_tracks.h"
 #include "content/bonus/bonus_world.h"
 #include "content/frontend_widgets.h"
 #include "content/pieces/level_devices.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/outline.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "presentation/radio.h"
 #include "stunt/bonus/cut_scene.h"
 #include "stunt/bonus/cut_scene_completion.h"
 #include "stunt/bonus/set_time_scale_scr.h"
@@ -60,6 +63,11 @@ void BuildIntroCutScene() {
     auto level = BonusCourse();
     RenderSettings::ApplyEnvironment(EnvironmentLook::Preset("SUNNY"), sun);
     BuildSea(level ? level->groundHeight : 0.0f);
+    // The game's theme under it.
+    if (Radio* radio = content::AddLevelRadio(GameObject::Create("Music"))) {
+        radio->audios = {content::kMenuTheme};
+        radio->randomPlayAtStart = false;
+    }
 
     // The car on a dolly along the course's driving line.
     GameObject* railObj = GameObject::Create("CourseRail");
