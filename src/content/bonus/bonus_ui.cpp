@@ -73,7 +73,8 @@ GameObject* Hud(GameObject* canvas, BonusLevelManager& m) {
     OnClick(reset, [mgr] { if (mgr && Time::timeScale() > 0) mgr->ResetPlayerCar(); });
 
     Image* tag = ui::CreatePanel(hud, "BonusTag", ui::Shade(th.panel, 0.9f), {300, 64}, 32);
-    Place(tag->gameObject(), {0.5f, 1}, {0, -52}, {300, 64});
+    // Top right: the countdown's lights take the top centre at the start.
+    Place(tag->gameObject(), {1, 1}, {-180, -52}, {300, 64});
     tag->raycastTarget = false;
     Label(tag->gameObject(), "Title", "BONUS RUN", 34, kGold, {0.5f, 0.5f}, {0, 0}, {280, 56});
 
