@@ -11,6 +11,7 @@
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
 #include "frontend/bonus_run_offer.h"
+#include "frontend/customization/vehicle_customizer.h"
 #include "frontend/sounds_continuer.h"
 #include "platform/animation/animation_player.h"
 #include "platform/animation/timeline.h"
@@ -130,6 +131,9 @@ TEST_F(BonusLevelTest, AutopilotWinsTheNextCar) {
     ASSERT_TRUE(StepUntil([&] { return landing->flying(); }, 60 * 90));
     EXPECT_FALSE(m->HUD->activeSelf());
     EXPECT_FALSE(Car()->enabled());
+    auto* paint = m->player->GetComponent<VehicleCustomizer>();
+    ASSERT_NE(paint, nullptr);
+    EXPECT_FALSE(paint->enabled());
     EXPECT_EQ(landing->target.get(), landing->landingPosArr[3].get());
     Vec3 goal = landing->target->transform().position();
     ASSERT_TRUE(StepUntil([&] { return landing->landed(); }, 60 * 5));

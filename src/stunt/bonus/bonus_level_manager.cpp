@@ -11,6 +11,7 @@
 #include "core/game_manager.h"
 #include "core/orin_save_load.h"
 #include "core/save_data.h"
+#include "frontend/customization/vehicle_customizer.h"
 #include "platform/animation/timeline.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
@@ -188,6 +189,7 @@ void BonusLevelManager::SettingPlayerComponenets(bool /*flag*/) {
     };
     off(car->GetComponent<CarController>());
     off(car->GetComponent<VehicleNitro>());
+    off(car->GetComponent<VehicleCustomizer>());
     off(car->GetComponent<EnforcedAntiRoll>());
     off(car->GetComponent<BarrelRoller>());
     off(car->GetComponent<VehicleStats>());
