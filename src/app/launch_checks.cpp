@@ -35,7 +35,7 @@ constexpr ModeHome kHomes[] = {
     {GameMode::PARKING, "MyParkingMode"},
     {GameMode::PARKING_JAM, nullptr},
     {GameMode::DrawLine, "DrawLine"},
-    {GameMode::BONUS, nullptr},
+    {GameMode::BONUS, "BonusLevel"},
     {GameMode::LobbyMode, "Freemode"},
 };
 

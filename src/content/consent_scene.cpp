@@ -98,6 +98,8 @@ void BuildConsentScene() {
     consent->TermConditionsLink = links.termsAndConditions;
     consent->dialog = dialog;
     consent->loadingScreen = cover->gameObject();
+    // The first launch plays the intro cut scene on the way to the splash (it marks itself seen).
+    if (Prefs::GetInt("CutScene", 0) < 1 && SceneManager::Exists("IntroCutScene")) consent->SplashScreen = "IntroCutScene";
     OnClick(yes, [consent] { consent->Yes(); });
     OnClick(no, [consent] { consent->No(); });
     OnClick(privacy, [consent] { consent->openPrivacyPolicy(); });

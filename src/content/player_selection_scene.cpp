@@ -8,6 +8,7 @@
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
 #include "core/save_data.h"
+#include "frontend/bonus_run_offer.h"
 #include "frontend/confirm_dialog.h"
 #include "frontend/garage_vehicles.h"
 #include "frontend/mode_selection.h"
@@ -298,6 +299,20 @@ void BuildPlayerSelectionScene() {
     pulse->loopType = LoopType::Yoyo;
     pulse->ease = Ease::InOutSine;
     pulse->realTime = true;
+    // A locked car can also be won in the bonus run (where SELECT stands for an open car).
+    Button* bonusRun = ui::CreateButton(canvas, "BonusRunButton", "", Palette::purple, {300, 96});
+    ui::Place(bonusRun->gameObject(), {1, 0}, {-40, 50}, {300, 96}, {1, 0});
+    Text* bonusTitle = ui::CreateText(bonusRun->gameObject(), "Title", "BONUS RUN", 30, Color::White(),
+                                      TextAnchor::MiddleCenter, FontStyle::Bold, {280, 40});
+    ui::Place(bonusTitle->gameObject(), {0.5f, 0.5f}, {0, 14}, {280, 40});
+    bonusTitle->raycastTarget = false;
+    Text* bonusDetail = ui::CreateText(bonusRun->gameObject(), "Detail", "", 20, Color::RGB255(255, 255, 255, 220),
+                                       TextAnchor::MiddleCenter, FontStyle::Normal, {280, 30});
+    ui::Place(bonusDetail->gameObject(), {0.5f, 0.5f}, {0, -20}, {280, 30});
+    bonusDetail->raycastTarget = false;
+    bonusDetail->resizeTextForBestFit = true;
+    bonusDetail->resizeTextMaxSize = 20;
+    bonusDetail->resizeTextMinSize = 12;
     Button* customize = ui::CreateButton(canvas, "CustomizeButton", "PAINT", Palette::blue, {200, 80});
     ui::Place(customize->gameObject(), {0.5f, 0}, {120, 58}, {200, 80});
     // Under the car's name and stars, clear of the stats, the arrows and the buttons below.
@@ -349,6 +364,13 @@ void BuildPlayerSelectionScene() {
     confirm->gameObject()->transform().SetAsLastSibling();
     loading->gameObject()->transform().SetAsLastSibling();
     host->SetActive(true);
+    auto* offer = host->AddComponent<BonusRunOffer>();
+    offer->garage = garage;
+    offer->button = bonusRun;
+    offer->detail = bonusDetail;
+    bonusRun->gameObject()->SetActive(false);
+    Ref<BonusRunOffer> offerRef(offer);
+    OnClick(bonusRun, [offerRef] { if (offerRef) offerRef->Go(); });
 
     OnClick(back, [garage] { garage->BackBtn(); });
     OnClick(next, [garage] { garage->Next(); });

@@ -121,6 +121,18 @@ void Autopilot::Start() {
     }
 }
 
+void Autopilot::Restart() {
+    sinceGround_ = sinceFirm_ = 0;
+    usingNitro_ = false;
+    if (car && car->rigid()) {
+        // The whole course is searched: the car may be far from where it was.
+        float bd = 1e18f;
+        for (size_t i = 0; i < course.size(); ++i)
+            if (float d = (course[i].position - car->rigid()->position()).SqrLength(); d < bd) bd = d, index_ = i;
+    }
+    if (driver) driver->Restart();
+}
+
 size_t Autopilot::Nearest(const Vec3& p) {
     // Searched near the last point, so a course that crosses itself is not confused.
     size_t lo = index_ > 6 ? index_ - 6 : 0, hi = std::min(course.size(), index_ + 12);

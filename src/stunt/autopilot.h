@@ -46,6 +46,9 @@ public:
     // at speed `v` (m/s); `loopSpeed` is the speed of a loop within 60 m (0 when none).
     float TargetSpeed(size_t index, float v, float& loopSpeed) const;
 
+    // Starts over from where the car stands now (after the car was put back somewhere else).
+    void Restart();
+
     void Start() override;
     void FixedUpdate() override;
     void Update() override;

@@ -167,7 +167,8 @@ CourseReport CheckCourse(const Level_Data& level, const LevelDataScriptable& lay
     }
     for (auto* gate : {&layout.startPoint, &layout.endPoint})
         if (!gate->empty() && !catalogue.Find(*gate)) P.push_back("gate template \"" + *gate + "\" is not in the piece catalogue");
-    if (layout.endPoint.empty()) P.push_back("the layout has no finish gate");
+    // The bonus run ends on its kicker, where the flight to the prize platform takes over.
+    if (layout.endPoint.empty() && list != "bonus") P.push_back("the layout has no finish gate");
 
     auto pieces = CollectPieces(layout, catalogue);
     std::vector<const PlacedPiece*> line;
@@ -441,8 +442,9 @@ CourseReport CheckCourse(const Level_Data& level, const LevelDataScriptable& lay
     if (stars != level.stars) P.push_back("the table says " + std::to_string(level.stars) + " stars, the layout has " + std::to_string(stars));
     if (coins != level.coins) P.push_back("the table says " + std::to_string(level.coins) + " coins, the layout has " + std::to_string(coins));
 
-    // Checkpoints on the line, none too far from the last.
-    if (!W.empty()) {
+    // Checkpoints on the line, none too far from the last (the bonus run has none: a fall goes
+    // back to its one respawn point).
+    if (!W.empty() && list != "bonus") {
         std::vector<float> wpDist(W.size(), 0);
         for (size_t i = 1; i < W.size(); ++i) wpDist[i] = wpDist[i - 1] + Vec3::Distance(W[i].position, W[i - 1].position);
         auto pathDistanceOf = [&](const Vec3& p) {

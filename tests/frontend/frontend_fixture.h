@@ -25,7 +25,11 @@ protected:
         // Today's daily reward was claimed, so the calendar does not open over the menu; the
         // calendar's own tests call DailyRewardDue().
         SaveData::Instance().dailyRewardsData.lastRewardClaimTime = DateTime::Now().ToText();
+        // The intro cut scene was seen, so the start goes from the consent straight to the
+        // splash; the intro's own tests call IntroDue().
+        Prefs::SetInt("CutScene", 1);
     }
+    static void IntroDue() { Prefs::DeleteKey("CutScene"); }
     static void DailyRewardDue() { SaveData::Instance().dailyRewardsData.lastRewardClaimTime = DateTime::MinValue().ToText(); }
     // Loads a scene as the game does and lets it build.
     void Open(const std::string& scene) {

@@ -581,4 +581,6 @@ StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, Game
     return out;
 }
 
+GameObject* BuildCountdownUi(GameObject* parent, RaceStartCountDown* countdown) { return CountdownUi(parent, countdown); }
+
 }  // namespace orin

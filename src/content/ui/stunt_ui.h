@@ -36,5 +36,8 @@ struct StuntUi {
 std::vector<SpritePtr> StuntAvatars();
 
 StuntUi BuildStuntUi(Orin_GameController& controller, RaceStartCountDown* countdown, GameMode mode);
+// The traffic lights and the big number of the start countdown under a UI parent, wired to
+// `countdown` (scenes with a controller of their own, such as the bonus run).
+GameObject* BuildCountdownUi(GameObject* parent, RaceStartCountDown* countdown);
 
 }  // namespace orin

@@ -30,6 +30,7 @@ struct AnimationTrack {
 struct AnimationClip {
     std::string name;
     bool loop = false;
+    std::string speedParameter;  // float parameter of the player multiplying the speed (optional)
     std::vector<AnimationTrack> tracks;
 
     float length() const;

@@ -1,5 +1,6 @@
 #include "platform/animation/animation_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -42,7 +43,9 @@ void AnimationPlayer::Update() {
         return;
     }
     float dt = realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    time_ += dt * speed;
+    // The play head only moves forward: a negative parameter holds the pose.
+    float k = clip->speedParameter.empty() ? 1.0f : std::max(0.0f, GetFloat(clip->speedParameter, 1.0f));
+    time_ += dt * speed * k;
     float len = clip->length();
     bool finished = false;
     if (time_ >= len) {

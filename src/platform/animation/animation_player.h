@@ -3,6 +3,7 @@
 // camera flying over a level. Enabling the player starts the controller's default state (if it
 // has one); Play switches state. Runs in Update, on game time unless realTime is set.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,13 @@ public:
     // Share of the current state played, 0..1 (a loop counts from its last restart).
     float normalizedTime() const;
     int completedLoops() const { return loops_; }
+    // Float parameters of the controller: a state whose speedParameter names one plays at
+    // speed × that value (1 while it is unset).
+    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    float GetFloat(const std::string& name, float fallback = 0) const {
+        auto it = floats_.find(name);
+        return it == floats_.end() ? fallback : it->second;
+    }
 
     void OnEnable() override;
     void Update() override;
@@ -39,6 +47,7 @@ private:
     float time_ = 0;
     int loops_ = 0;
     bool playing_ = false;
+    std::map<std::string, float> floats_;
 };
 
 }  // namespace orin

@@ -235,6 +235,9 @@ private:
         layout_.startPointPosition = R3(in.position + Forward(h0) * std::max(3.0f, firstLen - 3.0f));
         layout_.startPointRotation = Heading(h0);
         layout_.startPointScale = R3(Vec3{in.width / 12.0f, 1, 1});
+        // A course may end without a gate (the bonus run ends on its kicker, where the flight
+        // to the prize takes over).
+        if (d_.contains("finishGate") && d_["finishGate"].is_boolean() && !d_["finishGate"].get<bool>()) return true;
         float h1 = road::HeadingOf(out.direction);
         layout_.endPoint = "FinishPoint";
         layout_.endPointPosition = R3(out.position - Forward(h1) * 10.0f);
@@ -489,6 +492,7 @@ bool LevelDesign::Save(LevelDesignResult& r, int number, const std::filesystem::
     } else {
         table.mode = r.list == "career" ? "CAREER" : r.list == "gt_stunts" ? "GT_STUNTS"
                      : r.list == "mountain_climb"                          ? "MOUNTAIN_CLIMB"
+                     : r.list == "bonus"                                   ? "BONUS"
                                                                             : "MULTIPLAYER";
     }
     int count = static_cast<int>(table.levels.size());
