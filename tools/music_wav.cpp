@@ -1,4 +1,4 @@
-// Writes the game's music, voice-overs and rain as WAV files to listen to, and prints for each
+// Writes the game's music, voice-overs, rain and sound effects as WAV files to listen to, and prints for each
 // its length, the time it took to make, its peak, loudness (RMS), DC offset and clipped samples.
 //   music_wav [OUT_DIR] [NAME...]     (default: /tmp/orin-music, every track and clip)
 #include <chrono>
@@ -12,6 +12,8 @@
 #include "content/audio/music_tracks.h"
 #include "content/audio/stunt_effects.h"
 #include "content/audio/stunt_voices.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_synth.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
         names.push_back(orin::content::kRainLoop);
         for (const char* n : orin::content::kLevelVoiceLines) names.push_back(n);
         for (const char* n : orin::content::kStuntEffects) names.push_back(n);
+        for (const auto& c : orin::SynthClips::MakeAll()) names.push_back(c->name());
     }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
@@ -66,6 +69,9 @@ int main(int argc, char** argv) {
         std::vector<int16_t> s = orin::content::RenderTrack(name);
         if (s.empty()) s = orin::content::RenderStuntVoice(name);
         if (s.empty()) s = orin::content::RenderStuntEffect(name);
+        if (s.empty())
+            for (const auto& c : orin::SynthClips::MakeAll())
+                if (c->name() == name) s = c->samples();
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (s.empty()) {
             std::printf("%-15s unknown\n", name.c_str());

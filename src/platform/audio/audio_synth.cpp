@@ -179,6 +179,13 @@ std::shared_ptr<AudioClip> Thump() {
         float rattle = lp2 * std::exp(-t * 16.0f) * 1.6f;
         b[i] = body + punch + rattle;
     }
+    float x1 = 0, y1 = 0;  // no DC: a gentle high-pass well under the thud
+    for (float& v : b) {
+        float y = v - x1 + 0.995f * y1;
+        x1 = v;
+        y1 = y;
+        v = y;
+    }
     Edges(b, 0.002f, 0.06f);
     return Finish("Thump", std::move(b), 0.8f);
 }

@@ -90,11 +90,13 @@ void CarAudio::LateUpdate() {
         return;
     }
     float share = player_ ? 1.0f : othersShare;
+    // Slow motion deepens the car's sounds with the game's time.
+    float slow = 0.55f + 0.45f * std::clamp(Time::timeScale(), 0.0f, 1.0f);
 
     // Engine: pitch with the revs, louder with the throttle.
     if (st.engineOn && engine_->clip) {
         engineLevel_ = Toward(engineLevel_, st.engineVolume, 12.0f, dt);
-        engine_->pitch = std::clamp(st.enginePitch * pitchScale * variation_, 0.3f, 3.0f);
+        engine_->pitch = std::clamp(st.enginePitch * pitchScale * variation_ * slow, 0.3f, 3.0f);
         engine_->volume = engineLevel_ * engineVolume * share;
         if (!engine_->isPlaying() && !engine_->isPaused()) engine_->Play();
     } else if (engine_->isPlaying()) {
@@ -107,7 +109,7 @@ void CarAudio::LateUpdate() {
     skidLevel_ = Toward(skidLevel_, slide, slide > skidLevel_ ? 20.0f : 6.0f, dt);
     if (skid_->clip && skidLevel_ > 0.02f) {
         skid_->volume = skidLevel_ * skidVolume * share;
-        skid_->pitch = 0.9f + 0.2f * skidLevel_;
+        skid_->pitch = (0.9f + 0.2f * skidLevel_) * slow;
         if (!skid_->isPlaying() && !skid_->isPaused()) skid_->Play();
     } else if (skid_->isPlaying() && skidLevel_ < 0.01f) {
         skid_->Stop();
@@ -116,7 +118,7 @@ void CarAudio::LateUpdate() {
     // Hard contacts: the latest of each kind since the last frame.
     if (st.landings != landingsSeen_ && landingSound_)
         impact_->PlayOneShot(landingSound_, impactVolume * share * (0.4f + 0.6f * st.landingStrength));
-    if (st.impacts != impactsSeen_ && crashSound_)
+    if (st.impacts != impactsSeen_ && crashSound_ && !crashClip.empty())
         impact_->PlayOneShot(crashSound_, impactVolume * share * st.impactStrength);
     landingsSeen_ = st.landings;
     impactsSeen_ = st.impacts;

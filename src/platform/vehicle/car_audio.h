@@ -20,6 +20,8 @@ class CarController;
 
 class CarAudio : public Component {
 public:
+    // Clips by name, looked up when the car is made; an empty crashClip (set at any time) leaves
+    // hits to a game that plays its own collision sound.
     std::string engineClip = "EngineLoop", skidClip = "TyreSqueal", landingClip = "Thump", crashClip = "Crash";
     float engineVolume = 0.55f;   // at full throttle, the player's car
     float skidVolume = 0.45f;     // at full slide
