@@ -31,7 +31,12 @@ public:
     void Set(uint32_t v, const VoiceParams& p) override { voices[v].params = p; }
     void SetPaused(uint32_t v, bool paused) override { voices[v].paused = paused; }
     void Stop(uint32_t v) override { voices.erase(v); }
-    void SetListener(const Vec3&, const Vec3&, const Vec3&) override {}
+    void SetListener(const Vec3& position, const Vec3&, const Vec3&) override {
+        listener = position;
+        listenerSet = true;
+    }
+    Vec3 listener{};
+    bool listenerSet = false;
 
     // The sounding voice of a clip, null if none.
     const Voice* Sounding(const std::string& clip) const {

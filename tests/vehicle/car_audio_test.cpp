@@ -6,6 +6,7 @@
 #include "../audio/recording_device.h"
 #include "platform/audio/audio.h"
 #include "platform/vehicle/car_audio.h"
+#include "platform/render/camera.h"
 #include "platform/vehicle/car_camera.h"
 #include "vehicle_test_support.h"
 
@@ -104,6 +105,10 @@ TEST_F(CarAudioTest, TheFollowedCarIsHeardInFullOthersFromWhereTheyAreAndLanding
     EXPECT_EQ(mineAudio->engineSource()->spatialBlend, 0.0f);
     EXPECT_EQ(otherAudio->engineSource()->spatialBlend, 1.0f) << "the other car is heard from where it is";
     EXPECT_LT(otherAudio->engineSource()->volume, mineAudio->engineSource()->volume);
+    // No listener in the scene: the car is heard from the driving camera.
+    ASSERT_TRUE(device->listenerSet);
+    EXPECT_NEAR((device->listener - Camera::main()->transform().position()).Length(), 0.0f, 1e-3f);
+    EXPECT_LT((device->listener - Pos(mine)).Length(), 15.0f);
 
     // A drop from a few metres: a real landing.
     other->Reposition({6, 4, 0}, Quat::Identity());
