@@ -47,7 +47,7 @@ void CarAudio::ApplyPresence() {
     bool player = presence == Presence::Player;
     if (presence == Presence::Auto) {
         bool followed = false, anyFollowed = false;
-        for (CarCamera* cam : GameObject::FindObjectsOfType<CarCamera>(true)) {
+        for (CarCamera* cam : CarCamera::all()) {
             if (!cam->target()) continue;
             anyFollowed = true;
             if (cam->target() == car_.get()) followed = true;
