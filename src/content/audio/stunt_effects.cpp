@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/audio/stunt_voices.h"
 #include "platform/audio/audio_clip.h"
 
 namespace orin::content {
@@ -192,6 +193,11 @@ std::vector<int16_t> RenderStuntEffect(const std::string& name) {
 void RegisterStuntEffects() {
     for (const char* name : kStuntEffects)
         AudioClip::RegisterMaker(name, [n = std::string(name)] { return AudioClip::Create(n, RenderStuntEffect(n), 1, kRate); });
+}
+
+void PrepareStuntSounds() {
+    for (const char* name : kStuntEffects) AudioClip::FindReady(name);
+    for (const char* name : kLevelVoiceLines) AudioClip::FindReady(name);
 }
 
 }  // namespace orin::content

@@ -15,5 +15,8 @@ inline constexpr const char* kStuntEffects[] = {"coin",    "star",    "star_pop"
 // The samples of one of the effects above; empty for another name.
 std::vector<int16_t> RenderStuntEffect(const std::string& name);
 void RegisterStuntEffects();
+// Starts making the effects and the announcer's level lines on the audio worker (a level's
+// scene asks at its start), so the first of each plays without a hitch on the frame.
+void PrepareStuntSounds();
 
 }  // namespace orin::content
