@@ -1,4 +1,4 @@
-// Writes the game's music, voice-overs and rain as WAV files to listen to, and prints for each
+// Writes the game's music, voice-overs, rain and sound effects as WAV files to listen to, and prints for each
 // its length, the time it took to make, its peak, loudness (RMS), DC offset and clipped samples.
 //   music_wav [OUT_DIR] [NAME...]     (default: /tmp/orin-music, every track and clip)
 #include <chrono>
@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "content/audio/music_tracks.h"
+#include "content/audio/stunt_effects.h"
 #include "content/audio/stunt_voices.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_synth.h"
 
 namespace {
 
@@ -53,18 +56,25 @@ int main(int argc, char** argv) {
         for (const auto& n : orin::content::LevelTracks()) names.push_back(n);
         for (const char* n : orin::content::kSlowMotionVoices) names.push_back(n);
         names.push_back(orin::content::kRainLoop);
+        for (const char* n : orin::content::kLevelVoiceLines) names.push_back(n);
+        for (const char* n : orin::content::kStuntEffects) names.push_back(n);
+        for (const auto& c : orin::SynthClips::MakeAll()) names.push_back(c->name());
     }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    std::printf("%-12s %8s %9s %7s %8s %9s %8s\n", "clip", "seconds", "make ms", "peak", "rms dB", "dc", "clipped");
+    std::printf("%-15s %8s %9s %7s %8s %9s %8s\n", "clip", "seconds", "make ms", "peak", "rms dB", "dc", "clipped");
     int status = 0;
     for (const auto& name : names) {
         auto t0 = std::chrono::steady_clock::now();
         std::vector<int16_t> s = orin::content::RenderTrack(name);
         if (s.empty()) s = orin::content::RenderStuntVoice(name);
+        if (s.empty()) s = orin::content::RenderStuntEffect(name);
+        if (s.empty())
+            for (const auto& c : orin::SynthClips::MakeAll())
+                if (c->name() == name) s = c->samples();
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (s.empty()) {
-            std::printf("%-12s unknown\n", name.c_str());
+            std::printf("%-15s unknown\n", name.c_str());
             status = 1;
             continue;
         }
@@ -77,7 +87,7 @@ int main(int argc, char** argv) {
             if (v >= 32767 || v <= -32767) ++clipped;
         }
         const double n = static_cast<double>(s.size());
-        std::printf("%-12s %8.1f %9.0f %7.3f %8.1f %9.5f %8d\n", name.c_str(), n / 22050.0, ms, peak / 32768.0,
+        std::printf("%-15s %8.1f %9.0f %7.3f %8.1f %9.5f %8d\n", name.c_str(), n / 22050.0, ms, peak / 32768.0,
                     20 * std::log10(std::sqrt(sq / n) / 32768.0 + 1e-12), sum / n / 32768.0, clipped);
         if (!WriteWav(out / (name + ".wav"), s, 22050)) status = 1;
     }

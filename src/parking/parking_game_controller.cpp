@@ -17,6 +17,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/vehicle/car_audio.h"
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle_kit.h"
@@ -168,6 +169,8 @@ void ParkingGameController::SpawnPlayer() {
         cc->Reposition(pos, rot);
         VehicleKit::RegisterPlayerVehicle(cc, false);
     }
+    // Knocks are the lot's own collision sound; the car keeps its engine and tyres.
+    if (auto* sounds = car->GetComponent<CarAudio>()) sounds->crashClip.clear();
     SwitchOffOn<VehicleNitro>(car);
     SwitchOffOn<EnforcedAntiRoll>(car);
     SwitchOffOn<BarrelRoller>(car);
@@ -235,6 +238,7 @@ Routine ParkingGameController::LevelCompleteAction() {
     SetActive(mobileDrag, false);
     co_await Wait::Seconds(GameWinDelay);
     Stop(soundProps.bgMusic);
+    if (carController) carController->MuteAllSounds();
     Play(soundProps.winSFX);
     SwitchOff(soundProps.carIndicatorSFX);
     SwitchOff(soundProps.collideSFX);
@@ -361,6 +365,7 @@ void ParkingGameController::LevelFailed() {
 Routine ParkingGameController::FailRoutine() {
     co_await Wait::Seconds(GameLooseDelay);
     Stop(soundProps.bgMusic);
+    if (carController) carController->MuteAllSounds();
     Play(soundProps.loseSFX);
     SwitchOff(soundProps.carIndicatorSFX);
     SwitchOff(soundProps.collideSFX);

@@ -1,7 +1,11 @@
 #pragma once
-// The stunt levels' sound effects by name ("coin", "star", "nitro_pad", "checkpoint", "count_3",
-// "level_complete", ...). Every play is also kept in a short history so the level's sound cues
-// can be checked headless. Music loops are scene objects switched on and off by the controller.
+// The stunt levels' sound effects and announcer lines by name ("coin", "star", "nitro_pad",
+// "checkpoint", "count_3", "level_complete", "vo_lets_go", ...), each played once through a
+// small pool of audio sources in the scene: the "vo_" lines through the "Voice" mixer group (the
+// music ducks under them), everything else through "Sfx". When every source is busy the one
+// playing longest gives way. A name with no sound is skipped (logged once). Every play is also
+// kept in a short history so the level's sound cues can be checked headless. Music loops are
+// scene objects switched on and off by the controller.
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 
 namespace orin {
 
+class AudioSource;
 class GameObject;
 
 struct SoundPlay {
@@ -19,6 +24,8 @@ struct SoundPlay {
 
 class StuntSounds {
 public:
+    static constexpr int kPoolSize = 8;
+
     // One shot at full presence (UI and voice-overs).
     static void Play(const std::string& clip, float volume = 1.0f);
     // One shot at a world position (pickups, pads).
@@ -30,6 +37,11 @@ public:
     static const std::vector<SoundPlay>& History();
     static int CountPlayed(const std::string& clip);
     static void ClearHistory();
+
+    // The pool's sources alive in the scene (at most kPoolSize), and the one the last sound
+    // went to (null when it was skipped).
+    static int SourceCount();
+    static AudioSource* LastSource();
 };
 
 }  // namespace orin

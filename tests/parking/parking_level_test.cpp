@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "parking_fixture.h"
+#include "platform/audio/audio_source.h"
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/physics/box_collider.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "platform/vehicle/car_audio.h"
 #include "platform/vehicle/car_camera.h"
 
 using namespace orin;
@@ -104,6 +106,10 @@ TEST_F(ParkingLevelTest, ThreeHitsAreAllowedAndTheFourthFails) {
     EXPECT_FALSE(controller->levelFailedFlag);
     EXPECT_FALSE(controller->parking_UI.LevelFailPanel->activeSelf());
     EXPECT_TRUE(Car()->canControl);
+    auto* carSounds = controller->player->GetComponent<CarAudio>();
+    ASSERT_TRUE(carSounds);
+    EXPECT_TRUE(carSounds->engineSource()->isPlaying()) << "the car is heard while it is parked in";
+    EXPECT_TRUE(carSounds->crashClip.empty()) << "knocks are the lot's own sound";
 
     det->RegisterHit("Hurdle");
     EXPECT_TRUE(controller->levelFailedFlag);
@@ -116,6 +122,7 @@ TEST_F(ParkingLevelTest, ThreeHitsAreAllowedAndTheFourthFails) {
     EXPECT_FALSE(controller->parking_UI.LevelFailPanel->activeSelf());  // after the lose delay
     Seconds(controller->GameLooseDelay + 0.1);
     EXPECT_TRUE(controller->parking_UI.LevelFailPanel->activeSelf());
+    EXPECT_FALSE(carSounds->engineSource()->isPlaying()) << "the level is over: the engine stops";
     EXPECT_TRUE(HasEvent("parking_mode_4_failed", "completed"));
     EXPECT_EQ(controller->parking_UI.failtotalCoins->text, std::to_string(500 + lose));
 

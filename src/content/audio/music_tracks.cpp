@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "content/audio/stunt_effects.h"
 #include "content/audio/stunt_voices.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/music_synth.h"
@@ -816,6 +817,7 @@ void RegisterGameAudio() {
             });
     }
     RegisterStuntVoices();
+    RegisterStuntEffects();
 }
 
 namespace {

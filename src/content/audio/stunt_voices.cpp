@@ -134,18 +134,93 @@ std::vector<int16_t> Yeah() {
                   0.85f);
 }
 
-std::vector<int16_t> Awesome() {
-    return Finish(Speak({{0.00f, 550, 850, 2500, 200, 0.0f, 0},
-                         {0.04f, 600, 900, 2500, 230, 1.0f, 0},
-                         {0.15f, 610, 910, 2500, 275, 1.0f, 0},
-                         {0.30f, 580, 880, 2450, 250, 0.9f, 0},
-                         {0.35f, 500, 1400, 2600, 240, 0.0f, 0.6f},
-                         {0.48f, 500, 1400, 2600, 240, 0.0f, 0.7f},
-                         {0.53f, 600, 1200, 2500, 245, 0.9f, 0},
-                         {0.70f, 520, 1100, 2400, 205, 0.8f, 0},
-                         {0.76f, 260, 1100, 2200, 190, 0.35f, 0},
-                         {0.95f, 250, 1050, 2200, 160, 0.0f, 0}},
-                        37),
+// `lift` raises the whole melody (the level's own "AWESOME!" is brighter than the slow-motion one).
+std::vector<int16_t> Awesome(float lift = 1.0f, uint32_t seed = 37) {
+    std::vector<Key> keys = {{0.00f, 550, 850, 2500, 200, 0.0f, 0},
+                             {0.04f, 600, 900, 2500, 230, 1.0f, 0},
+                             {0.15f, 610, 910, 2500, 275, 1.0f, 0},
+                             {0.30f, 580, 880, 2450, 250, 0.9f, 0},
+                             {0.35f, 500, 1400, 2600, 240, 0.0f, 0.6f},
+                             {0.48f, 500, 1400, 2600, 240, 0.0f, 0.7f},
+                             {0.53f, 600, 1200, 2500, 245, 0.9f, 0},
+                             {0.70f, 520, 1100, 2400, 205, 0.8f, 0},
+                             {0.76f, 260, 1100, 2200, 190, 0.35f, 0},
+                             {0.95f, 250, 1050, 2200, 160, 0.0f, 0}};
+    for (Key& k : keys) k.pitch *= lift;
+    return Finish(Speak(keys, seed), 0.85f);
+}
+
+// Stops (t, k, g, d) are a moment of silence and a burst of hiss; "l", "r", "n" and "v" are
+// voiced with their own formants, softer than the vowels.
+std::vector<int16_t> LetsGo() {
+    return Finish(Speak({{0.00f, 360, 1300, 2700, 200, 0.0f, 0},
+                         {0.04f, 360, 1300, 2700, 215, 0.6f, 0},
+                         {0.10f, 560, 1800, 2500, 255, 1.0f, 0},
+                         {0.22f, 540, 1750, 2500, 245, 0.9f, 0},
+                         {0.25f, 500, 1700, 2500, 240, 0.0f, 0},
+                         {0.28f, 500, 1700, 2600, 240, 0.0f, 0.8f},
+                         {0.40f, 500, 1700, 2600, 240, 0.0f, 0.7f},
+                         {0.44f, 400, 1000, 2300, 230, 0.0f, 0},
+                         {0.48f, 400, 1000, 2300, 235, 0.7f, 0.1f},
+                         {0.56f, 600, 900, 2400, 295, 1.0f, 0},
+                         {0.80f, 430, 850, 2300, 255, 0.9f, 0},
+                         {0.95f, 320, 800, 2250, 190, 0.0f, 0}},
+                        41),
+                  0.85f);
+}
+
+std::vector<int16_t> ReadySet() {
+    return Finish(Speak({{0.00f, 420, 1300, 1600, 180, 0.0f, 0},
+                         {0.05f, 420, 1300, 1600, 190, 0.7f, 0},
+                         {0.15f, 560, 1800, 2500, 230, 1.0f, 0},
+                         {0.26f, 540, 1750, 2500, 225, 1.0f, 0},
+                         {0.29f, 300, 1700, 2600, 220, 0.3f, 0},
+                         {0.33f, 280, 2250, 2950, 240, 1.0f, 0},
+                         {0.50f, 270, 2300, 3000, 215, 0.8f, 0},
+                         {0.58f, 270, 2300, 3000, 210, 0.0f, 0},
+                         {0.70f, 500, 1800, 2600, 240, 0.0f, 0},
+                         {0.73f, 500, 1800, 2600, 250, 0.0f, 0.8f},
+                         {0.84f, 500, 1800, 2600, 255, 0.0f, 0.8f},
+                         {0.88f, 550, 1800, 2500, 265, 1.0f, 0},
+                         {1.05f, 540, 1780, 2480, 255, 0.9f, 0},
+                         {1.08f, 500, 1700, 2500, 250, 0.0f, 0},
+                         {1.14f, 500, 1700, 2600, 250, 0.0f, 0.5f},
+                         {1.20f, 500, 1700, 2600, 250, 0.0f, 0}},
+                        53),
+                  0.85f);
+}
+
+std::vector<int16_t> GreatDrive() {
+    return Finish(Speak({{0.00f, 400, 1000, 2300, 200, 0.0f, 0},
+                         {0.03f, 400, 1000, 2300, 210, 0.5f, 0.1f},
+                         {0.07f, 420, 1300, 1600, 225, 0.8f, 0},
+                         {0.15f, 520, 1850, 2500, 265, 1.0f, 0},
+                         {0.30f, 300, 2200, 2900, 250, 0.9f, 0},
+                         {0.34f, 300, 2200, 2900, 245, 0.0f, 0},
+                         {0.38f, 500, 1700, 2600, 245, 0.0f, 0.5f},
+                         {0.42f, 300, 1500, 2500, 230, 0.4f, 0},
+                         {0.47f, 420, 1300, 1600, 245, 0.8f, 0},
+                         {0.56f, 750, 1150, 2450, 295, 1.0f, 0},
+                         {0.76f, 320, 2150, 2850, 245, 0.9f, 0},
+                         {0.86f, 300, 1500, 2400, 205, 0.4f, 0.25f},
+                         {0.97f, 300, 1500, 2400, 180, 0.0f, 0}},
+                        61),
+                  0.85f);
+}
+
+std::vector<int16_t> TryAgain() {
+    return Finish(Speak({{0.00f, 500, 1700, 2600, 210, 0.0f, 0},
+                         {0.03f, 500, 1700, 2600, 210, 0.0f, 0.6f},
+                         {0.07f, 420, 1300, 1600, 215, 0.7f, 0.1f},
+                         {0.13f, 750, 1150, 2450, 240, 1.0f, 0},
+                         {0.32f, 300, 2150, 2850, 220, 0.9f, 0},
+                         {0.37f, 600, 1200, 2450, 215, 0.8f, 0},
+                         {0.46f, 400, 1000, 2300, 205, 0.3f, 0},
+                         {0.51f, 520, 1850, 2500, 230, 1.0f, 0},
+                         {0.66f, 400, 2100, 2700, 215, 1.0f, 0},
+                         {0.73f, 260, 1700, 2600, 195, 0.45f, 0},
+                         {0.86f, 250, 1700, 2600, 165, 0.0f, 0}},
+                        67),
                   0.85f);
 }
 
@@ -203,11 +278,18 @@ std::vector<int16_t> RenderStuntVoice(const std::string& name) {
     if (name == kSlowMotionVoices[1]) return Yeah();
     if (name == kSlowMotionVoices[2]) return Awesome();
     if (name == kRainLoop) return Rain();
+    if (name == kLevelVoiceLines[0]) return LetsGo();
+    if (name == kLevelVoiceLines[1]) return ReadySet();
+    if (name == kLevelVoiceLines[2]) return Awesome(1.12f, 71);
+    if (name == kLevelVoiceLines[3]) return GreatDrive();
+    if (name == kLevelVoiceLines[4]) return TryAgain();
     return {};
 }
 
 void RegisterStuntVoices() {
-    for (const char* name : {kSlowMotionVoices[0], kSlowMotionVoices[1], kSlowMotionVoices[2], kRainLoop})
+    for (const char* name : {kSlowMotionVoices[0], kSlowMotionVoices[1], kSlowMotionVoices[2], kRainLoop,
+                             kLevelVoiceLines[0], kLevelVoiceLines[1], kLevelVoiceLines[2], kLevelVoiceLines[3],
+                             kLevelVoiceLines[4]})
         AudioClip::RegisterMaker(name, [n = std::string(name)] { return AudioClip::Create(n, RenderStuntVoice(n), 1, kRate); });
 }
 

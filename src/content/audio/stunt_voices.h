@@ -1,5 +1,5 @@
 #pragma once
-// The announcer's shouts for the slow-motion camera ("vo_slowmo_1" "WOW!", "vo_slowmo_2"
+// The announcer's shouts for the slow-motion camera and the level's start and end ("vo_slowmo_1" "WOW!", "vo_slowmo_2"
 // "YEAH!", "vo_slowmo_3" "AWESOME!"), made by a formant voice, and the rain's sound
 // ("rain_loop", a seamless loop). Registered with AudioClip and made on first use.
 #include <cstdint>
@@ -10,6 +10,10 @@ namespace orin::content {
 
 inline constexpr const char* kSlowMotionVoices[3] = {"vo_slowmo_1", "vo_slowmo_2", "vo_slowmo_3"};
 inline constexpr const char* kRainLoop = "rain_loop";
+// The announcer at a level's start and end: "LET'S GO!", "READY... SET...", "AWESOME!",
+// "GREAT DRIVE!", "TRY AGAIN!". Played through the "Voice" group (the music ducks).
+inline constexpr const char* kLevelVoiceLines[5] = {"vo_lets_go", "vo_ready_set", "vo_awesome", "vo_great_drive",
+                                                    "vo_try_again"};
 
 // The samples of one of the clips above (mono, 16-bit, 22050 Hz); empty for another name.
 std::vector<int16_t> RenderStuntVoice(const std::string& name);

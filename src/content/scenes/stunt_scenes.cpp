@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/audio/level_radio.h"
+#include "content/audio/stunt_effects.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_templates.h"
 #include "content/scenes/stunt_scenes.h"
@@ -317,6 +318,7 @@ Built BuildStuntScene(const SceneKind& kind) {
     sfx.LevelCompleteVoiceOvers = {"vo_awesome", "vo_great_drive"};
     sfx.LevelFailedSFX = "level_failed";
     sfx.LevelFailedVoiceOvers = {"vo_try_again"};
+    content::PrepareStuntSounds();
     GameObject* music = GameObject::Create("Music");
     sfx.BGMusicLoops = {music};
     content::AddLevelRadio(music);

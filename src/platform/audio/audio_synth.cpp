@@ -164,6 +164,32 @@ std::shared_ptr<AudioClip> Crash() {
     return Finish("Crash", std::move(b), 0.85f);
 }
 
+// A car landing on its springs: a low, soft body thud with a short rattle of the chassis.
+std::shared_ptr<AudioClip> Thump() {
+    auto b = Buffer(0.45f);
+    Noise nz{2718};
+    float lp = 0, lp2 = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        float t = static_cast<float>(i) / R;
+        float x = nz.Next();
+        lp += (x - lp) * 0.12f;
+        lp2 += (lp - lp2) * 0.12f;
+        float body = std::sin(kTau * (62.0f - 22.0f * t) * t) * std::exp(-t * 11.0f);
+        float punch = std::sin(kTau * 120.0f * t) * std::exp(-t * 40.0f) * 0.5f;
+        float rattle = lp2 * std::exp(-t * 16.0f) * 1.6f;
+        b[i] = body + punch + rattle;
+    }
+    float x1 = 0, y1 = 0;  // no DC: a gentle high-pass well under the thud
+    for (float& v : b) {
+        float y = v - x1 + 0.995f * y1;
+        x1 = v;
+        y1 = y;
+        v = y;
+    }
+    Edges(b, 0.002f, 0.06f);
+    return Finish("Thump", std::move(b), 0.8f);
+}
+
 std::shared_ptr<AudioClip> Jingle(const std::string& name, const std::vector<std::pair<float, float>>& notes, float dur) {
     auto b = Buffer(dur);
     for (auto& [start, freq] : notes) {
@@ -199,6 +225,7 @@ std::vector<std::shared_ptr<AudioClip>> SynthClips::MakeAll() {
         Whoosh("Nitro", 1.2f, 800.0f, 3500.0f, 0.6f),
         Whoosh("Marker", 0.14f, 2200.0f, 3600.0f, 0.0f),
         Crash(),
+        Thump(),
         Jingle("WinJingle", {{0.0f, 523.25f}, {0.15f, 659.25f}, {0.3f, 783.99f}, {0.45f, 1046.5f}, {0.75f, 783.99f}, {0.9f, 1046.5f}}, 1.8f),
         Jingle("LoseJingle", {{0.0f, 392.0f}, {0.25f, 311.13f}, {0.5f, 261.63f}, {0.8f, 246.94f}}, 1.6f),
         Click(),

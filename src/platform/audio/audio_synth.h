@@ -8,6 +8,7 @@
 //   "Whoosh", "Nitro"                air and boost
 //   "Marker"         a pen's short scratch (drawing a line)
 //   "Crash"          impact
+//   "Thump"          a car landing hard on its springs
 //   "WinJingle", "LoseJingle"        level end
 //   "UiClick"        buttons
 #include <memory>

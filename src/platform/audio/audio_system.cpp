@@ -10,6 +10,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/render/camera.h"
 
 namespace orin {
 
@@ -121,10 +122,12 @@ void AudioSystem::EndFrame() {
     if (voices_.empty() && !device_) return;
     AudioDevice& dev = device();
     float dt = Time::unscaledDeltaTime();
-    if (AudioListener* l = AudioListener::main()) {
-        const Transform& t = l->transform();
-        dev.SetListener(t.position(), t.forward(), t.up());
-    }
+    // The ears: the enabled listener, else the camera the scene is seen through (a scene without
+    // a listener still hears its positioned sounds from where the player looks).
+    const Transform* ears = nullptr;
+    if (AudioListener* l = AudioListener::main()) ears = &l->transform();
+    else if (Camera* cam = Camera::main()) ears = &cam->transform();
+    if (ears) dev.SetListener(ears->position(), ears->forward(), ears->up());
     // Ducking first, from what sounds now, so this frame's volumes already follow it.
     std::vector<const AudioMixerGroup*> sounding;
     for (const Voice& v : voices_) {

@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/car_audio.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/wheel_collider.h"
 
@@ -47,6 +48,7 @@ GameObject* BuildCar(const CarBlueprint& bp, const Vec3& position, const Quat& r
         wc->wheelModel = GameObject::Create("Model", w);
     }
     auto* car = root->AddComponent<CarController>();
+    root->AddComponent<CarAudio>();
     car->centerOfMassOffset = bp.centerOfMass;
     car->RefreshWheels();
     if (bp.decorate) bp.decorate(root, car);

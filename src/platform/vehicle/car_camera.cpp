@@ -15,6 +15,23 @@
 namespace orin {
 
 namespace {
+std::vector<CarCamera*>& Registry() {
+    static std::vector<CarCamera*> cams;
+    return cams;
+}
+}  // namespace
+
+CarCamera::CarCamera() { Registry().push_back(this); }
+
+CarCamera::~CarCamera() {
+    auto& v = Registry();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+const std::vector<CarCamera*>& CarCamera::all() { return Registry(); }
+
+
+namespace {
 float Blend(float rate, float dt) { return 1.0f - std::exp(-std::max(0.0f, rate) * dt); }
 
 Vec3 SafeNormal(const Vec3& v, const Vec3& fallback) {

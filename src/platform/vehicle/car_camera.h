@@ -3,6 +3,8 @@
 // up direction on loops while the wheels touch), with orbit angles, a pivot that can swing to
 // another local offset and rotation, and a field of view that widens with speed unless fixed.
 // The Camera itself sits on the rig's child "Pivot" (created if missing).
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -61,6 +63,11 @@ public:
 
     Camera* camera() const { return camera_.get(); }
     Transform* pivot() const;
+
+    CarCamera();
+    ~CarCamera() override;
+    // Every driving camera in the scene, switched on or off (whose car is the player's).
+    static const std::vector<CarCamera*>& all();
 
     void Awake() override;
     void LateUpdate() override;

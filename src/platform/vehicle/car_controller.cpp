@@ -570,18 +570,22 @@ void CarController::RumbleOnImpacts(float dt) {
     Vec3 v = rb ? rb->velocity() : Vec3{};
     bool player = canControl && !externalController;
     bool grounded = IsGrounded();
-    if (player && velocityKnown_) {
+    if (velocityKnown_) {
         // A landing after a real jump: stronger the longer the flight and the faster the fall.
         if (grounded && airTime_ > 0.35f) {
             float fall = std::max(0.0f, -lastVelocity_.y);
             float k = std::clamp(0.25f + fall / 25.0f + airTime_ * 0.1f, 0.0f, 1.0f);
-            Input::Rumble(k, k * 0.6f, 0.12f + 0.15f * k);
+            ++sounds_.landings;
+            sounds_.landingStrength = k;
+            if (player) Input::Rumble(k, k * 0.6f, 0.12f + 0.15f * k);
         } else {
             // A hit: the speed changes far faster than braking or steering can change it.
             float jolt = (v - lastVelocity_).Length();
             if (jolt > 4.0f) {
                 float k = std::clamp(jolt / 14.0f, 0.2f, 1.0f);
-                Input::Rumble(k * 0.7f, k, 0.1f + 0.2f * k);
+                ++sounds_.impacts;
+                sounds_.impactStrength = k;
+                if (player) Input::Rumble(k * 0.7f, k, 0.1f + 0.2f * k);
             }
         }
     }
@@ -633,6 +637,9 @@ void CarController::Reposition(const Vec3& position, const Quat& rotation) {
     steerValue_ = 0;
     reverseHold_ = 0;
     haveHeading_ = false;
+    // A respawn is no landing and no hit.
+    velocityKnown_ = false;
+    airTime_ = 0;
 }
 
 void CarController::ApplyGarageStats(float s, float handling, float accel, float grip) {

@@ -37,6 +37,12 @@ struct CarSoundState {
     float skidVolume = 0;    // tyre squeal, 0..1
     float windVolume = 0;    // 0..1 with speed
     bool muted = false;      // everything silent (pause, finish)
+    // Hard contacts: each counts up once per landing after a real jump / per hit, with the
+    // strength (0..1) of the latest one, so a listener sees every one whatever its frame rate.
+    int landings = 0;
+    float landingStrength = 0;
+    int impacts = 0;
+    float impactStrength = 0;
 };
 
 class CarController : public Component {
@@ -160,7 +166,7 @@ private:
     void ApplyDrive(float dt, float fwdKmh);
     void ApplySteeringHelper();
     void EmitSkids();
-    // The pad rumbles under the player's hands on hard landings and hits.
+    // Hard landings and hits: counted for the sounds; the pad rumbles under the player's hands.
     void RumbleOnImpacts(float dt);
     float airTime_ = 0;
     Vec3 lastVelocity_{};

@@ -219,6 +219,7 @@ void CharacterSelection::EnterChosenCar() {
     SetVehicleRole(car, VehicleRole::Player);
     if (auto* cc = car->GetComponent<CarController>()) {
         if (!cc->engineRunning) cc->StartEngine();
+        cc->UnmuteAllSounds();  // the last driver's end muted every car
         VehicleKit::RegisterPlayerVehicle(cc, false, true);  // the countdown hands it over at "GO!"
     }
     if (auto* stunt = car->GetComponent<StuntAnimation>()) stunt->Init();

@@ -12,6 +12,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/vehicle/car_audio.h"
 #include "stunt/career/car_entrance.h"
 #include "stunt/career/character_selection.h"
 #include "stunt/level_fail_trigger.h"
@@ -147,6 +149,36 @@ TEST_F(CareerChoiceTest, NoDriverOrCarIsOfferedTwiceInOneLevel) {
     EXPECT_EQ(distinct.size(), sel->charactersUsed.size());
     std::set<std::string> distinctCars(sel->carsUsed.begin(), sel->carsUsed.end());
     EXPECT_EQ(distinctCars.size(), sel->carsUsed.size());
+}
+
+// The end of a driver's run silences every car; the next driver's car is heard again.
+TEST_F(CareerChoiceTest, TheNextDriversCarIsHeardAfterTheLastDriversRun) {
+    OpenToChoice();
+    sel->SelectCharacter();
+    StepInto(0);
+    sel->SelectCar();
+    WaitUntilSeated();
+    Step(30);
+    GameObject* first = c->player.get();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->GetComponent<CarAudio>()->engineSource()->isPlaying());
+    for (auto& parked : sel->cars) EXPECT_FALSE(parked->GetComponent<CarAudio>()->engineSource()->isPlaying()) << "engine off";
+    auto& gm = GameManager::Instance();
+    for (int i = 0; i < 20 && gm.GameStatus.empty(); ++i) gm.TaskComplete();
+    ASSERT_FALSE(gm.GameStatus.empty());
+    Step(5);
+    EXPECT_FALSE(first->GetComponent<CarAudio>()->engineSource()->isPlaying()) << "the run is over";
+    ASSERT_TRUE(sel->HasCharactersLeft());
+    c->ChooseNextCharacter();
+    ASSERT_TRUE(StepUntil([&] { return sel->selectionPanel->activeSelf(); }, 400));
+    sel->SelectCharacter();
+    StepInto(0);
+    GameObject* next = sel->cars[0].get();
+    sel->SelectCar();
+    WaitUntilSeated();
+    Step(30);
+    ASSERT_EQ(c->player.get(), next);
+    EXPECT_TRUE(next->GetComponent<CarAudio>()->engineSource()->isPlaying()) << "the next driver's engine is heard";
 }
 
 TEST_F(CareerChoiceTest, ArrowsFollowTheLineUpAndTheCameraSlidesToEachDriver) {
