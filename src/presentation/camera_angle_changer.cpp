@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/physics/collider.h"
@@ -37,6 +38,7 @@ void CameraAngleChanger::OnTriggerEnter(Collider& other) {
     GameObject* root = other.rootObject();
     if (!root || root->tag != "Player" || inAction) return;
     inAction = true;
+    Log::Info("Slow motion at " + gameObject()->name + " (" + std::to_string(static_cast<int>(Time::time())) + " s)");
     Time::SetTimeScale(slowDownTimeScale);
     Transform* pick = nullptr;
     if (!cameraPositionsToReach.empty()) {

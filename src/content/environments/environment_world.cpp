@@ -201,7 +201,7 @@ void Mesa(PieceMesh& m, const Vec3& base, float radius, float height, std::mt199
 void Tower(PieceMesh& body, PieceMesh& lit, const Vec3& base, Vec3 size, Color wall, Color glass, std::mt19937& rng) {
     body.Box2(base + Vec3{0, size.y * 0.5f, 0}, size, wall, Scale(wall, 0.8f));
     std::uniform_real_distribution<float> u(0, 1);
-    const float floorH = 4.0f;
+    const float floorH = 5.0f;
     int rows = std::max(1, static_cast<int>(size.y / floorH) - 1);
     float hx = size.x * 0.5f + 0.06f, hz = size.z * 0.5f + 0.06f;
     for (int r = 0; r < rows; ++r) {
@@ -392,8 +392,8 @@ void City(const EnvironmentSite& site, GameObject* parent) {
                             Color::RGB255(90, 100, 118)};
     const Color glass = Color::RGB255(255, 214, 140), pavement = Color::RGB255(128, 128, 132);
     int towers = 0;
-    for (float x = std::floor((minX - reach) / block) * block; x <= maxX + reach && towers < 260; x += block)
-        for (float z = std::floor((minZ - reach) / block) * block; z <= maxZ + reach && towers < 260; z += block) {
+    for (float x = std::floor((minX - reach) / block) * block; x <= maxX + reach && towers < 180; x += block)
+        for (float z = std::floor((minZ - reach) / block) * block; z <= maxZ + reach && towers < 180; z += block) {
             Vec3 c{x + block * 0.5f, site.groundHeight, z + block * 0.5f};
             float clear = place.Clearance(c);
             if (clear < 60 || clear > reach) continue;

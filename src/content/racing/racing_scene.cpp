@@ -14,6 +14,7 @@
 #include "core/game_manager.h"
 #include "core/save_data.h"
 #include "frontend/menu_music.h"
+#include "content/environments/environment_world.h"
 #include "presentation/countdown_cameras.h"
 #include "presentation/resolution_handler.h"
 #include "platform/audio/audio_clip.h"
@@ -164,6 +165,17 @@ void BuildRacingScene() {
     RenderSettings::ApplyEnvironment(EnvironmentLook::Preset(layout->environment), sun);
 
     RaceTrackWorld world = BuildRaceTrackWorld(*layout, type == RaceType::Checkpoints || type == RaceType::SpeedTrap, type != RaceType::Drift);
+    // The world around the track: the scenery of its environment (the track brings its own ground).
+    {
+        EnvironmentSite site;
+        site.path = layout->centre;
+        if (!site.path.empty()) site.path.push_back(site.path.front());
+        site.widths.assign(site.path.size(), layout->roadWidth);
+        site.withGround = false;
+        site.seed = static_cast<uint32_t>(track * 17 + 3);
+        GameObject* scenery = BuildEnvironmentScenery(EnvironmentNumber(layout->environment), site, world.root);
+        scenery->SetActive(true);
+    }
 
     // Cameras.
     GameObject* drive = GameObject::Create("DrivingCamera");

@@ -22,12 +22,12 @@ constexpr int kCols = 6, kRows = 4;  // wide windows too, plus a row to scroll i
 
 std::shared_ptr<Texture> RainEffect::StreakTexture() {
     static std::shared_ptr<Texture> tex = [] {
-        auto t = Texture::Create(kTexSize, kTexSize, Color{0.8f, 0.86f, 0.95f, 0});
+        auto t = Texture::Create(kTexSize, kTexSize, Color{0.30f, 0.35f, 0.43f, 0.26f});
         t->repeat = true;
         std::mt19937 rng(1234);
         std::uniform_real_distribution<float> u(0, 1);
         // Thin slanted streaks, brighter in the middle, wrapping at the edges so tiles join.
-        for (int s = 0; s < 70; ++s) {
+        for (int s = 0; s < 110; ++s) {
             float x0 = u(rng) * kTexSize, y0 = u(rng) * kTexSize;
             float len = 14 + u(rng) * 30;
             float a = 0.25f + u(rng) * 0.35f;
@@ -37,9 +37,12 @@ std::shared_ptr<Texture> RainEffect::StreakTexture() {
                 int x = (static_cast<int>(x0 + static_cast<float>(i) * 0.12f) % kTexSize + kTexSize) % kTexSize;
                 int y = (static_cast<int>(y0) + i) % kTexSize;
                 Color c = t->GetPixel(x, y);
-                c.a = std::min(1.0f, c.a + a * w);
-                c.r = c.g = 0.92f;
-                c.b = 1.0f;
+                // Over the veil: lighter and more opaque along the streak.
+                float s2 = a * w;
+                c.r = c.r + (0.9f - c.r) * s2;
+                c.g = c.g + (0.93f - c.g) * s2;
+                c.b = c.b + (1.0f - c.b) * s2;
+                c.a = std::min(1.0f, c.a + s2 * 0.8f);
                 t->SetPixel(x, y, c);
             }
         }
@@ -52,31 +55,21 @@ std::shared_ptr<Texture> RainEffect::StreakTexture() {
 void RainEffect::Awake() {
     GameObject* canvas = ui::CreateCanvas("RainCanvas", sortingOrder);
     canvas_ = canvas;
-    // The veil: the colour filter of a rainy day.
-    Image* veil = ui::CreateImage(canvas, "RainVeil", nullptr, Color::RGB255(70, 84, 104, 0));
-    ui::Stretch(veil->gameObject());
-    veil->raycastTarget = false;
-    veil_ = veil;
-    auto sprite = Sprite::FromTexture(StreakTexture());
-    struct Spec { float speed, alpha, scale; };
-    for (Spec spec : {Spec{0.6f, 0.55f, 0.7f}, Spec{1.0f, 0.85f, 1.0f}}) {
-        Layer layer;
-        GameObject* root = ui::CreateObject(canvas, "RainLayer", {kTile * kCols, kTile * kRows});
-        float tile = kTile * spec.scale;
-        ui::Place(root, {0, 1}, {0, 0}, {tile * kCols, tile * kRows}, {0, 1});
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c) {
-                Image* img = ui::CreateImage(root, "Drops", sprite, Color::White(), {tile, tile});
-                ui::Place(img->gameObject(), {0, 1}, {static_cast<float>(c) * tile, -static_cast<float>(r) * tile},
-                          {tile + 1, tile + 1}, {0, 1});
-                img->raycastTarget = false;
-                layer.tiles.emplace_back(img);
-            }
-        layer.root = root;
-        layer.speed = fallSpeed * spec.speed;
-        layer.alpha = spec.alpha;
-        layers_.push_back(std::move(layer));
-    }
+    // One quad over the screen and a tile more, the picture repeating across it (no seams).
+    const float none[4] = {0, 0, 0, 0};
+    auto sprite = Sprite::FromTexture(StreakTexture(), UiRect{0, 0, static_cast<float>(kTexSize * kCols),
+                                                              static_cast<float>(kTexSize * kRows)}, none);
+    Layer layer;
+    GameObject* root = ui::CreateObject(canvas, "RainLayer", {kTile * kCols, kTile * kRows});
+    ui::Place(root, {0, 1}, {0, 0}, {kTile * kCols, kTile * kRows}, {0, 1});
+    Image* img = ui::CreateImage(root, "Drops", sprite, Color::White(), {kTile * kCols, kTile * kRows});
+    ui::Stretch(img->gameObject());
+    img->raycastTarget = false;
+    layer.tiles.emplace_back(img);
+    layer.root = root;
+    layer.speed = fallSpeed;
+    layer.alpha = 1.0f;
+    layers_.push_back(std::move(layer));
     Apply();
 }
 
@@ -109,14 +102,12 @@ void RainEffect::LateUpdate() {
 
 void RainEffect::Apply() {
     const float f = std::clamp(fade, 0.0f, 1.0f);
-    if (veil_) veil_->color.a = 0.28f * f;
     for (auto& l : layers_) {
         bool show = f > 0.001f;
         if (l.root && l.root->activeSelf() != show) l.root->SetActive(show);
         for (auto& t : l.tiles)
             if (t) t->color.a = l.alpha * f;
     }
-    if (veil_ && veil_->gameObject()->activeSelf() != (f > 0.001f)) veil_->gameObject()->SetActive(f > 0.001f);
 }
 
 }  // namespace orin

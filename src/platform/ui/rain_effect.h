@@ -1,9 +1,9 @@
 #pragma once
-// A full-screen rain image effect: streaks of rain falling over the view in two layers (near ones
-// longer and faster), over a grey-blue veil that dulls the picture as a wet sky does. `fade`
-// (0..1) is how strong it is; enabling the component shows it. It is drawn by the UI layer, under
-// the game's screens, as a few large textured quads (one pass over the screen per layer), and
-// the streaks fall with game time, so they slow down with the game.
+// A full-screen rain image effect: streaks of rain falling over the view on a grey-blue veil that
+// dulls the picture as a wet sky does. `fade` (0..1) is how strong it is; enabling the component
+// shows it. It is drawn by the UI layer, under the game's screens, as one large textured quad
+// (one blended pass over the screen: the veil is part of the streak picture), and the streaks
+// fall with game time, so they slow down with the game.
 #include <memory>
 #include <vector>
 
@@ -40,7 +40,6 @@ private:
         float speed = 1, alpha = 1, offset = 0;
     };
     std::vector<Layer> layers_;
-    Ref<Image> veil_;
 };
 
 }  // namespace orin
