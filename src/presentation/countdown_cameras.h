@@ -23,6 +23,7 @@ public:
     Camera* SwitchToNextCamera() override;
     void DisableAllCountdownCameras() override;
     void ResetPosition() override;
+    void SetPlayer(GameObject* car) override { player = car; }
 };
 
 }  // namespace orin

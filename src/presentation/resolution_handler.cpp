@@ -53,6 +53,10 @@ void ResolutionHandler::DowngradeResulation() {
     atempts += 1;
     nextAtempt = 0;
     if (fullWidth_ <= 0 || fullHeight_ <= 0) return;
+    if (RenderBackend* be = RenderBackend::Active(); be && be->isSoftware() && !lowersOnSoftware) {
+        if (atempts == 1) Log::Info("Frame rate under " + std::to_string(TargetFPS) + " on a software renderer: the size is kept");
+        return;
+    }
     const float floorScale = FloorScale();
     height = std::max(height / kStep, fullHeight_ * floorScale);
     width = std::max(width / kStep, fullWidth_ * floorScale);

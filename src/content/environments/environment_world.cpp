@@ -267,9 +267,9 @@ void Islands(const EnvironmentSite& site, GameObject* parent, bool night) {
         Vec3 at;
         if (!place.Pick(r + 30, 110 + r, 560, at)) continue;
         PieceMesh& m = land.At(at);
-        m.Sphere(at + Vec3{0, -r * 0.02f, 0}, r, 14, 5, sand, {1.0f, 0.1f, 0.85f}, 0.08f, static_cast<uint32_t>(i + 1));
-        m.Sphere(at + Vec3{r * 0.1f, 0, 0}, r * 0.62f, 12, 6, green, {1.0f, 0.42f, 0.8f}, 0.18f, static_cast<uint32_t>(i + 7));
-        int palms = night ? 2 : place.I(3, 6);
+        m.Sphere(at + Vec3{0, -r * 0.02f, 0}, r, 11, 4, sand, {1.0f, 0.1f, 0.85f}, 0.08f, static_cast<uint32_t>(i + 1));
+        m.Sphere(at + Vec3{r * 0.1f, 0, 0}, r * 0.62f, 10, 5, green, {1.0f, 0.42f, 0.8f}, 0.18f, static_cast<uint32_t>(i + 7));
+        int palms = night ? 2 : place.I(2, 5);
         for (int p = 0; p < palms; ++p) {
             float a = place.U(0, 6.28f), d = r * place.U(0.66f, 0.84f);
             Vec3 pt = at + Vec3{std::cos(a) * d, r * 0.05f, std::sin(a) * d * 0.85f};
@@ -350,7 +350,7 @@ void Mountains(const EnvironmentSite& site, GameObject* parent) {
         Peak(rock.At(at), at - Vec3{0, 2, 0}, r, h, place.rng, h > 170);
     }
     auto pine = MeshShapes::PineTree(8.0f);
-    for (int i = 0; i < 220; ++i) {
+    for (int i = 0; i < 170; ++i) {
         Vec3 at;
         if (!place.Pick(14, 22, 260, at)) continue;
         float k = place.U(0.7f, 1.6f);

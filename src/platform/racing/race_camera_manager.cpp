@@ -66,6 +66,8 @@ CountdownCameraSet* RaceCameraManager::CountdownSet() const {
 
 void RaceCameraManager::SwitchToNextCountdownCamera() {
     if (auto* set = CountdownSet()) {
+        // The shots stay around the race's own car (the scene holds other cars too).
+        if (target) set->SetPlayer(target.get());
         // The set's shots run out after its last camera: the last one stays live.
         if (Camera* cam = set->SwitchToNextCamera()) {
             ++countdownIndex_;
@@ -86,6 +88,7 @@ void RaceCameraManager::SwitchToCinematicCamera() { Only(cinematicCamera.get(), 
 
 void RaceCameraManager::PlaceCountdownCameras(const Transform& car) {
     if (auto* set = CountdownSet()) {
+        set->SetPlayer(car.gameObject());
         set->ResetPosition();
         return;
     }

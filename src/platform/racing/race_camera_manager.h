@@ -22,6 +22,7 @@ public:
     virtual Camera* SwitchToNextCamera() = 0;  // null: no shot left
     virtual void DisableAllCountdownCameras() = 0;
     virtual void ResetPosition() = 0;
+    virtual void SetPlayer(GameObject* car) = 0;  // the car the shots are placed around
 };
 
 // Keeps its object turned towards a target (the finish-point and cinematic cameras); with
