@@ -7,7 +7,9 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky.h"
+#include "platform/engine/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
 #include "presentation/skybox_switcher.h"
@@ -15,7 +17,20 @@
 namespace orin {
 namespace {
 
-using WorldChooserTest = testing::FrontendTest;
+class WorldChooserTest : public testing::FrontendTest {
+protected:
+    void Key(orin::Key k) {
+        Input::FeedKey(k, true);
+        Frames(1);
+        Input::FeedKey(k, false);
+        Frames(1);
+    }
+    static std::string Selected() {
+        EventSystem* es = EventSystem::current();
+        GameObject* go = es ? es->currentSelectedGameObject() : nullptr;
+        return go ? go->name : "";
+    }
+};
 
 TEST_F(WorldChooserTest, APickedWorldOpensOnlyOnceWonAndIsTheWorldOfTheLevel) {
     GameManager::LoadSaveOnce();
@@ -59,6 +74,29 @@ TEST_F(WorldChooserTest, APickedWorldOpensOnlyOnceWonAndIsTheWorldOfTheLevel) {
     EXPECT_TRUE(night->activeInHierarchy());
     for (const char* other : {"World_SUNNY", "World_MOUNTAINS", "World_CITY", "World_DESSERT"})
         EXPECT_EQ(GameObject::Find(other), nullptr) << other << " stays hidden";
+}
+
+// Keys alone reach the chooser, move through its cards and close it with the back key.
+TEST_F(WorldChooserTest, TheKeyboardOpensTheChooserPicksAWorldAndClosesIt) {
+    GameManager::LoadSaveOnce();
+    SaveData::Instance().CareerModeLevel = 12;
+    auto& gm = GameManager::Instance();
+    gm.currentGameMode = GameMode::CAREER;
+    Open("LevelSelection");
+    Frames(40);
+    for (int i = 0; i < 8 && Selected() != "WorldButton"; ++i) Key(i < 4 ? Key::Right : Key::Up);
+    ASSERT_EQ(Selected(), "WorldButton");
+    Key(Key::Enter);
+    ASSERT_TRUE(ui::FindByPath("Canvas/Screen/WorldChooser")->activeInHierarchy());
+    EXPECT_EQ(Selected(), "LevelsOwn");
+    Key(Key::Right);
+    Key(Key::Right);
+    EXPECT_EQ(Selected(), "NIGHT");
+    Key(Key::Enter);
+    EXPECT_EQ(gm.currentSelectedEnvironment, EnvironmentEnum::NIGHT);
+    Key(Key::Escape);
+    EXPECT_FALSE(ui::FindByPath("Canvas/Screen/WorldChooser")->activeInHierarchy());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "LevelSelection") << "the back key closes the chooser first";
 }
 
 }  // namespace
