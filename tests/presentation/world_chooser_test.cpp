@@ -43,7 +43,11 @@ TEST_F(WorldChooserTest, APickedWorldOpensOnlyOnceWonAndIsTheWorldOfTheLevel) {
     EXPECT_EQ(label->text, "WORLD: LEVEL'S OWN");
     ASSERT_TRUE(ui::PressByPath("Canvas/Screen/WorldButton"));
     Frames(2);
-    ASSERT_TRUE(ui::FindByPath("Canvas/Screen/WorldChooser")->activeInHierarchy());
+    GameObject* cover = ui::FindByPath("Canvas/Screen/WorldChooser");
+    ASSERT_TRUE(cover->activeInHierarchy());
+    Transform* screen = cover->transform().parent();
+    EXPECT_EQ(screen->GetChild(screen->childCount() - 1), &cover->transform()) << "drawn over every control of the screen";
+    EXPECT_FALSE(ui::PressByPath("Canvas/Screen/OffersButton")) << "nothing beneath the chooser takes a press";
     EXPECT_FALSE(ui::PressByPath("Canvas/Screen/WorldChooser/Card/Worlds/NIGHT")) << "locked until GT level 2";
     EXPECT_EQ(ui::FindByPath("Canvas/Screen/WorldChooser/Card/Worlds/NIGHT/TextInfo")->GetComponent<Text>()->text,
               "Unlocks after Level 2");

@@ -134,7 +134,9 @@ EnvironmentSelection* BuildEnvironmentChooser(GameObject* canvas) {
         if (coverRef) coverRef->SetActive(false);
     });
     content::OnClick(pill, [coverRef] {
-        if (coverRef) coverRef->SetActive(true);
+        if (!coverRef) return;
+        coverRef->transform().SetAsLastSibling();  // over every other control of the screen
+        coverRef->SetActive(true);
     });
     // Opened once as the screen opens: the locks are saved and worked out, and a world the garage
     // drew that this mode has not opened yet gives way to the level's own.
