@@ -1,12 +1,13 @@
 #include "presentation/camera_angle_changer.h"
 
+#include <random>
+
 #include "core/game_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/physics/collider.h"
 #include "platform/vehicle/car_camera.h"
@@ -15,8 +16,18 @@ namespace orin {
 
 std::function<CarCamera*()> CameraAngleChanger::bonusCameraProvider;
 namespace {
+// The angle and the voice come from a generator of their own: drawing from the game's one random
+// stream would change every later draw of the level (its devices, the drivers) with each jump.
+std::mt19937& Picks() {
+    static std::mt19937 rng(20261225u);
+    return rng;
+}
+int Pick(size_t n) { return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(Picks()); }
 const bool kReset = [] {
-    Engine::AddResetHook([] { CameraAngleChanger::bonusCameraProvider = nullptr; });
+    Engine::AddResetHook([] {
+        CameraAngleChanger::bonusCameraProvider = nullptr;
+        Picks().seed(20261225u);
+    });
     return true;
 }();
 }  // namespace
@@ -42,7 +53,7 @@ void CameraAngleChanger::OnTriggerEnter(Collider& other) {
     Time::SetTimeScale(slowDownTimeScale);
     Transform* pick = nullptr;
     if (!cameraPositionsToReach.empty()) {
-        lastPick_ = Random::Range(0, static_cast<int>(cameraPositionsToReach.size()));
+        lastPick_ = Pick(cameraPositionsToReach.size());
         if (GameObject* g = cameraPositionsToReach[static_cast<size_t>(lastPick_)].get()) pick = &g->transform();
     }
     if (!playerCamera) FindCamera();
@@ -81,7 +92,7 @@ void CameraAngleChanger::Restore() {
 void CameraAngleChanger::PlayVoiceOver() {
     auto* source = GetComponent<AudioSource>();
     if (!source || voiceOvers.empty()) return;
-    auto clip = voiceOvers[static_cast<size_t>(Random::Range(0, static_cast<int>(voiceOvers.size())))];
+    auto clip = voiceOvers[static_cast<size_t>(Pick(voiceOvers.size()))];
     if (clip) source->PlayOneShot(clip);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/launch_options.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/ui/rain_effect.h"
@@ -81,8 +82,10 @@ int AddSlowMotionJumps(const Level_Data& level, int maxTriggers) {
         if (dir.Length() < 1e-3f) dir = {0, 0, 1};
         GameObject* go = GameObject::Create("SlowMotionJump" + std::to_string(++n));
         go->layer = LayerMask::IgnoreRaycast;
-        go->transform().SetPositionAndRotation(p.position + Vec3{0, 1.5f, 0}, Quat::LookRotation(dir.Normalized(), Vec3::Up()));
-        auto* box = go->AddComponent<BoxCollider>(Vec3{std::max(8.0f, p.width + 4.0f), 6.0f, 5.0f});
+        // The volume starts a metre over the road: the car's body runs into it, its wheels never touch
+        // it (a wheel's ray that met it would lift the car at the take-off).
+        go->transform().SetPositionAndRotation(p.position + Vec3{0, 3.0f, 0}, Quat::LookRotation(dir.Normalized(), Vec3::Up()));
+        auto* box = go->AddComponent<BoxCollider>(Vec3{std::max(8.0f, p.width + 4.0f), 4.0f, 5.0f});
         box->isTrigger = true;
         auto* src = go->AddComponent<AudioSource>();
         src->playOnAwake = false;
@@ -102,7 +105,9 @@ int AddSlowMotionJumps(const Level_Data& level, int maxTriggers) {
 }
 
 void BuildLevelEffects(const Level_Data* level, int levelNumber, GameMode mode, SkyboxSwitcher* switcher, int ownEnv) {
-    if (level) AddSlowMotionJumps(*level);
+    // The autopilot's runs are the levels' proofs, replayed frame for frame, and a slow-motion jump
+    // changes how such a run flies (docs/environments.md): the autopilot plays without them.
+    if (level && !LaunchOptions::Get().autoplay) AddSlowMotionJumps(*level);
 
     GameObject* fx = GameObject::Create("CameraEffects");
     fx->AddComponent<ResolutionHandler>();

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/audio/level_radio.h"
 #include "content/environments/environment_world.h"
 #include "content/environments/level_effects.h"
 #include "content/pieces/level_devices.h"
@@ -301,6 +302,7 @@ Built BuildStuntScene(const SceneKind& kind) {
     sfx.LevelFailedVoiceOvers = {"vo_try_again"};
     GameObject* music = GameObject::Create("Music");
     sfx.BGMusicLoops = {music};
+    content::AddLevelRadio(music);
     GameObject* ticker = GameObject::Create("CountDownTicker");
     ticker->SetActive(false);
     sfx.CountDown = ticker;
