@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/host.h"
 #include "platform/engine/launch_options.h"
+#include "platform/render/render_system.h"
 
 namespace orin::app {
 
@@ -54,6 +55,8 @@ std::string Usage() {
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
            "  --seed N              seed the random generator\n"
+           "  --environment NAME    world of a direct start: OWN (the level's), SUNNY, NIGHT, MOUNTAINS, CITY, DESSERT\n"
+           "  --render-scale S      draw the 3D scene at a share S (0.25..1) of the window (for measuring)\n"
            "  --offline             behave as if there were no network\n";
 }
 
@@ -110,6 +113,22 @@ RunOptions ParseArgs(const std::vector<std::string>& args) {
             if (v->empty() || !end || *end != '\0' || !std::isfinite(d) || d < 0)
                 o.error = "bad value for --seconds: '" + *v + "' (a number of seconds, 0 or more)";
             else o.seconds = d;
+        } else if (a == "--environment") {
+            auto v = need(i);
+            if (!v) break;
+            static const char* names[] = {"OWN", "SUNNY", "NIGHT", "MOUNTAINS", "CITY", "DESSERT"};
+            for (int k = 0; k < 6; ++k)
+                if (*v == names[k] || *v == std::to_string(k)) o.environment = k;
+            if (!o.environment)
+                o.error = "bad value for --environment: '" + *v + "' (OWN, SUNNY, NIGHT, MOUNTAINS, CITY, DESSERT or 0 to 5)";
+        } else if (a == "--render-scale") {
+            auto v = need(i);
+            if (!v) break;
+            char* end = nullptr;
+            double d = v->empty() ? -1 : std::strtod(v->c_str(), &end);
+            if (v->empty() || !end || *end != '\0' || !std::isfinite(d) || d < 0.25 || d > 1)
+                o.error = "bad value for --render-scale: '" + *v + "' (a share from 0.25 to 1)";
+            else o.renderScale = static_cast<float>(d);
         } else if (a == "--size") {
             auto v = need(i);
             if (!v) break;
@@ -233,6 +252,7 @@ int RunChecked(const RunOptions& o) {
     lo.modeName = o.mode;  // checked: a mode's own name
     lo.level = o.level;
     lo.car = o.car;
+    lo.environment = o.environment;
     lo.autoplay = o.autoplay;
     lo.headless = o.headless;
     lo.stopCondition = o.frames >= 0 || o.seconds >= 0 || !o.untilScene.empty();
@@ -262,6 +282,7 @@ int RunChecked(const RunOptions& o) {
         Engine::Get().SetClock(manual);
     }
     Engine::Get().SetRecordFrames(o.frameReport || !o.frameLog.empty());
+    if (o.renderScale > 0) Engine::Get().GetSystem<RenderSystem>().resolutionScaleOverride = o.renderScale;
 
     std::string first = o.scene.empty() ? kStartScene : o.scene;
     if (!SceneManager::Exists(first)) {

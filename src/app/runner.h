@@ -22,6 +22,8 @@ struct RunOptions {
     std::optional<unsigned> seed;
     std::string mode;
     std::optional<int> level, car;
+    std::optional<int> environment;  // --environment: 0 (the level's own) or 1..5
+    float renderScale = -1;          // --render-scale: share of the window the scene is drawn at
     bool autoplay = false;
     bool offline = false;
     bool help = false;

@@ -22,6 +22,7 @@
 #include "platform/ui/outline.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "presentation/no_fog_on_camera.h"
 #include "services/ad_safe_area.h"
 #include "stunt/career/car_entrance.h"
 #include "stunt/career/character_body.h"
@@ -79,6 +80,8 @@ GameObject* BuildOverview(Orin_GameController& c, const Level_Data& level, int n
     camera->depth = kViewDepth;
     camera->fieldOfView = 68;
     camera->farClipPlane = 2200;
+    // The flight shows the whole course, clear of the world's haze.
+    cam->AddComponent<NoFogOnCamera>()->AllowFog = false;
     std::vector<PoseKey> keys;
     float t = 0;
     for (const CameraKey& k : level.overviewPath) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "content/environments/environment_chooser_panel.h"
 #include "content/frontend_widgets.h"
 #include "content/store_offers.h"
 #include "platform/engine/message_receiver.h"
@@ -258,6 +259,10 @@ void BuildLevelSelectionScene() {
     GameObject* parking = LevelGrid(canvas, "ParkingLevels", parkingCount, Palette::purple, &parkingP, message);
     GameObject* draw = LevelGrid(canvas, "DrawLineLevels", drawCount, Color::RGB255(99, 102, 241), &drawP, message);
     Chooser chooser = BuildTrackChooser(canvas, coins);
+    // The stunt modes choose the world too (a button under the coin counter opens the chooser).
+    if (mode == GameMode::CAREER || mode == GameMode::GT_STUNTS || mode == GameMode::MOUNTAIN_CLIMB ||
+        mode == GameMode::MULTIPLAYER || mode == GameMode::TIME_TRIAL)
+        BuildEnvironmentChooser(canvas);
     message->transform().SetAsLastSibling();  // over the grids' top edge
 
     // A track is bought after a YES, as cars and modes are.

@@ -14,6 +14,9 @@
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
 #include "core/save_data.h"
+#include "content/environments/environment_world.h"
+#include "presentation/countdown_cameras.h"
+#include "presentation/resolution_handler.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -162,6 +165,17 @@ void BuildRacingScene() {
     RenderSettings::ApplyEnvironment(EnvironmentLook::Preset(layout->environment), sun);
 
     RaceTrackWorld world = BuildRaceTrackWorld(*layout, type == RaceType::Checkpoints || type == RaceType::SpeedTrap, type != RaceType::Drift);
+    // The world around the track: the scenery of its environment (the track brings its own ground).
+    {
+        EnvironmentSite site;
+        site.path = layout->centre;
+        if (!site.path.empty()) site.path.push_back(site.path.front());
+        site.widths.assign(site.path.size(), layout->roadWidth);
+        site.withGround = false;
+        site.seed = static_cast<uint32_t>(track * 17 + 3);
+        GameObject* scenery = BuildEnvironmentScenery(EnvironmentNumber(layout->environment), site, world.root);
+        scenery->SetActive(true);
+    }
 
     // Cameras.
     GameObject* drive = GameObject::Create("DrivingCamera");
@@ -176,8 +190,21 @@ void BuildRacingScene() {
     Vec3 gridMid = layout->grid.size() > 3 ? (layout->grid[2].position + layout->grid[3].position) * 0.5f : world.startLine;
     GameObject* gridCam = AddCamera("StartingGridCamera", gridMid + side * 14.0f + d * 16.0f + Vec3{0, 9, 0}, gridMid - d * 4.0f, 55);
     gridCam->SetActive(true);
-    std::vector<Ref<GameObject>> countdownCams;
-    for (int i = 0; i < 3; ++i) countdownCams.emplace_back(AddCamera("CountdownCam" + std::to_string(i + 1), {}, {}, 55));
+    // The countdown's shots: low in front, from the side, high behind, around the player's car.
+    GameObject* countdownRig = GameObject::Create("CountdownCameras");
+    auto* countdownSet = countdownRig->AddComponent<CountdownCameras>();
+    {
+        const Vec3 offsets[3] = {{3.4f, 1.0f, 7.0f}, {-6.8f, 2.0f, -0.5f}, {0.8f, 4.2f, -10.0f}};
+        const Vec3 looks[3] = {{0, 0.7f, 0}, {0, 0.8f, 0.6f}, {0, 1.0f, 4.0f}};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* cam = AddCamera("CountdownCam" + std::to_string(i + 1), {}, {}, 55);
+            cam->transform().SetParent(&countdownRig->transform(), false);
+            cam->transform().SetLocalPosition(offsets[i]);
+            cam->transform().SetLocalRotation(Quat::LookRotation((looks[i] - offsets[i]).Normalized(), Vec3::Up()));
+            countdownSet->_cameras.emplace_back(cam->GetComponent<Camera>());
+        }
+    }
+    GameObject::Create("CameraEffects")->AddComponent<ResolutionHandler>();
     GameObject* finishCam = AddCamera("FinishPointCamera", world.startLine + side * (layout->roadWidth * 0.5f + 7) + d * 30.0f + Vec3{0, 4, 0},
                                       world.startLine, 50);
     finishCam->AddComponent<RaceCameraTracker>();
@@ -203,7 +230,7 @@ void BuildRacingScene() {
     rmObj->AddComponent<ReplayRecorder>();
     auto* cams = rmObj->AddComponent<RaceCameraManager>();
     cams->startingGridCamera = gridCam;
-    cams->countdownCameras = countdownCams;
+    cams->countdownSet = countdownSet;
     cams->playerCamera = drive;
     cams->finishPointCamera = finishCam;
     cams->cinematicCamera = cineCam;

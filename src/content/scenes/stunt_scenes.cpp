@@ -16,6 +16,8 @@
 
 #include "content/audio/level_radio.h"
 #include "content/audio/stunt_effects.h"
+#include "content/environments/environment_world.h"
+#include "content/environments/level_effects.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_templates.h"
 #include "content/scenes/stunt_scenes.h"
@@ -97,44 +99,22 @@ std::vector<Level_Data> LoadList(GameMode mode) {
     return std::move(table->levels);
 }
 
-// The look of the level: the chosen environment (0: the level's own).
-EnvironmentLook LookFor(const Level_Data* level) {
-    int env = static_cast<int>(GameManager::Instance().currentSelectedEnvironment);
-    if (env >= 1 && env <= 5) return EnvironmentLook::Preset(env);
-    return EnvironmentLook::Preset(level && !level->environment.empty() ? level->environment : std::string("SUNNY"));
-}
-
-void BuildWorld(const Level_Data* level, const EnvironmentLook& look) {
-    GameObject* sunObj = GameObject::Create("Sun");
-    auto* sun = sunObj->AddComponent<Light>();
-    sun->type = LightType::Directional;
-    RenderSettings::ApplyEnvironment(look, sun);
-
-    // Sea or land far below and around the course; only looks (the fall volumes catch cars).
+// The level's world: every environment's sun and scenery, its own shown; the sky switcher puts
+// the chosen one in place when the level starts.
+EnvironmentWorld BuildWorld(const Level_Data* level, int levelNumber) {
+    EnvironmentSite site;
     float ground = level ? level->groundHeight : 0.0f;
-    Color surface;
-    const std::string& n = look.name;
-    if (n == "MOUNTAINS") surface = Color::RGB255(104, 146, 82);
-    else if (n == "DESSERT") surface = Color::RGB255(226, 196, 140);
-    else if (n == "CITY") surface = Color::RGB255(88, 94, 104);
-    else if (n == "NIGHT") surface = Color::RGB255(18, 40, 70);
-    else surface = Color::RGB255(38, 150, 196);
-    auto mesh = Mesh::Create("Ground");
-    const float half = 2500, cell = 250;
-    for (float x = -half; x < half; x += cell)
-        for (float z = -half; z < half; z += cell) {
-            float k = 0.94f + 0.06f * std::sin(x * 0.013f + z * 0.021f);
-            Color c{surface.r * k, surface.g * k, surface.b * k, 1};
-            mesh->AddQuad({x, 0, z}, {x, 0, z + cell}, {x + cell, 0, z + cell}, {x + cell, 0, z}, c);
+    site.groundHeight = ground;
+    site.seed = static_cast<uint32_t>(levelNumber * 31 + 7);
+    if (level)
+        for (size_t i = 0; i < level->waypoints.size(); ++i) {
+            const PathPoint& p = level->waypoints[i];
+            site.path.push_back(p.position);
+            site.widths.push_back(p.width);
+            site.airborne.push_back(p.kind == "takeoff");
         }
-    mesh->Finish();
-    auto mat = Material::Create(Color::White(), "Ground");
-    mat->specular = n == "MOUNTAINS" || n == "DESSERT" || n == "CITY" ? 0.05f : 0.5f;
-    mat->glossiness = 60;
-    GameObject* g = CreateMeshObject("Ground", mesh, mat);
-    g->transform().SetPosition({0, ground - 0.5f, 0});
-    auto* mr = g->GetComponent<MeshRenderer>();
-    if (mr) mr->castShadows = false;
+    EnvironmentWorld world =
+        BuildEnvironmentWorld(site, EnvironmentNumber(level && !level->environment.empty() ? level->environment : "SUNNY"));
 
     // A last fall volume under everything, wherever a car leaves the course.
     GameObject* fall = GameObject::Create("FallVolume");
@@ -143,6 +123,7 @@ void BuildWorld(const Level_Data* level, const EnvironmentLook& look) {
     box->isTrigger = true;
     fall->layer = LayerMask::IgnoreRaycast;
     fall->AddComponent<LevelFailTrigger>();
+    return world;
 }
 
 // The level's driving line as the kit's waypoint path, running on a little past the last point
@@ -285,6 +266,8 @@ Built BuildStuntScene(const SceneKind& kind) {
         if (auto m = LaunchMode(); m && Hosts(kind, *m)) mode = *m;
         levelNumber = std::max(1, lo.level.value_or(1));
         car = lo.car.value_or(0);
+        // A level opened from the command line is played in its own world unless one is asked for.
+        gm.currentSelectedEnvironment = static_cast<EnvironmentEnum>(lo.environment.value_or(0));
     } else if (Hosts(kind, gm.currentGameMode)) {
         mode = gm.currentGameMode;
     }
@@ -329,7 +312,9 @@ Built BuildStuntScene(const SceneKind& kind) {
 
     const Level_Data* level = nullptr;
     if (levelNumber >= 1 && levelNumber <= static_cast<int>(list.size())) level = &list[static_cast<size_t>(levelNumber - 1)];
-    BuildWorld(level, LookFor(level));
+    EnvironmentWorld world = BuildWorld(level, levelNumber);
+    BuildLevelEffects(level, levelNumber, mode, world.switcher,
+                      EnvironmentNumber(level && !level->environment.empty() ? level->environment : "SUNNY"));
 
     // Cameras: the driving camera and the three countdown cuts around the car.
     GameObject* drive = GameObject::Create("DrivingCamera");

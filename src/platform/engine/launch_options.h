@@ -11,6 +11,7 @@ struct LaunchOptions {
     std::string modeName;
     std::optional<int> level;   // --level
     std::optional<int> car;     // --car
+    std::optional<int> environment;  // --environment: 0 keeps a level's own world, 1..5 a world
     bool autoplay = false;      // --autoplay
     bool headless = false;
     bool stopCondition = false; // --frames, --seconds or --until-scene ends the run, not the game

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/engine/game_object.h"
+#include "platform/render/camera.h"
 
 namespace orin {
 
@@ -45,6 +46,8 @@ void RaceCameraManager::Only(GameObject* live, Shot shot) {
         if (g && g != live) g->SetActive(false);
     for (auto& c : countdownCameras)
         if (c && c.get() != live) c->SetActive(false);
+    if (shot != Shot::Countdown)
+        if (auto* set = CountdownSet()) set->DisableAllCountdownCameras();
     if (live) {
         live->SetActive(true);
         if (auto* tr = live->GetComponent<RaceCameraTracker>()) {
@@ -57,7 +60,21 @@ void RaceCameraManager::Only(GameObject* live, Shot shot) {
 
 void RaceCameraManager::SwitchToStartingGridCamera() { Only(startingGridCamera.get(), Shot::StartingGrid); }
 
+CountdownCameraSet* RaceCameraManager::CountdownSet() const {
+    return countdownSet ? dynamic_cast<CountdownCameraSet*>(countdownSet.get()) : nullptr;
+}
+
 void RaceCameraManager::SwitchToNextCountdownCamera() {
+    if (auto* set = CountdownSet()) {
+        // The shots stay around the race's own car (the scene holds other cars too).
+        if (target) set->SetPlayer(target.get());
+        // The set's shots run out after its last camera: the last one stays live.
+        if (Camera* cam = set->SwitchToNextCamera()) {
+            ++countdownIndex_;
+            Only(cam->gameObject(), Shot::Countdown);
+        }
+        return;
+    }
     if (countdownCameras.empty()) return;
     countdownIndex_ = (countdownIndex_ + 1) % static_cast<int>(countdownCameras.size());
     Only(countdownCameras[static_cast<size_t>(countdownIndex_)].get(), Shot::Countdown);
@@ -70,6 +87,11 @@ void RaceCameraManager::SwitchToFinishPointCamera() { Only(finishPointCamera.get
 void RaceCameraManager::SwitchToCinematicCamera() { Only(cinematicCamera.get(), Shot::Cinematic); }
 
 void RaceCameraManager::PlaceCountdownCameras(const Transform& car) {
+    if (auto* set = CountdownSet()) {
+        set->SetPlayer(car.gameObject());
+        set->ResetPosition();
+        return;
+    }
     const Vec3 offsets[3] = {{3.4f, 1.0f, 7.0f}, {-6.8f, 2.0f, -0.5f}, {0.8f, 4.2f, -10.0f}};
     const Vec3 looks[3] = {{0, 0.7f, 0}, {0, 0.8f, 0.6f}, {0, 1.0f, 4.0f}};
     for (size_t i = 0; i < countdownCameras.size(); ++i) {

@@ -10,7 +10,20 @@
 
 namespace orin {
 
+class Camera;
 class Transform;
+
+// A game's own set of countdown shots (a component that implements this): the manager asks it
+// for each next shot instead of cycling its countdownCameras, has it switch its cameras off when
+// another shot goes live, and has it follow the car to its grid slot.
+class CountdownCameraSet {
+public:
+    virtual ~CountdownCameraSet() = default;
+    virtual Camera* SwitchToNextCamera() = 0;  // null: no shot left
+    virtual void DisableAllCountdownCameras() = 0;
+    virtual void ResetPosition() = 0;
+    virtual void SetPlayer(GameObject* car) = 0;  // the car the shots are placed around
+};
 
 // Keeps its object turned towards a target (the finish-point and cinematic cameras); with
 // `positions` it also moves to the position nearest the target.
@@ -37,6 +50,8 @@ public:
     Ref<GameObject> finishPointCamera;
     Ref<GameObject> cinematicCamera;
     Ref<GameObject> target;        // the car the finish and cinematic cameras watch
+    // When set (a component implementing CountdownCameraSet), the countdown's shots come from it.
+    Ref<Component> countdownSet;
 
     void SwitchToStartingGridCamera();
     void SwitchToNextCountdownCamera();
@@ -50,6 +65,7 @@ public:
     void PlaceCountdownCameras(const Transform& car);
 
 private:
+    CountdownCameraSet* CountdownSet() const;
     void Only(GameObject* live, Shot shot);
     Shot shot_ = Shot::None;
     int countdownIndex_ = -1;
