@@ -6,6 +6,7 @@
 //   level_generator --out data            write all lists
 //   level_generator --out data --list gt_stunts
 //   level_generator --check [--data data] check the files as they are (after hand edits)
+//   level_generator --out data --list lobby_portals   the lobby's 120 portal levels
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -144,6 +145,14 @@ struct ListInfo {
     int count;
     uint64_t seed;
     std::vector<std::string> titles;
+    // The lobby's portal series: built like the `style` list ("career": from the carrier deck,
+    // "mountain_climb": up from the mountain's foot), shorter, with their start at `origin`,
+    // difficulty from `dFrom` to `dTo` along the series and layouts numbered from `firstFile`.
+    std::string style = {};
+    bool portal = false;
+    Vec3 origin = {};
+    float dFrom = 0, dTo = 1;
+    int firstFile = 1;
 };
 
 const std::vector<ListInfo>& Lists() {
@@ -169,6 +178,7 @@ public:
     LevelBuilder(const PieceCatalogue& cat, const SpeedFacts& speeds, const ListInfo& info, int number, uint64_t seed)
         : cat_(cat), sp_(speeds), info_(info), number_(number), rng_(seed) {
         d_ = info.count > 1 ? static_cast<float>(number - 1) / static_cast<float>(info.count - 1) : 0.0f;
+        d_ = info.dFrom + (info.dTo - info.dFrom) * d_;
     }
 
     // Builds the level; `minLength` keeps the list's lengths from falling.
@@ -189,10 +199,12 @@ private:
     float groundHeight_ = 0;
     CourseState s_;
 
-    bool career() const { return info_.list == "career"; }
-    bool gt() const { return info_.list == "gt_stunts"; }
-    bool climb() const { return info_.list == "mountain_climb"; }
-    bool race() const { return info_.list == "multiplayer"; }
+    const std::string& kind() const { return info_.style.empty() ? info_.list : info_.style; }
+    bool career() const { return kind() == "career"; }
+    bool gt() const { return kind() == "gt_stunts"; }
+    bool climb() const { return kind() == "mountain_climb"; }
+    bool race() const { return kind() == "multiplayer"; }
+    bool portal() const { return info_.portal; }
 
     // ---- placing road pieces --------------------------------------------------------------
     const PieceInfo& Info(const std::string& name) const {
@@ -862,13 +874,14 @@ private:
     void Waypoints();
     void Scenery();
     void Career();
+    std::string CheckList() const { return portal() && climb() ? "mountain_climb" : info_.list; }
     void Table();
 };
 
 bool LevelBuilder::StartCareer() {
     // The start deck holds the parked cars and the characters who walk to them.
     const RoadShape& sh = *Info("Platform").road;
-    s_.pos = {0, 14, 0};
+    s_.pos = info_.origin + Vec3{0, 14, 0};
     s_.heading = 0;
     PlacedPiece p = Make("Platform", {36.0f / sh.width, 1, 60.0f / sh.length}, s_.pos, 0);
     Commit(p, Role::Start, "start");
@@ -903,8 +916,10 @@ bool LevelBuilder::StartGrid() {
 
 bool LevelBuilder::StartFoot() {
     const RoadShape& sh = *Info("Platform").road;
-    s_.pos = {0, 12, 0};
-    PlacedPiece p = Make("Platform", {(width_ + 10) / sh.width, 1, 1}, s_.pos, 0);
+    s_.pos = info_.origin + Vec3{0, 12, 0};
+    // The lobby's mountain portals all start on the same foot: one width for the whole series.
+    float w = portal() ? 22.0f : width_ + 10;
+    PlacedPiece p = Make("Platform", {w / sh.width, 1, 1}, s_.pos, 0);
     Commit(p, Role::Start, "start");
     Advance(40, 0, 60);
     return true;
@@ -970,7 +985,7 @@ bool LevelBuilder::BuildFeatures(float target) {
 
     for (size_t i = 0; i < feats.size(); ++i) {
         Try([this] { return Connector(); }, 4);
-        if (rng_.Chance(0.35)) Try([this] { return Connector(); }, 4);
+        if (!portal() && rng_.Chance(0.35)) Try([this] { return Connector(); }, 4);
         if (!Try(feats[i].second)) {
             Debug(feats[i].first + " failed at length " + std::to_string(s_.length));
             return false;
@@ -1611,6 +1626,8 @@ bool LevelBuilder::Build(float minLength, std::string* why) {
     width_ = career() ? Lerp(14, 9.5f, d_) : gt() ? Lerp(13, 8.5f, d_) : climb() ? Lerp(12, 8.5f, d_) : Lerp(16, 12, d_);
     width_ = Snap(width_);
     float target = career() ? Lerp(900, 2600, d_) : gt() ? Lerp(1100, 2800, d_) : climb() ? Lerp(1000, 2800, d_) : Lerp(1200, 2700, d_);
+    // A portal level is a short run out from the lobby.
+    if (portal()) target = climb() ? Lerp(700, 1500, d_) : Lerp(450, 1300, d_);
     target = std::max(target, minLength + 40.0f);
     bool circuit = race() && number_ % 2 == 1;
 
@@ -1629,7 +1646,7 @@ bool LevelBuilder::Build(float minLength, std::string* why) {
     float h0 = 0;
     Vec3 fwd = Forward(h0), right = Right(h0);
     float firstLen = road::Length(first);
-    if (!career()) level.playerSpawnPoint = {Snap(first.position + fwd * (race() ? 30.0f : 10.0f) +
+    if (!career() || portal()) level.playerSpawnPoint = {Snap(first.position + fwd * (race() ? 30.0f : 10.0f) +
                                                   right * (race() ? -3.5f : 0.0f) + Vec3{0, kSpawnHeight, 0}),
                                              Heading(h0)};
     s_.layout.startPoint = "StartPoint";
@@ -1652,7 +1669,7 @@ bool LevelBuilder::Build(float minLength, std::string* why) {
         return false;
     }
     // Every third career level ends on a scripted stunt jump watched by a spectator camera.
-    if (career() && number_ % 3 == 0 && !Try([this] { return StuntFinale(); })) {
+    if (career() && !portal() && number_ % 3 == 0 && !Try([this] { return StuntFinale(); })) {
         *why = "stunt finale";
         return false;
     }
@@ -1662,7 +1679,7 @@ bool LevelBuilder::Build(float minLength, std::string* why) {
     }
     level.closedLoop = circuit;
 
-    if (career()) Career();
+    if (career() && !portal()) Career();
     Pickups();
     Checkpoints();
     Decorate();
@@ -1672,7 +1689,7 @@ bool LevelBuilder::Build(float minLength, std::string* why) {
     Waypoints();
     Table();
 
-    auto rep = CheckCourse(level, layout, cat_, info_.list);
+    auto rep = CheckCourse(level, layout, cat_, CheckList());
     for (auto& p : rep.problems) Debug("check: " + p);
     if (!rep.ok()) {
         *why = rep.problems.front();
@@ -1683,7 +1700,8 @@ bool LevelBuilder::Build(float minLength, std::string* why) {
 
 void LevelBuilder::Table() {
     char name[64];
-    std::snprintf(name, sizeof name, "levels/%s/level_%02d", info_.list.c_str(), number_);
+    if (portal()) std::snprintf(name, sizeof name, "levels/%s/level_%03d", info_.list.c_str(), info_.firstFile + number_ - 1);
+    else std::snprintf(name, sizeof name, "levels/%s/level_%02d", info_.list.c_str(), number_);
     level.title = info_.titles[static_cast<size_t>(number_ - 1) % info_.titles.size()];
     level.LevelObject = name;
     level.Objectives = {{"FinishPoint", info_.instruction}};
@@ -1801,6 +1819,92 @@ int WriteList(const PieceCatalogue& cat, const SpeedFacts& sp, const ListInfo& i
     return 0;
 }
 
+// The lobby's fifteen portal series: portals 1 to 12 start on the carrier's deck, 13 to 15 are
+// mountain climbs; each series grows harder along itself, and later portals start a little harder.
+constexpr int kPortalCounts[15] = {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 12, 7, 7, 6};
+const Vec3 kCarrierOrigin{0, 0, 0};
+const Vec3 kMountainOrigin{-2600, 0, 0};
+
+std::vector<ListInfo> PortalInfos() {
+    static const char* themes[15] = {"Coral Gate",  "Palm Run",    "Dune Drop",   "Harbour Hop", "Sky Dock",
+                                     "Reef Rush",   "Gull Glide",  "Tide Jump",   "Storm Deck",  "Sunset Loop",
+                                     "Crate Storm", "Grand Voyage", "Pine Climb", "Eagle Climb", "Summit Climb"};
+    std::vector<ListInfo> out;
+    int file = 1;
+    for (int k = 1; k <= 15; ++k) {
+        ListInfo info;
+        info.list = "lobby_portals";
+        info.mode = "LobbyMode";
+        info.scene = "Freemode";
+        bool climb = k >= 13;
+        info.instruction = climb ? "Climb to the summit finish" : "Drive through the finish gate";
+        info.count = kPortalCounts[k - 1];
+        info.seed = 5500 + static_cast<uint64_t>(k);
+        for (int n = 1; n <= info.count; ++n) info.titles.push_back(std::string(themes[k - 1]) + " " + std::to_string(n));
+        info.style = climb ? "mountain_climb" : "career";
+        info.portal = true;
+        info.origin = climb ? kMountainOrigin : kCarrierOrigin;
+        float lift = climb ? 0.15f * static_cast<float>(k - 13) : 0.3f * static_cast<float>(k - 1) / 11.0f;
+        info.dFrom = lift;
+        info.dTo = std::min(1.0f, lift + 0.45f);
+        info.firstFile = file;
+        file += info.count;
+        out.push_back(info);
+    }
+    return out;
+}
+
+int WritePortals(const PieceCatalogue& cat, const SpeedFacts& sp, const std::filesystem::path& out) {
+    LevelTable table;
+    table.mode = "LobbyMode";
+    table.scene = "Freemode";
+    table.generator = {{"tool", "level_generator"}, {"version", kGeneratorVersion}, {"seed", 5500}};
+    std::vector<LevelDataScriptable> layouts;
+    int k = 0;
+    for (const ListInfo& info : PortalInfos()) {
+        ++k;
+        const float minLength = 0;  // short runs: a series grows harder, not longer
+        for (int n = 1; n <= info.count; ++n) {
+            bool done = false;
+            std::string why;
+            for (int attempt = 0; attempt < 80 && !done; ++attempt) {
+                LevelBuilder b(cat, sp, info, n, info.seed * 1000 + static_cast<uint64_t>(n) * 37 + attempt);
+                if (!b.Build(minLength, &why)) continue;
+                table.levels.push_back(b.level);
+                layouts.push_back(b.layout);
+                done = true;
+                std::printf("portal %2d level %2d  %-18s %6.0f m  %2d:%02d  pieces %zu  (try %d)\n", k, n,
+                            b.level.title.c_str(), b.level.pathLength, b.level.minutes, b.level.seconds,
+                            b.layout.PieceCount(), attempt);
+            }
+            if (!done) {
+                std::fprintf(stderr, "portal %d level %d: no drivable course found (last problem: %s)\n", k, n, why.c_str());
+                return 1;
+            }
+        }
+    }
+    std::filesystem::path dir = out / "levels" / "lobby_portals";
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level_%03zu.json", i + 1);
+        if (!layouts[i].Save(dir / name)) return 1;
+    }
+    if (!table.Save(dir / "levels.json")) return 1;
+    return 0;
+}
+
+// The check list of portal level i (from 0) of the lobby's table.
+std::string PortalCheckList(size_t i) {
+    size_t first = 0;
+    int k = 0;
+    for (int c : kPortalCounts) {
+        ++k;
+        if (i < first + static_cast<size_t>(c)) return k >= 13 ? "mountain_climb" : "lobby_portals";
+        first += static_cast<size_t>(c);
+    }
+    return "lobby_portals";
+}
+
 int CheckAll(const PieceCatalogue& cat) {
     int bad = 0;
     for (auto& info : Lists()) {
@@ -1821,6 +1925,22 @@ int CheckAll(const PieceCatalogue& cat) {
             for (auto& p : rep.problems) std::printf("      %s\n", p.c_str());
             if (!rep.ok()) ++bad;
         }
+    }
+    if (auto table = LevelTable::Load("levels/lobby_portals/levels")) {
+        for (size_t i = 0; i < table->levels.size(); ++i) {
+            auto& L = table->levels[i];
+            auto layout = L.LoadLayout();
+            if (!layout) {
+                ++bad;
+                continue;
+            }
+            auto rep = CheckCourse(L, *layout, cat, PortalCheckList(i));
+            std::printf("%-15s %3zu  %-22s %s\n", "lobby_portals", i + 1, L.title.c_str(), rep.ok() ? "ok" : "PROBLEMS");
+            for (auto& p : rep.problems) std::printf("      %s\n", p.c_str());
+            if (!rep.ok()) ++bad;
+        }
+    } else {
+        ++bad;
     }
     return bad ? 1 : 0;
 }
@@ -1851,6 +1971,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SpeedFacts sp = ReadSpeedFacts();
+    if (only == "lobby_portals") return WritePortals(cat, sp, out);
     for (auto& info : Lists()) {
         if (!only.empty() && only != info.list) continue;
         if (WriteList(cat, sp, info, out) != 0) return 1;
