@@ -229,6 +229,7 @@ void FreeModeManager::OnComplete() {
     int k = GameManager::Instance().LobbyPortalNbr;
     if (int* counter = SaveData::Instance().LobbyModePortal(k)) {
         int c = *counter;
+        Log::Info("Portal " + std::to_string(k) + " level " + std::to_string(c) + " finished");
         if (FirebaseAnalytics::Instance())
             FirebaseAnalytics::Event("lobbymode_level_complete_" + std::to_string(c),
                                      "lobbymode_level_complete_" + std::to_string(c), "complete");
@@ -406,6 +407,7 @@ void FreeModeManager::OnFailed() {
 }
 
 Routine FreeModeManager::FailureRoutine() {
+    Log::Info("Portal " + std::to_string(GameManager::Instance().LobbyPortalNbr) + " level failed");
     for (auto* car : GameObject::FindObjectsOfType<CarController>(true)) car->MuteAllSounds();
     if (player)
         if (auto* cc = player->GetComponent<CarController>()) cc->canControl = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/lobby/lobby_world.h"
+#include "frontend/mode_selection.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/vehicle/car_camera.h"
@@ -82,7 +83,7 @@ protected:
     FreeModeManager* lobby = nullptr;
 };
 
-TEST_F(FreeModeTest, TheGaragesFreeRoamOpensTheLobbyWithTheChosenCar) {
+TEST_F(FreeModeTest, TheLobbyOpensWithTheChosenCarAndFifteenArmedPortals) {
     OpenLobby(2);
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Freemode");
@@ -98,6 +99,26 @@ TEST_F(FreeModeTest, TheGaragesFreeRoamOpensTheLobbyWithTheChosenCar) {
     EXPECT_EQ(portals.size(), 15u);
     for (auto* p : portals) EXPECT_TRUE(p->armed()) << p->TriggerNbr;
     EXPECT_FALSE(lobby->ui.LevelNo->gameObject()->parentObject()->activeSelf());
+}
+
+TEST_F(FreeModeTest, TheGaragesFreeRoamButtonLeadsIntoTheLobby) {
+    GameManager::Instance().sessionStatus = 1;
+    SceneManager::LoadScene("PlayerSelection");
+    Seconds(2.0);
+    auto* modes = GameObject::FindObjectOfType<ModeSelection>(true);
+    ASSERT_NE(modes, nullptr);
+    Button* freeRoam = nullptr;
+    for (auto& e : modes->_gameModes)
+        if (e.mode == GameMode::LobbyMode) {
+            e.isLocked = false;  // bought already
+            freeRoam = e.modeBtn.get();
+        }
+    ASSERT_NE(freeRoam, nullptr);
+    freeRoam->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "Freemode"; }, 60 * 10));
+    Frames(2);
+    ASSERT_NE(FreeModeManager::instance, nullptr);
+    EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::LobbyMode);
 }
 
 struct PortalCase {

@@ -98,6 +98,34 @@ TEST_P(PortalLevels, AreEnteredFromTheLobbyAndFinishedByTheAutopilot) {
     EXPECT_EQ(*SaveData::Instance().LobbyModePortal(c.portal), c.level < FreeModeManager::PortalLevelCount(c.portal) ? c.level + 1 : 1);
 }
 
+// The table the lobby reads: 120 levels in portal order, each portal's series starting where its
+// portal's time travel puts the car and growing harder along itself, each with its finish gate
+// and the fall volumes that end a fall in the sea.
+TEST(PortalLevelTable, HoldsEveryPortalsSeriesFromItsStartGrowingHarder) {
+    auto table = LevelTable::Load("levels/lobby_portals/levels");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(static_cast<int>(table->levels.size()), FreeModeManager::TotalPortalLevels());
+    EXPECT_EQ(FreeModeManager::TotalPortalLevels(), 120);
+    for (int k = 1; k <= FreeModeManager::kPortals; ++k) {
+        Pose start = FreeModeManager::IsMountainPortal(k) ? lobby::MountainStart() : lobby::CarrierStart();
+        float last = -1;
+        for (int c = 1; c <= FreeModeManager::PortalLevelCount(k); ++c) {
+            SCOPED_TRACE("portal " + std::to_string(k) + " level " + std::to_string(c));
+            const Level_Data& L = table->levels[static_cast<size_t>(c + FreeModeManager::PortalBase(k))];
+            EXPECT_LT(Vec3::Distance(L.playerSpawnPoint.position, start.position), 0.01f);
+            EXPECT_GT(L.difficulty, last);
+            last = L.difficulty;
+            auto layout = L.LoadLayout();
+            ASSERT_TRUE(layout);
+            EXPECT_EQ(layout->endPoint, "FinishPoint");
+            auto* falls = layout->FindEntry("LevelFailTrigger");
+            ASSERT_NE(falls, nullptr);
+            EXPECT_GT(falls->Count(), 0u);
+            ASSERT_GE(L.waypoints.size(), 2u);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, PortalLevels, ::testing::ValuesIn(AllPortalLevels()), Name);
 
 }  // namespace

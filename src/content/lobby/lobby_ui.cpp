@@ -134,6 +134,17 @@ std::string NearestPortalLine() {
     return "PORTAL " + std::to_string(best) + "   " + PortalState(best) + "   " + std::to_string(static_cast<int>(bestD)) + " m";
 }
 
+// "Coral Gate 3  (portal 1, level 3 of 8)" for the level being played or just finished.
+std::string PlayedLevelLine(const FreeModeManager& m) {
+    int e = m.currentEntry();
+    if (e < 0 || e >= static_cast<int>(m.Levels.size())) return "";
+    int k = 1;
+    while (k < FreeModeManager::kPortals && e > FreeModeManager::PortalBase(k + 1)) ++k;
+    int c = e - FreeModeManager::PortalBase(k);
+    return m.Levels[static_cast<size_t>(e)].level.title + "   (portal " + std::to_string(k) + ", level " + std::to_string(c) +
+           " of " + std::to_string(FreeModeManager::PortalLevelCount(k)) + ")";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -251,10 +262,12 @@ void BuildLobbyUi(FreeModeManager& m) {
 
     // The result panel.
     GameObject* resultLayer = nullptr;
-    GameObject* result = Modal(canvas, "LevelComplete", {640, 440}, &resultLayer);
+    GameObject* result = Modal(canvas, "LevelComplete", {640, 450}, &resultLayer);
     Titled(result, "title", "PORTAL LEVEL COMPLETE!", 40, {0, -48}, {600, 64});
-    CounterRow(result, "Coins collected", "CollectedCoinsValue", -140);
-    CounterRow(result, "Total coins", "TotalCoinsValue", -202);
+    Text* finished = Label(result, "LevelTitle", "", 26, kGold, {0.5f, 1}, {0, -124}, {580, 40});
+    BindLabel(finished, [ctl] { return ctl ? PlayedLevelLine(*ctl) : std::string(); });
+    CounterRow(result, "Coins collected", "CollectedCoinsValue", -180);
+    CounterRow(result, "Total coins", "TotalCoinsValue", -242);
     Button* next = ActionButton(result, "NextBtn", "DRIVE ON", th.success, {0.5f, 0}, {110, 60}, {240, 74});
     Button* home = ActionButton(result, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 0}, {-150, 60}, {220, 74});
     OnClick(next, [ctl] {
@@ -267,10 +280,12 @@ void BuildLobbyUi(FreeModeManager& m) {
 
     // The failure panel.
     GameObject* failLayer = nullptr;
-    GameObject* fail = Modal(canvas, "LevelFailed", {700, 460}, &failLayer);
+    GameObject* fail = Modal(canvas, "LevelFailed", {700, 450}, &failLayer);
     Titled(fail, "title", "YOU FELL OFF!", 44, {0, -48}, {640, 64});
-    CounterRow(fail, "Coins collected", "CollectedCoinsValue", -140);
-    CounterRow(fail, "Total coins", "TotalCoinsValue", -202);
+    Text* failed = Label(fail, "LevelTitle", "", 26, kGold, {0.5f, 1}, {0, -124}, {620, 40});
+    BindLabel(failed, [ctl] { return ctl ? PlayedLevelLine(*ctl) : std::string(); });
+    CounterRow(fail, "Coins collected", "CollectedCoinsValue", -180);
+    CounterRow(fail, "Total coins", "TotalCoinsValue", -242);
     Button* retry = ActionButton(fail, "RetryBtn", "RETRY", th.success, {0.5f, 0}, {215, 60}, {200, 74});
     Button* lobbyBtn = ActionButton(fail, "LobbyBtn", "LOBBY", th.primary, {0.5f, 0}, {0, 60}, {200, 74});
     Button* failHome = ActionButton(fail, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 0}, {-215, 60}, {200, 74});
