@@ -317,7 +317,7 @@ void RampPark(GameObject* root) {
         {"SmallRamp", {-150, 0, 60}, 90, {1.4f, 1, 1.4f}},      {"Ramp1", {-200, 0, -90}, 0, {1.2f, 1, 1.2f}},
         {"WoodenJumpTracks", {110, 0, 120}, 315, {1, 1, 1}},     {"Ramp6", {140, 0, -150}, 270, {1, 1, 1}},
         {"SmallRamp", {-60, 0, -180}, 180, {1.2f, 1, 1.2f}},     {"Ramp1", {80, 0, 210}, 200, {1.2f, 1, 1.2f}},
-        {"SmallRamp", {200, 0, 30}, 45, {1.3f, 1, 1.3f}},        {"Ramp1", {-230, 0, 170}, 135, {1.1f, 1, 1.1f}},
+        {"SmallRamp", {200, 0, 30}, 45, {1.3f, 1, 1.3f}},        {"Ramp1", {-200, 0, 140}, 135, {1.1f, 1, 1.1f}},
     };
     for (const R& r : ramps) Place(r.piece, root, r.at, r.heading, r.scale);
     const char* boxes[] = {"RedContainer", "OrangeContainer", "GreenContainer"};
