@@ -187,10 +187,12 @@ void Slalom(Lot& lot, int n, float t) {
     lot.ConeLine(half, -31, half, 6, 2.6f);
     int gates = 3 + static_cast<int>(t * 2);
     for (int i = 0; i < gates; ++i) {
-        float z = -18 + 24.0f * static_cast<float>(i) / static_cast<float>(gates);
+        // Spread from z -20 to +4: at least 8 m between gates up to four of them, room for the
+        // garage's longest car to swing from one side to the other.
+        float z = -20 + 24.0f * static_cast<float>(i) / static_cast<float>(gates - 1);
         float s = (i + n) % 2 ? 1.0f : -1.0f;
         // A short barrier from one side, leaving room on the other.
-        float len = Lerp(4.0f, 4.6f, t);
+        float len = Lerp(4.0f, 4.3f, t);
         lot.Barrier(s * (half - len * 0.5f), z, 90, len);
     }
     lot.Bay(0, 14, 0, Lerp(3.6f, 3.3f, t), n % 3 == 0);

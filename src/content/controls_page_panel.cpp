@@ -7,6 +7,7 @@
 #include "platform/ui/driving_controls.h"
 #include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -103,6 +104,14 @@ ControlsPage* BuildControlsPage(GameObject* canvas) {
     ScrollRect* list = ui::CreateScrollGrid(p, "List", {kRowWidth, 330}, {kRowWidth, kRowHeight}, {0, 4}, 1);
     ui::Place(list->gameObject(), {0.5f, 1}, {0, -124 - 165}, {kRowWidth, 330});
     GameObject* content = list->content->gameObject();
+    // The "more above / below" badges stand in the gap between the action names and the first key
+    // column (centred, they would cover that column's cell on the edge row).
+    for (const char* marker : {"MoreBelow", "MoreAbove"})
+        if (Transform* badge = list->transform().Find(marker)) {
+            RectTransform* rt = ui::Rt(badge->gameObject());
+            const float x = (kKey1X - kKeyW * 0.5f - 50) / kRowWidth;
+            rt->anchorMin.x = rt->anchorMax.x = x;
+        }
 
     Section(content, "DRIVING", "stunts, races, parking  -  Esc always pauses");
     for (Action a : {Action::Throttle, Action::Brake, Action::SteerLeft, Action::SteerRight, Action::Handbrake,

@@ -226,6 +226,8 @@ void BuildMainMenuScene() {
     MenuExtras extras = BuildMenuExtras(canvas, [menuRef] {
         if (menuRef) menuRef->MoreFunBtn();
     });
+    // The featured-game tile belongs with the menu's buttons, under every window and dialog.
+    extras.featuredTile->transform().SetSiblingIndex(dailyBtn->transform().GetSiblingIndex() + 1);
 
     auto* profile = profileRoot->AddComponent<PlayerProfileWindow>();
     profile->playerNameIF = nameField;

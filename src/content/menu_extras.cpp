@@ -228,6 +228,7 @@ void BuildMoreGames(GameObject* canvas, MenuExtras& out, std::function<void()> o
     tPromo->Name_banner = tName;
     tPromo->RepeatRate = 4;
     OnClick(tile, [root] { root->SetActive(true); });
+    out.featuredTile = tile->gameObject();
 }
 }  // namespace
 

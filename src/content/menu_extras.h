@@ -16,6 +16,7 @@ struct MenuExtras {
     GameObject* dailyRoot = nullptr;  // shows and hides the calendar
     RateUsManager* rateUs = nullptr;
     GameObject* moreGamesRoot = nullptr;
+    GameObject* featuredTile = nullptr;  // a menu element: the menu puts it under its windows
 };
 
 // Built on the menu's screen root; the calendar opens by itself when a reward is due, the rating

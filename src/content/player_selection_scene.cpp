@@ -132,9 +132,11 @@ void BuildModePanel(GameObject* canvas, Orin_PlayerSelection* garage, Selection_
         Image* padlock = ui::CreateImage(lock->gameObject(), "Padlock", Sprites::Lock(), Palette::yellow, {30, 30});
         ui::Place(padlock->gameObject(), {0, 1}, {22, -18}, {28, 28});
         padlock->raycastTarget = false;
+        // Between the top of the overlay and the buttons' row (their tops stand 52 below the
+        // overlay's top), with a few pixels to spare so no line runs under a button.
         Text* desc = ui::CreateText(lock->gameObject(), "Description", "", 16, Color::White(), TextAnchor::MiddleCenter,
-                                    FontStyle::Bold, {214, 50});
-        ui::Place(desc->gameObject(), {0.5f, 1}, {14, -27}, {214, 50});
+                                    FontStyle::Bold, {214, 44});
+        ui::Place(desc->gameObject(), {0.5f, 1}, {14, -25}, {214, 44});
         desc->lineSpacing = 0.9f;
         desc->resizeTextForBestFit = true;  // three lines of the longest rule shrink into the box
         desc->resizeTextMaxSize = 16;

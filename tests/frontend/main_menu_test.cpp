@@ -12,6 +12,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -132,6 +133,29 @@ TEST_F(MainMenuTest, StorePagesSkipTheNextAppOpenAd) {
     ASSERT_TRUE(Press("Canvas/Screen/MoreGamesButton"));
     EXPECT_TRUE(Orin_MainMenu::DontShowAppOpen);
     EXPECT_EQ(Application::openedUrls().back(), "market://search?q=pub:OrinStudio");
+}
+
+// Windows and dialogs draw over the menu's own buttons: none of the menu's buttons (the featured
+// game tile among them) may stand later in the screen's drawing order than a window.
+TEST_F(MainMenuTest, EveryWindowDrawsOverEveryMenuButton) {
+    OpenMenu();
+    GameObject* screen = ui::FindByPath("Canvas/Screen");
+    ASSERT_NE(screen, nullptr);
+    int lastButton = -1, firstWindow = 1 << 30;
+    std::string lastButtonName, firstWindowName;
+    int windows = 0;
+    const Transform& t = screen->transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        GameObject* child = t.GetChild(i)->gameObject();
+        if (child->GetComponent<ModalPanel>()) {
+            ++windows;
+            if (i < firstWindow) firstWindow = i, firstWindowName = child->name;
+        } else if (child->GetComponent<Button>() && i > lastButton) {
+            lastButton = i, lastButtonName = child->name;
+        }
+    }
+    ASSERT_GE(windows, 3) << "the settings, profile and quit windows";
+    EXPECT_LT(lastButton, firstWindow) << lastButtonName << " draws over " << firstWindowName;
 }
 
 TEST_F(MainMenuTest, BackKeyClosesWindowsThenAsksBeforeQuitting) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "content/ui/hud_bindings.h"
+#include "content/ui/level_ui_kit.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/delayed_counter.h"
 #include "core/save_data.h"
@@ -29,65 +30,17 @@ namespace {
 
 using ui::Place;
 
-const Color kGold = Color::RGB255(255, 198, 41);
-const Color kBackdrop = Color::RGB255(8, 12, 28, 170);
+using level_ui::ActionButton;
+using level_ui::kGold;
+using level_ui::Label;
+using level_ui::Modal;
+using level_ui::OnClick;
+using level_ui::Titled;
+
 const Color kInk = Color::RGB255(99, 102, 241);
 
-void OnClick(Button* b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color c, Vec2 anchor,
-            Vec2 pos, Vec2 box, TextAnchor align = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Bold) {
-    Text* t = ui::CreateText(parent, name, text, size, c, align, style, box);
-    Place(t->gameObject(), anchor, pos, box);
-    t->raycastTarget = false;
-    return t;
-}
-
-Text* Titled(GameObject* parent, const std::string& name, const std::string& text, int size, Vec2 pos, Vec2 box) {
-    Text* t = Label(parent, name, text, size, Color::White(), {0.5f, 1}, pos, box);
-    auto* o = t->gameObject()->AddComponent<Outline>();
-    o->effectColor = {0.03f, 0.05f, 0.14f, 0.9f};
-    o->effectDistance = {2.5f, -2.5f};
-    return t;
-}
-
-// A full-screen dimmed layer holding a centred rounded card; the layer is returned in *layer.
-GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** layer) {
-    Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
-    ui::Stretch(back->gameObject());
-    back->gameObject()->AddComponent<ModalPanel>();  // keys and pad stay in the dialog
-    Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
-    Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
-    Image* band = ui::CreateImage(card->gameObject(), "Band", Sprites::RoundedRect(28), Color::RGB255(44, 58, 96), {size.x, 96});
-    Place(band->gameObject(), {0.5f, 1}, {0, -48}, {size.x, 96});
-    band->raycastTarget = false;
-    *layer = back->gameObject();
-    back->gameObject()->SetActive(false);
-    return card->gameObject();
-}
-
-Button* ActionButton(GameObject* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor,
-                     Vec2 pos, Vec2 size = {200, 74}) {
-    Button* b = ui::CreateButton(parent, name, label, c, size);
-    Place(b->gameObject(), anchor, pos, size);
-    b->punchScale = 0.1f;
-    return b;
-}
-
 Text* ValueRow(GameObject* card, const std::string& label, const std::string& valueName, float y) {
-    const auto& th = ui::DefaultTheme();
-    Image* row = ui::CreateImage(card, valueName + "Row", Sprites::RoundedRect(16), ui::Shade(th.panel, 0.75f), {500, 54});
-    Place(row->gameObject(), {0.5f, 1}, {0, y}, {500, 54});
-    row->raycastTarget = false;
-    Label(row->gameObject(), "Label", label, 26, th.textMuted, {0, 0.5f}, {140, 0}, {240, 44}, TextAnchor::MiddleLeft);
-    Image* ic = ui::CreateImage(row->gameObject(), "Icon", Sprites::Coin(), kGold, {36, 36});
-    Place(ic->gameObject(), {1, 0.5f}, {-36, 0}, {36, 36});
-    ic->raycastTarget = false;
-    Text* v = Label(row->gameObject(), valueName, "0", 32, Color::White(), {1, 0.5f}, {-170, 0}, {220, 48},
-                    TextAnchor::MiddleRight);
-    return v;
+    return level_ui::ValueRow(card, label, valueName, y, {.width = 500, .icon = Sprites::Coin()});
 }
 
 DelayedCounter* Counter(Text* t) {

@@ -1,6 +1,7 @@
 #include "content/parking/parking_ui.h"
 
 #include "content/ui/control_hints_panel.h"
+#include "content/ui/level_ui_kit.h"
 
 #include <functional>
 
@@ -32,76 +33,24 @@ namespace {
 using ui::CreateText;
 using ui::Place;
 
-const Color kGold = Color::RGB255(255, 198, 41);
-const Color kBackdrop = Color::RGB255(8, 12, 28, 170);
+using level_ui::ActionButton;
+using level_ui::kGold;
+using level_ui::Label;
+using level_ui::OnClick;
+using level_ui::ShownHook;
+using level_ui::Titled;
+
 const Color kGreen = Color::RGB255(70, 210, 120);
 
-// Calls back whenever its object is shown (the result panel tells the controller).
-class ShownHook : public Component {
-public:
-    std::function<void()> onShown;
-    void OnEnable() override {
-        if (onShown) onShown();
-    }
-};
-
-void OnClick(Button* b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color c, Vec2 anchor, Vec2 pos,
-            Vec2 box, TextAnchor align = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Bold) {
-    Text* t = CreateText(parent, name, text, size, c, align, style, box);
-    Place(t->gameObject(), anchor, pos, box);
-    t->raycastTarget = false;
-    return t;
-}
-
-Text* Titled(GameObject* parent, const std::string& name, const std::string& text, int size, Vec2 pos, Vec2 box) {
-    Text* t = Label(parent, name, text, size, Color::White(), {0.5f, 1}, pos, box);
-    auto* o = t->gameObject()->AddComponent<Outline>();
-    o->effectColor = {0.03f, 0.05f, 0.14f, 0.9f};
-    o->effectDistance = {2.5f, -2.5f};
-    return t;
-}
-
+// The parking dialogs leave key focus as the parking screen sets it (keyboard navigation is off
+// there: the arrows steer).
 GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** layerOut) {
-    Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
-    ui::Stretch(back->gameObject());
-    Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
-    Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
-    Image* band = ui::CreateImage(card->gameObject(), "Band", Sprites::RoundedRect(28), Color::RGB255(44, 58, 96), {size.x, 96});
-    Place(band->gameObject(), {0.5f, 1}, {0, -48}, {size.x, 96});
-    band->raycastTarget = false;
-    *layerOut = back->gameObject();
-    back->gameObject()->SetActive(false);
-    return card->gameObject();
-}
-
-Button* ActionButton(GameObject* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
-                     Vec2 size = {200, 74}) {
-    Button* b = ui::CreateButton(parent, name, label, c, size);
-    Place(b->gameObject(), anchor, pos, size);
-    b->punchScale = 0.1f;
-    return b;
+    return level_ui::Modal(canvas, name, size, layerOut, {.keepFocus = false});
 }
 
 Text* ValueRow(GameObject* card, const std::string& label, const std::string& valueName, float y, bool counter) {
-    const auto& th = ui::DefaultTheme();
-    Image* row = ui::CreateImage(card, valueName + "Row", Sprites::RoundedRect(16), ui::Shade(th.panel, 0.75f), {500, 54});
-    Place(row->gameObject(), {0.5f, 1}, {0, y}, {500, 54});
-    row->raycastTarget = false;
-    Label(row->gameObject(), "Label", label, 26, th.textMuted, {0, 0.5f}, {150, 0}, {260, 44}, TextAnchor::MiddleLeft);
-    Image* ic = ui::CreateImage(row->gameObject(), "Icon", Sprites::Coin(), kGold, {36, 36});
-    Place(ic->gameObject(), {1, 0.5f}, {-36, 0}, {36, 36});
-    ic->raycastTarget = false;
-    Text* v = Label(row->gameObject(), valueName, "0", 32, Color::White(), {1, 0.5f}, {-170, 0}, {220, 48}, TextAnchor::MiddleRight);
-    if (counter) {
-        auto* dc = v->gameObject()->AddComponent<DelayedCounter>();
-        dc->textUi = v;
-        dc->countingDelay = 0.02f;
-    }
-    return v;
+    return level_ui::ValueRow(card, label, valueName, y,
+                              {.width = 500, .icon = Sprites::Coin(), .counter = counter, .countingDelay = 0.02f});
 }
 
 struct Buttons {
@@ -112,12 +61,14 @@ Buttons ResultButtons(GameObject* card, ParkingGameController& c, bool withNext)
     const auto& th = ui::DefaultTheme();
     Ref<ParkingGameController> ctl(&c);
     Buttons b;
-    b.home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {withNext ? -230.0f : -120.0f, 60});
-    b.retry = ActionButton(card, "RetryBtn", "RETRY", th.danger, {0.5f, 0}, {withNext ? 0.0f : 120.0f, 60});
+    // Three 180-wide buttons 200 apart fit the 640-wide cards with a margin.
+    const Vec2 size{180, 74};
+    b.home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {withNext ? -200.0f : -110.0f, 60}, size);
+    b.retry = ActionButton(card, "RetryBtn", "RETRY", th.danger, {0.5f, 0}, {withNext ? 0.0f : 110.0f, 60}, size);
     OnClick(b.home, [ctl] { if (ctl) ctl->MainMenu(); });
     OnClick(b.retry, [ctl] { if (ctl) ctl->RetryLevel(); });
     if (withNext) {
-        b.next = ActionButton(card, "NextBtn", "NEXT", th.success, {0.5f, 0}, {230, 60});
+        b.next = ActionButton(card, "NextBtn", "NEXT", th.success, {0.5f, 0}, {200, 60}, size);
         OnClick(b.next, [ctl] { if (ctl) ctl->NextLevel(); });
     }
     return b;

@@ -1,6 +1,7 @@
 #include "content/racing/race_ui_builder.h"
 
 #include "content/ui/control_hints_panel.h"
+#include "content/ui/level_ui_kit.h"
 
 #include <functional>
 
@@ -40,49 +41,22 @@ namespace {
 using ui::CreateText;
 using ui::Place;
 
-const Color kGold = Color::RGB255(255, 198, 41);
+using level_ui::kGold;
+using level_ui::Label;
+using level_ui::OnClick;
+using level_ui::Outlined;
+
 const Color kSilver = Color::RGB255(200, 210, 225);
 const Color kBronze = Color::RGB255(205, 127, 50);
-const Color kBackdrop = Color::RGB255(8, 12, 28, 170);
 
-void OnClick(Button* b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color c, Vec2 anchor, Vec2 pos,
-            Vec2 box, TextAnchor align = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Bold) {
-    Text* t = CreateText(parent, name, text, size, c, align, style, box);
-    Place(t->gameObject(), anchor, pos, box);
-    t->raycastTarget = false;
-    return t;
-}
-
-Text* Outlined(Text* t) {
-    auto* o = t->gameObject()->AddComponent<Outline>();
-    o->effectColor = {0.03f, 0.05f, 0.14f, 0.9f};
-    o->effectDistance = {2.5f, -2.5f};
-    return t;
-}
-
+// Race dialogs have a slimmer band and leave key handling to the race screen (RaceKeys).
 GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** cardOut) {
-    Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
-    ui::Stretch(back->gameObject());
-    Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
-    Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
-    Image* band = ui::CreateImage(card->gameObject(), "Band", Sprites::RoundedRect(28), Color::RGB255(44, 58, 96), {size.x, 84});
-    Place(band->gameObject(), {0.5f, 1}, {0, -42}, {size.x, 84});
-    band->raycastTarget = false;
-    back->gameObject()->SetActive(false);
-    if (cardOut) *cardOut = card->gameObject();
-    return back->gameObject();
+    return level_ui::ModalLayer(canvas, name, size, cardOut, {.bandHeight = 84, .keepFocus = false});
 }
 
 Button* ActionButton(GameObject* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
                      Vec2 size = {190, 68}) {
-    Button* b = ui::CreateButton(parent, name, label, c, size);
-    Place(b->gameObject(), anchor, pos, size);
-    b->punchScale = 0.1f;
-    return b;
+    return level_ui::ActionButton(parent, name, label, c, anchor, pos, size);
 }
 
 Image* Box(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, float alpha = 0.85f) {

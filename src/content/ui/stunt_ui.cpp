@@ -6,6 +6,7 @@
 #include "content/controls_page_panel.h"
 #include "content/ui/control_hints_panel.h"
 #include "content/ui/hud_bindings.h"
+#include "content/ui/level_ui_kit.h"
 #include "frontend/controls_page.h"
 #include "core/game_manager.h"
 #include "core/helper.h"
@@ -47,75 +48,13 @@ namespace {
 using ui::CreateText;
 using ui::Place;
 
-const Color kGold = Color::RGB255(255, 198, 41);
-const Color kBackdrop = Color::RGB255(8, 12, 28, 170);
-
-void OnClick(Button* b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color c, Vec2 anchor,
-            Vec2 pos, Vec2 box, TextAnchor align = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Bold) {
-    Text* t = CreateText(parent, name, text, size, c, align, style, box);
-    Place(t->gameObject(), anchor, pos, box);
-    t->raycastTarget = false;
-    return t;
-}
-
-Text* Titled(GameObject* parent, const std::string& name, const std::string& text, int size, Vec2 pos, Vec2 box) {
-    Text* t = Label(parent, name, text, size, Color::White(), {0.5f, 1}, pos, box);
-    auto* o = t->gameObject()->AddComponent<Outline>();
-    o->effectColor = {0.03f, 0.05f, 0.14f, 0.9f};
-    o->effectDistance = {2.5f, -2.5f};
-    return t;
-}
-
-// A full-screen dimmed layer holding a centred rounded card; returns the card.
-GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** layerOut = nullptr) {
-    Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
-    ui::Stretch(back->gameObject());
-    back->gameObject()->AddComponent<ModalPanel>();  // keys and pad stay in the dialog
-    Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
-    Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
-    // A bright band along the top of the card.
-    Image* band = ui::CreateImage(card->gameObject(), "Band", Sprites::RoundedRect(28), Color::RGB255(44, 58, 96), {size.x, 96});
-    Place(band->gameObject(), {0.5f, 1}, {0, -48}, {size.x, 96});
-    band->raycastTarget = false;
-    if (layerOut) *layerOut = back->gameObject();
-    back->gameObject()->SetActive(false);
-    return card->gameObject();
-}
-
-Button* ActionButton(GameObject* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor,
-                     Vec2 pos, Vec2 size = {200, 74}) {
-    Button* b = ui::CreateButton(parent, name, label, c, size);
-    Place(b->gameObject(), anchor, pos, size);
-    b->punchScale = 0.1f;
-    return b;
-}
-
-// One "label ........ value" row; the value is a counting label (DelayedCounter) when `counter`.
-Text* ValueRow(GameObject* card, const std::string& label, const std::string& valueName, float y, bool counter,
-               SpritePtr icon = nullptr, Color iconColor = kGold) {
-    const auto& th = ui::DefaultTheme();
-    Image* row = ui::CreateImage(card, valueName + "Row", Sprites::RoundedRect(16), ui::Shade(th.panel, 0.75f), {520, 54});
-    Place(row->gameObject(), {0.5f, 1}, {0, y}, {520, 54});
-    row->raycastTarget = false;
-    Label(row->gameObject(), "Label", label, 26, th.textMuted, {0, 0.5f}, {150, 0}, {260, 44}, TextAnchor::MiddleLeft);
-    if (icon) {
-        Image* ic = ui::CreateImage(row->gameObject(), "Icon", icon, iconColor, {36, 36});
-        Place(ic->gameObject(), {1, 0.5f}, {-36, 0}, {36, 36});
-        ic->raycastTarget = false;
-    }
-    Text* v = Label(row->gameObject(), valueName, "0", 32, Color::White(), {1, 0.5f}, {-170, 0}, {220, 48},
-                    TextAnchor::MiddleRight);
-    if (counter) {
-        auto* dc = v->gameObject()->AddComponent<DelayedCounter>();
-        dc->textUi = v;
-        dc->countingDelay = 0.04f;
-    }
-    return v;
-}
+using level_ui::ActionButton;
+using level_ui::kGold;
+using level_ui::Label;
+using level_ui::Modal;
+using level_ui::OnClick;
+using level_ui::Titled;
+using level_ui::ValueRow;
 
 StarEffect* Stars(GameObject* card, float y) {
     GameObject* holder = ui::CreateObject(card, "Stars", {360, 110});
@@ -161,10 +100,10 @@ GameObject* ResultPanel(GameObject* canvas, Orin_GameController& c, const std::s
     Titled(card, "title", title, 46, {0, -48}, {600, 70});
     Stars(card, -150);
     float y = -232;
-    ValueRow(card, "Coins collected", "CollectedCoinsValue", y, true, Sprites::Coin());
-    ValueRow(card, "Level reward", "RewardValue", y - 62, true, Sprites::Coin());
-    ValueRow(card, "Total coins", "TotalCoinsValue", y - 124, true, Sprites::Coin());
-    if (timeRow) ValueRow(card, "Your time", "LevelBestTimeValue", y - 186, false);
+    ValueRow(card, "Coins collected", "CollectedCoinsValue", y, {.icon = Sprites::Coin(), .counter = true});
+    ValueRow(card, "Level reward", "RewardValue", y - 62, {.icon = Sprites::Coin(), .counter = true});
+    ValueRow(card, "Total coins", "TotalCoinsValue", y - 124, {.icon = Sprites::Coin(), .counter = true});
+    if (timeRow) ValueRow(card, "Your time", "LevelBestTimeValue", y - 186);
     ResultButtonsRow(card, c, true);
     return layer;
 }
@@ -192,9 +131,9 @@ GameObject* MultiplayerResult(GameObject* canvas, Orin_GameController& c, int ro
     }
     // The sum adds up on screen: collected coins and the reward on top of the old total.
     float y = -130.0f - 46.0f * static_cast<float>(rows) - 16;
-    ValueRow(card, "Coins collected", "CollectedCoinsValue", y, true, Sprites::Coin());
-    ValueRow(card, "Race reward", "RewardValue", y - 56, true, Sprites::Coin());
-    ValueRow(card, "Total coins", "TotalCoinsValue", y - 112, true, Sprites::Coin());
+    ValueRow(card, "Coins collected", "CollectedCoinsValue", y, {.icon = Sprites::Coin(), .counter = true});
+    ValueRow(card, "Race reward", "RewardValue", y - 56, {.icon = Sprites::Coin(), .counter = true});
+    ValueRow(card, "Total coins", "TotalCoinsValue", y - 112, {.icon = Sprites::Coin(), .counter = true});
     ResultButtonsRow(card, c, true);
     return layer;
 }
@@ -212,8 +151,8 @@ GameObject* FailurePanel(GameObject* canvas, Orin_GameController& c) {
     reason->SetActive(false);
     c.Game_Elements.ReasonObject = reason;
     c.Game_Elements.GameOverText = why;
-    ValueRow(card, "Coins collected", "CollectedCoinsValue", -222, true, Sprites::Coin());
-    ValueRow(card, "Total coins", "TotalCoinsValue", -284, true, Sprites::Coin());
+    ValueRow(card, "Coins collected", "CollectedCoinsValue", -222, {.icon = Sprites::Coin(), .counter = true});
+    ValueRow(card, "Total coins", "TotalCoinsValue", -284, {.icon = Sprites::Coin(), .counter = true});
     ResultButtonsRow(card, c, false);
     return layer;
 }
