@@ -6,6 +6,7 @@
 #include "content/controls_page_panel.h"
 #include "content/lobby/lobby_world.h"
 #include "content/ui/hud_bindings.h"
+#include "content/ui/level_ui_kit.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/delayed_counter.h"
 #include "core/game_manager.h"
@@ -36,69 +37,27 @@ namespace orin::lobby {
 
 namespace {
 
-using ui::CreateText;
+using level_ui::ActionButton;
+using level_ui::kGold;
+using level_ui::Label;
+using level_ui::Modal;
+using level_ui::OnClick;
+using level_ui::Titled;
 using ui::Place;
 
-const Color kGold = Color::RGB255(255, 198, 41);
-const Color kBackdrop = Color::RGB255(8, 12, 28, 170);
-
-void OnClick(Button* b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color c, Vec2 anchor, Vec2 pos,
-            Vec2 box, TextAnchor align = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Bold) {
-    Text* t = CreateText(parent, name, text, size, c, align, style, box);
-    Place(t->gameObject(), anchor, pos, box);
-    t->raycastTarget = false;
-    return t;
-}
-
-Text* Titled(GameObject* parent, const std::string& name, const std::string& text, int size, Vec2 pos, Vec2 box) {
-    Text* t = Label(parent, name, text, size, Color::White(), {0.5f, 1}, pos, box);
-    auto* o = t->gameObject()->AddComponent<Outline>();
-    o->effectColor = {0.03f, 0.05f, 0.14f, 0.9f};
-    o->effectDistance = {2.5f, -2.5f};
-    return t;
-}
-
-// A full-screen dimmed layer with a centred card; returns the card, the layer through layerOut.
-GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameObject** layerOut) {
-    Image* back = ui::CreateImage(canvas, name, Sprites::White(), kBackdrop, {1280, 720});
-    ui::Stretch(back->gameObject());
-    back->gameObject()->AddComponent<ModalPanel>();
-    Image* card = ui::CreatePanel(back->gameObject(), "Card", ui::DefaultTheme().panel, size, 28);
-    Place(card->gameObject(), {0.5f, 0.5f}, {0, 0}, size);
-    Image* band = ui::CreateImage(card->gameObject(), "Band", Sprites::RoundedRect(28), Color::RGB255(44, 58, 96), {size.x, 96});
-    Place(band->gameObject(), {0.5f, 1}, {0, -48}, {size.x, 96});
-    band->raycastTarget = false;
-    *layerOut = back->gameObject();
-    back->gameObject()->SetActive(false);
-    return card->gameObject();
-}
-
-Button* ActionButton(GameObject* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
-                     Vec2 size = {200, 74}) {
-    Button* b = ui::CreateButton(parent, name, label, c, size);
-    Place(b->gameObject(), anchor, pos, size);
-    b->punchScale = 0.1f;
+// A button with the menus' click.
+Button* Action(GameObject* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
+               Vec2 size = {200, 74}) {
+    Button* b = ActionButton(parent, name, label, c, anchor, pos, size);
     OnClick(b, [] { UiSound::Click(); });
     return b;
 }
 
 void CounterRow(GameObject* card, const std::string& label, const std::string& valueName, float y) {
-    const auto& th = ui::DefaultTheme();
-    Image* row = ui::CreateImage(card, valueName + "Row", Sprites::RoundedRect(16), ui::Shade(th.panel, 0.75f), {520, 54});
-    Place(row->gameObject(), {0.5f, 1}, {0, y}, {520, 54});
-    row->raycastTarget = false;
-    Label(row->gameObject(), "Label", label, 26, th.textMuted, {0, 0.5f}, {150, 0}, {260, 44}, TextAnchor::MiddleLeft);
-    Image* ic = ui::CreateImage(row->gameObject(), "Icon", Sprites::Coin(), kGold, {36, 36});
-    Place(ic->gameObject(), {1, 0.5f}, {-36, 0}, {36, 36});
-    ic->raycastTarget = false;
-    Text* v = Label(row->gameObject(), valueName, "0", 32, Color::White(), {1, 0.5f}, {-170, 0}, {220, 48}, TextAnchor::MiddleRight);
-    auto* dc = v->gameObject()->AddComponent<DelayedCounter>();
-    dc->textUi = v;
-    dc->countingDelay = 0.04f;
+    level_ui::ValueRowStyle style;
+    style.icon = Sprites::Coin();
+    style.counter = true;
+    level_ui::ValueRow(card, label, valueName, y, style);
 }
 
 GameObject* Pill(GameObject* parent, const std::string& name, SpritePtr icon, Vec2 anchor, Vec2 pos, Vec2 size, Text** valueOut) {
@@ -268,8 +227,8 @@ void BuildLobbyUi(FreeModeManager& m) {
     BindLabel(finished, [ctl] { return ctl ? PlayedLevelLine(*ctl) : std::string(); });
     CounterRow(result, "Coins collected", "CollectedCoinsValue", -180);
     CounterRow(result, "Total coins", "TotalCoinsValue", -242);
-    Button* next = ActionButton(result, "NextBtn", "DRIVE ON", th.success, {0.5f, 0}, {110, 60}, {240, 74});
-    Button* home = ActionButton(result, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 0}, {-150, 60}, {220, 74});
+    Button* next = Action(result, "NextBtn", "DRIVE ON", th.success, {0.5f, 0}, {110, 60}, {240, 74});
+    Button* home = Action(result, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 0}, {-150, 60}, {220, 74});
     OnClick(next, [ctl] {
         if (ctl) ctl->Next();
     });
@@ -286,9 +245,9 @@ void BuildLobbyUi(FreeModeManager& m) {
     BindLabel(failed, [ctl] { return ctl ? PlayedLevelLine(*ctl) : std::string(); });
     CounterRow(fail, "Coins collected", "CollectedCoinsValue", -180);
     CounterRow(fail, "Total coins", "TotalCoinsValue", -242);
-    Button* retry = ActionButton(fail, "RetryBtn", "RETRY", th.success, {0.5f, 0}, {215, 60}, {200, 74});
-    Button* lobbyBtn = ActionButton(fail, "LobbyBtn", "LOBBY", th.primary, {0.5f, 0}, {0, 60}, {200, 74});
-    Button* failHome = ActionButton(fail, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 0}, {-215, 60}, {200, 74});
+    Button* retry = Action(fail, "RetryBtn", "RETRY", th.success, {0.5f, 0}, {215, 60}, {200, 74});
+    Button* lobbyBtn = Action(fail, "LobbyBtn", "LOBBY", th.primary, {0.5f, 0}, {0, 60}, {200, 74});
+    Button* failHome = Action(fail, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 0}, {-215, 60}, {200, 74});
     OnClick(retry, [ctl] {
         if (ctl) ctl->RetryPortalLevel();
     });
@@ -305,7 +264,7 @@ void BuildLobbyUi(FreeModeManager& m) {
     GameObject* offer = Modal(canvas, "CountdownForRewardedInterAd", {620, 380}, &offerLayer);
     Titled(offer, "title", "DOUBLE YOUR COINS!", 40, {0, -48}, {580, 60});
     Text* countdown = Label(offer, "CountdownText", "Ad Starting In 03", 36, kGold, {0.5f, 0.5f}, {0, 10}, {560, 60});
-    Button* skip = ActionButton(offer, "SkipBtn", "NO THANKS", ui::Shade(th.panelLight, 1.2f), {0.5f, 0}, {0, 60}, {280, 70});
+    Button* skip = Action(offer, "SkipBtn", "NO THANKS", ui::Shade(th.panelLight, 1.2f), {0.5f, 0}, {0, 60}, {280, 70});
     OnClick(skip, [ctl] {
         if (ctl) ctl->SkipCountdownTimer();
     });
@@ -316,7 +275,7 @@ void BuildLobbyUi(FreeModeManager& m) {
     Titled(pop, "title", "COINS DOUBLED!", 42, {0, -48}, {520, 60});
     Image* coin = ui::CreateImage(pop, "Coin", Sprites::Coin(), kGold, {96, 96});
     Place(coin->gameObject(), {0.5f, 0.5f}, {0, 10}, {96, 96});
-    Button* collect = ActionButton(pop, "CloseBtn", "COLLECT", th.success, {0.5f, 0}, {0, 56}, {260, 72});
+    Button* collect = Action(pop, "CloseBtn", "COLLECT", th.success, {0.5f, 0}, {0, 56}, {260, 72});
     OnClick(collect, [ctl] {
         if (ctl) ctl->CloseSuccessPanel();
     });
@@ -331,10 +290,10 @@ void BuildLobbyUi(FreeModeManager& m) {
     GameObject* card = Modal(overlay, "PauseMenu", {520, 560}, &pauseLayer);
     Titled(card, "title", "PAUSED", 48, {0, -48}, {480, 70});
     Ref<GameObject> menu(pauseLayer);
-    Button* resume = ActionButton(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 78});
-    Button* resetCar = ActionButton(card, "ResetCarBtn", "RESET CAR", th.primary, {0.5f, 1}, {0, -262}, {320, 78});
-    Button* restart = ActionButton(card, "RetryBtn", "RESTART LOBBY", ui::Shade(th.primary, 0.8f), {0.5f, 1}, {0, -354}, {320, 78});
-    Button* quit = ActionButton(card, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 1}, {0, -446}, {320, 78});
+    Button* resume = Action(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 78});
+    Button* resetCar = Action(card, "ResetCarBtn", "RESET CAR", th.primary, {0.5f, 1}, {0, -262}, {320, 78});
+    Button* restart = Action(card, "RetryBtn", "RESTART LOBBY", ui::Shade(th.primary, 0.8f), {0.5f, 1}, {0, -354}, {320, 78});
+    Button* quit = Action(card, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 1}, {0, -446}, {320, 78});
     OnClick(resume, [ctl, menu] {
         if (menu) menu->SetActive(false);
         if (ctl) ctl->ResumeGame();
