@@ -1,6 +1,6 @@
 // Pictures of the lobby ("Freemode"), offscreen at 1280x720: the lobby start, a portal up close,
 // the drive to portal 1 by the autopilot, the time travel, the portal level, the return and the
-// result; then a fall and the failure panel, the retry, and the pause menu.
+// result; then a fall and the failure panel, the retry, and the pause menu; then a mountain portal.
 //
 //   lobby_tour [--out DIR]      (default /tmp/lobby-tour)
 #include <cstdio>
@@ -104,5 +104,19 @@ int main(int argc, char** argv) {
     if (GameObject* hud = m->ui.Controlls.get()) Press(m, hud, "PauseBtn");
     t.Run(0.3);
     t.Shoot("pause_menu");
+
+    // A mountain portal: into portal 13 and up its first climb by the autopilot.
+    m = OpenLobby(t, true);
+    if (!m) return 1;
+    car = m->player ? m->player->GetComponent<CarController>() : nullptr;
+    if (!car) return 1;
+    for (int k = 1; k <= 12; ++k) Prefs::SetInt("LobbyPortalCleared_" + std::to_string(k), 1);
+    at = lobby::PortalApproach(13);
+    car->Reposition(at.position, at.rotation);
+    t.RunUntil([&] { return m->phase() == Phase::InPortalLevel; }, 20);
+    t.Run(1.0);
+    t.Shoot("mountain_climb_start");
+    t.Run(20);
+    t.Shoot("mountain_climb_driving");
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "content/lobby/lobby_world.h"
 #include "frontend/mode_selection.h"
+#include "platform/engine/launch_options.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/vehicle/car_camera.h"
@@ -22,6 +23,10 @@ using Phase = FreeModeManager::Phase;
 
 class FreeModeTest : public testing::StuntLevelTest {
 protected:
+    void TearDown() override {
+        LaunchOptions::Get() = LaunchOptions{};
+        StuntLevelTest::TearDown();
+    }
     FreeModeManager* OpenLobby(int car = 0) {
         auto& gm = GameManager::Instance();
         gm.sessionStatus = 1;  // as if chosen in the garage
@@ -384,6 +389,23 @@ TEST_F(FreeModeTest, PauseHoldsTheLobbyUntilResumedButNotMidTransfer) {
     ASSERT_TRUE(EnterPortal(1));
     pauseBtn->GetComponent<Button>()->onClick.Invoke();
     EXPECT_FALSE(lobby->paused());
+}
+
+TEST_F(FreeModeTest, TheAutopilotDrivesFromTheStartThroughALevelAndOnToThePortalsNextOne) {
+    LaunchOptions::Get().autoplay = true;
+    OpenLobby();
+    // From the lobby start along the ring into portal 1, its first level, the return, the result
+    // taken, and off again to portal 1's second level.
+    auto upTo = [&](Phase p, double seconds) {
+        return StepUntil([&] { return lobby->phase() == p; }, static_cast<int>(seconds * 30), 1.0 / 30);
+    };
+    ASSERT_TRUE(upTo(Phase::Transfer, 40));
+    EXPECT_EQ(GameManager::Instance().LobbyPortalNbr, 1);
+    ASSERT_TRUE(upTo(Phase::Return, 200));
+    EXPECT_EQ(Counter(1), 2);
+    ASSERT_TRUE(upTo(Phase::Roaming, 20));
+    ASSERT_TRUE(upTo(Phase::Transfer, 40));
+    EXPECT_EQ(lobby->ui.LevelNo->text, "2 / 8");
 }
 
 }  // namespace
