@@ -299,6 +299,14 @@ void Landmarks(GameObject* root) {
         float a = 10.0f * static_cast<float>(i) + 5;
         Place(i % 3 == 0 ? "PineTree" : "PalmTree", root, Polar(a, kRingRadius - 16), a * 3.0f);
     }
+    // Groves in the fields between the avenues, inside and outside the ring.
+    const float groves[][2] = {{45, 120}, {135, 110}, {225, 125}, {315, 115}, {60, 410}, {250, 415}, {20, 400}, {340, 420}};
+    for (int g = 0; g < 8; ++g)
+        for (int i = 0; i < 5; ++i) {
+            float a = groves[g][0] + static_cast<float>((i * 37) % 11) - 5.0f;
+            float r = groves[g][1] + static_cast<float>((i * 53) % 23) - 11.0f;
+            Place(i % 2 ? "PineTree" : "PalmTree", root, Polar(a, r), static_cast<float>(i * 71 + g * 13));
+        }
     // In the sky: a balloon and a blimp.
     Place("HotAirBaloon", root, {-120, 70, 140}, 0);
     Place("Blimp", root, {160, 95, -60}, 120);
