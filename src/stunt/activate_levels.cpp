@@ -13,6 +13,7 @@
 #include "platform/vehicle/car_camera.h"
 #include "services/firebase_analytics.h"
 #include "stunt/free_mode_manager.h"
+#include "stunt/layout_placement.h"
 #include "stunt/stunt_sounds.h"
 
 namespace orin {
@@ -100,39 +101,23 @@ void ActivateLevels::OnTriggerEnter(Collider& other) {
 }
 
 Routine ActivateLevels::PlaceLevel(int entry) {
-    if (!freemode) co_return;
+    if (!freemode) return {};
     currentLevelDataHandler = freemode->Levels[static_cast<size_t>(entry)].LevelObject;
-    co_await Wait::RealSeconds(0.1);
-    GameObject* levelRoot = GameObject::Create("Level");
-    Ref<GameObject> root(levelRoot);
-    const LevelDataScriptable& layout = currentLevelDataHandler;
-    auto gate = [&root](const std::string& tmpl, const Vec3& p, const Quat& r, const Vec3& s) -> GameObject* {
-        if (tmpl.empty() || !root) return nullptr;
-        GameObject* g = Templates::Instantiate(tmpl);
-        if (!g) return nullptr;
-        g->transform().SetLocalPosition(p);
-        g->transform().SetLocalRotation(r);
-        g->transform().SetLocalScale(s);
-        g->transform().SetParent(&root->transform(), false);
-        return g;
+    Ref<ActivateLevels> self(this);
+    Ref<FreeModeManager> f = freemode;
+    LayoutPlacement how;
+    // At the scene root, at the origin: the layout's positions are world positions.
+    how.makeRoot = [] { return GameObject::Create("Level"); };
+    how.gatesUnderRoot = true;
+    how.onGates = [self](GameObject* start, GameObject* finish) {
+        if (!self) return;
+        self->currentStart = start;
+        self->currentEnd = finish;
     };
-    currentStart = gate(layout.startPoint, layout.startPointPosition, layout.startPointRotation, layout.startPointScale);
-    co_await Wait::RealSeconds(0.1);
-    currentEnd = gate(layout.endPoint, layout.endPointPosition, layout.endPointRotation, layout.endPointScale);
-    co_await Wait::RealSeconds(0.1);
-    for (const auto& group : currentLevelDataHandler.levelData) {
-        if (!root) co_return;  // the level was left (or finished) while it was being placed
-        GameObject* holder = GameObject::Create(group.levelObject, root.get());
-        size_t n = std::min({group.levelObjectPositions.size(), group.levelObjectRotations.size(),
-                             group.levelObjectScales.size()});
-        for (size_t i = 0; i < n; ++i) {
-            GameObject* piece = Templates::Instantiate(group.levelObject, group.levelObjectPositions[i],
-                                                       group.levelObjectRotations[i], holder);
-            if (piece) piece->transform().SetLocalScale(group.levelObjectScales[i]);
-        }
-        co_await Wait::RealSeconds(0.05);
-    }
-    if (root && freemode && freemode->onLevelPlaced) freemode->onLevelPlaced(root.get(), entry);
+    how.onPlaced = [f, entry](GameObject* root) {
+        if (f && f->onLevelPlaced) f->onLevelPlaced(root, entry);
+    };
+    return PlaceLayoutOverFrames(currentLevelDataHandler, std::move(how));
 }
 
 Routine ActivateLevels::Transfer(Ref<GameObject> vehicle, bool carrier) {
