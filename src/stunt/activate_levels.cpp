@@ -77,6 +77,10 @@ void ActivateLevels::OnTriggerEnter(Collider& other) {
         Log::Error("Portal " + std::to_string(k) + " level " + std::to_string(c) + " is missing from the lobby's levels");
         return;
     }
+    if (f->Levels[static_cast<size_t>(entry)].LevelObject.endPoint.empty()) {
+        Log::Error("Portal " + std::to_string(k) + " level " + std::to_string(c) + " has no finish; it is not opened");
+        return;
+    }
     oneTimeTrigger = true;
 
     SetActive(f->CarrierStartPoint, true);

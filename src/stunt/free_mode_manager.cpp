@@ -228,7 +228,7 @@ void FreeModeManager::OnComplete() {
 
     int k = GameManager::Instance().LobbyPortalNbr;
     if (int* counter = SaveData::Instance().LobbyModePortal(k)) {
-        int c = *counter;
+        int c = PortalCounter(k);  // a counter edited out of range counts as the nearest level
         Log::Info("Portal " + std::to_string(k) + " level " + std::to_string(c) + " finished");
         if (FirebaseAnalytics::Instance())
             FirebaseAnalytics::Event("lobbymode_level_complete_" + std::to_string(c),

@@ -190,10 +190,11 @@ void BuildLobbyScene() {
     m->sound.BGMusic = music;
     m->sound.source = controllerObj->AddComponent<AudioSource>();
     if (auto table = LevelTable::Load("levels/lobby_portals/levels")) {
+        // A layout that cannot be read keeps its place (the portal's other levels stay where they
+        // are) but has no finish, so its portal does not open it.
         for (auto& level : table->levels) {
             auto layout = level.LoadLayout();
-            if (!layout) continue;
-            m->Levels.push_back({std::move(*layout), std::move(level)});
+            m->Levels.push_back({layout ? std::move(*layout) : LevelDataScriptable{}, std::move(level)});
         }
     }
     if (static_cast<int>(m->Levels.size()) != FreeModeManager::TotalPortalLevels())
