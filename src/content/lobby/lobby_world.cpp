@@ -469,13 +469,18 @@ GameObject* BuildCarrier() {
     return root;
 }
 
-void PortalBoard::OnEnable() { Refresh(); }
+void PortalBoard::Update() {
+    if (FreeModeManager::PortalCounter(portal) != shownCounter_ || FreeModeManager::PortalCleared(portal) != shownCleared_)
+        Refresh();
+}
 
 void PortalBoard::Refresh() {
     if (!lamps) return;
     int n = FreeModeManager::PortalLevelCount(portal);
     int c = FreeModeManager::PortalCounter(portal);
     bool cleared = FreeModeManager::PortalCleared(portal);
+    shownCounter_ = c;
+    shownCleared_ = cleared;
     PieceMesh m("PortalLamps");
     const float spacing = 1.6f;
     for (int i = 0; i < n; ++i) {

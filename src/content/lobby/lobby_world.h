@@ -46,13 +46,17 @@ GameObject* BuildSea();
 GameObject* BuildCarrier();
 
 // A portal's lamps: one per level of its series, lit gold for each level driven, all green once
-// the series has been driven to its end; refreshed whenever the lobby shows again.
+// the series has been driven to its end; rebuilt whenever the portal's progress changes.
 class PortalBoard : public Component {
 public:
     int portal = 1;
     Ref<MeshRenderer> lamps;
-    void OnEnable() override;
+    void Update() override;
     void Refresh();
+
+private:
+    int shownCounter_ = -1;
+    bool shownCleared_ = false;
 };
 
 }  // namespace lobby
