@@ -391,6 +391,32 @@ TEST_F(FreeModeTest, PauseHoldsTheLobbyUntilResumedButNotMidTransfer) {
     EXPECT_FALSE(lobby->paused());
 }
 
+TEST_F(FreeModeTest, TheKeyboardAloneDrivesPausesResumesAndResets) {
+    OpenLobby();
+    auto tap = [&](Key k) {
+        Input::FeedKey(k, true);
+        Frames(2);
+        Input::FeedKey(k, false);
+        Frames(2);
+    };
+    Vec3 from = CarAt();
+    Input::FeedKey(Key::Up, true);
+    Seconds(2.0);
+    Input::FeedKey(Key::Up, false);
+    Frames(2);
+    EXPECT_GT(Vec3::Distance(CarAt(), from), 5.0f);
+    tap(Key::Escape);
+    GameObject* menu = GameObject::Find("PauseMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->activeSelf());
+    EXPECT_TRUE(lobby->paused());
+    tap(Key::Enter);  // the focused RESUME
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_FALSE(lobby->paused());
+    tap(Key::R);
+    EXPECT_LT(Vec3::Distance(CarAt(), lobby::LobbyStart().position), 1.0f);
+}
+
 TEST_F(FreeModeTest, TheAutopilotDrivesFromTheStartThroughALevelAndOnToThePortalsNextOne) {
     LaunchOptions::Get().autoplay = true;
     OpenLobby();
