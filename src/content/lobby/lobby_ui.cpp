@@ -32,6 +32,7 @@
 #include "services/ad_safe_area.h"
 #include "stunt/free_mode_manager.h"
 #include "stunt/loading_screen.h"
+#include "stunt/speed_indicator.h"
 
 namespace orin::lobby {
 
@@ -199,6 +200,18 @@ void BuildLobbyUi(FreeModeManager& m) {
         if (!ctl || ctl->phase() != FreeModeManager::Phase::Roaming) return std::string();
         return NearestPortalLine();
     });
+    // The speed read-out over the pedals' side, as in the stunt levels.
+    Image* speedBox = ui::CreatePanel(hud, "Speedometer", ui::Shade(th.panel, 0.8f), {230, 64}, 32);
+    Place(speedBox->gameObject(), {0.5f, 0}, {0, 52}, {230, 64});
+    speedBox->raycastTarget = false;
+    Text* speed = Label(speedBox->gameObject(), "KMH Label", "0 <size=80>kmph</size>", 130, Color::White(), {0.5f, 0.5f},
+                        {0, 0}, {640, 168});
+    speed->horizontalOverflow = HorizontalWrapMode::Overflow;
+    speed->resizeTextForBestFit = true;
+    speed->resizeTextMaxSize = 130;
+    speed->resizeTextMinSize = 60;
+    speed->transform().SetLocalScale({0.34f, 0.34f, 1});
+    speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
     m.ui.Controlls = hud;
 
     // The portal level's number: "PORTAL 3" over "3 / 8".
