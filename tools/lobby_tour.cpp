@@ -14,7 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/vehicle/car_controller.h"
 #include "core/helper.h"
-#include "stunt/free_mode_manager.h"
+#include "stunt/lobby/free_mode_manager.h"
 
 using namespace orin;
 

@@ -10,9 +10,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/vehicle/car_camera.h"
-#include "stunt/activate_levels.h"
+#include "stunt/lobby/activate_levels.h"
 #include "stunt/check_point.h"
-#include "stunt/free_mode_manager.h"
+#include "stunt/lobby/free_mode_manager.h"
 #include "stunt/vehicle_list.h"
 #include "stunt/stunt_level_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/ai_car_controller.h"
 #include "platform/vehicle/car_controller.h"
-#include "stunt/free_mode_manager.h"
+#include "stunt/lobby/free_mode_manager.h"
 #include "stunt/level_table.h"
 #include "stunt/vehicle_list.h"
 #include "test_support.h"

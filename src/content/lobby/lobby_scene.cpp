@@ -21,7 +21,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/vehicle/car_camera.h"
-#include "stunt/free_mode_manager.h"
+#include "stunt/lobby/free_mode_manager.h"
 #include "stunt/level_table.h"
 #include "stunt/vehicle_list.h"
 

@@ -30,7 +30,7 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle_kit.h"
 #include "services/ad_safe_area.h"
-#include "stunt/free_mode_manager.h"
+#include "stunt/lobby/free_mode_manager.h"
 #include "stunt/loading_screen.h"
 #include "stunt/speed_indicator.h"
 

@@ -14,8 +14,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
-#include "stunt/activate_levels.h"
-#include "stunt/free_mode_manager.h"
+#include "stunt/lobby/activate_levels.h"
+#include "stunt/lobby/free_mode_manager.h"
 
 namespace orin::lobby {
 

@@ -1,11 +1,11 @@
-#include "stunt/lobby_autopilot.h"
+#include "stunt/lobby/lobby_autopilot.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/launch_options.h"
 #include "platform/vehicle/ai_car_controller.h"
 #include "platform/vehicle/waypoint_path.h"
 #include "stunt/autopilot.h"
-#include "stunt/free_mode_manager.h"
+#include "stunt/lobby/free_mode_manager.h"
 
 namespace orin {
 

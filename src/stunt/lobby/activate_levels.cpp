@@ -1,4 +1,4 @@
-#include "stunt/activate_levels.h"
+#include "stunt/lobby/activate_levels.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "platform/ui/text.h"
 #include "platform/vehicle/car_camera.h"
 #include "services/firebase_analytics.h"
-#include "stunt/free_mode_manager.h"
+#include "stunt/lobby/free_mode_manager.h"
 #include "stunt/layout_placement.h"
 #include "stunt/stunt_sounds.h"
 

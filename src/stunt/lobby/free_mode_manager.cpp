@@ -1,4 +1,4 @@
-#include "stunt/free_mode_manager.h"
+#include "stunt/lobby/free_mode_manager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +22,7 @@
 #include "stunt/check_point.h"
 #include "stunt/level_fail_trigger.h"
 #include "stunt/loading_screen.h"
-#include "stunt/lobby_autopilot.h"
+#include "stunt/lobby/lobby_autopilot.h"
 #include "stunt/pickup.h"
 #include "stunt/rewarded_ad_watch.h"
 #include "stunt/stunt_sounds.h"
