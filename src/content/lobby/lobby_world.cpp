@@ -210,18 +210,22 @@ void Roads(GameObject* root) {
     MeshObject("Roads", roads, SolidMaterial(), root, false);
 }
 
-// Seven-segment digits made of boxes, centred on `c`, facing ±Z of the local frame.
-void Digits(PieceMesh& m, int value, const Vec3& c, float h, Color col) {
+// Seven-segment figures made of boxes ("12", "3/8"), centred on `c`, readable from both sides.
+void Digits(PieceMesh& m, const std::string& s, const Vec3& c, float h, Color col) {
     static const int seg[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    std::string s = std::to_string(value);
     float w = h * 0.55f, t = h * 0.14f, gap = h * 0.25f;
     float total = static_cast<float>(s.size()) * w + static_cast<float>(s.size() - 1) * gap;
     for (size_t i = 0; i < s.size(); ++i) {
-        int bits = seg[s[i] - '0'];
         float x0 = c.x - total * 0.5f + static_cast<float>(i) * (w + gap);
         float xm = x0 + w * 0.5f, y0 = c.y - h * 0.5f;
         // Deeper than the board they sit in, so they read from both sides.
-        auto bar = [&](Vec3 p, Vec3 size) { m.Box(p, {size.x, size.y, 1.3f}, col); };
+        auto bar = [&](Vec3 p, Vec3 size, const Quat& r = Quat::Identity()) { m.Box(p, {size.x, size.y, 1.3f}, col, r); };
+        if (s[i] == '/') {
+            bar({xm, c.y, c.z}, {t, h * 1.05f, t}, Quat::Euler(0, 0, -28));
+            continue;
+        }
+        if (s[i] < '0' || s[i] > '9') continue;
+        int bits = seg[s[i] - '0'];
         if (bits & 0x01) bar({xm, y0 + h - t * 0.5f, c.z}, {w, t, t});
         if (bits & 0x02) bar({x0 + w - t * 0.5f, y0 + h * 0.75f, c.z}, {t, h * 0.5f, t});
         if (bits & 0x04) bar({x0 + w - t * 0.5f, y0 + h * 0.25f, c.z}, {t, h * 0.5f, t});
@@ -249,7 +253,7 @@ void Portal(GameObject* root, int k) {
             m.Box({x, 0.4f, 0}, {3.2f, 0.8f, 3.2f}, trim);
         }
         m.Box2({0, 14.8f, 0}, {22, 1.8f, 2.6f}, stone, trim, Quat::Identity(), true);
-        m.Box({0, 19.4f, 0}, {11, 7.2f, 0.8f}, ShadeColor(stone, 0.7f));
+        m.Box({0, 20.9f, 0}, {11, 10.2f, 0.8f}, ShadeColor(stone, 0.7f));
         // Beacon mast beside the arch.
         m.Box({12.5f, 16, -2}, {0.8f, 32, 0.8f}, stone);
         (void)k;
@@ -258,7 +262,7 @@ void Portal(GameObject* root, int k) {
     const BuiltMesh& glow = CachedMesh("LobbyPortalGlow" + std::to_string(k), [k, col](PieceMesh& m) {
         // The gate's shimmering face, the number in light and the beacon's lamp.
         m.Box({0, 6.9f, 0}, {16.6f, 13.2f, 0.25f}, ShadeColor(col, 0.9f));
-        Digits(m, k, {0, 19.4f, 0.0f}, 5.0f, Color::White());
+        Digits(m, std::to_string(k), {0, 22.9f, 0.0f}, 4.6f, Color::White());
         m.Sphere({12.5f, 33, -2}, 1.6f, 8, 6, col);
     });
     MeshObject("Gate", glow, GlowMaterial(), portal, false);
@@ -488,6 +492,9 @@ void PortalBoard::Refresh() {
         Color col = cleared ? Color::RGB255(80, 255, 120) : i < c - 1 ? Color::RGB255(255, 200, 40) : Color::RGB255(40, 44, 60);
         for (float z : {1.45f, -1.45f}) m.Box({x, 14.8f, z}, {1.0f, 1.0f, 0.3f}, col);
     }
+    // Under the number, the level the portal leads to next ("3/8"), green once driven to its end.
+    Color figure = cleared ? Color::RGB255(80, 255, 120) : Color::RGB255(255, 200, 40);
+    Digits(m, std::to_string(c) + "/" + std::to_string(n), {0, 17.9f, 0}, 2.2f, figure);
     lamps->mesh = m.Finish();
 }
 
