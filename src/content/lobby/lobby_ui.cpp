@@ -5,6 +5,7 @@
 
 #include "content/controls_page_panel.h"
 #include "content/lobby/lobby_world.h"
+#include "content/ui/control_hints_panel.h"
 #include "content/ui/hud_bindings.h"
 #include "content/ui/level_ui_kit.h"
 #include "content/ui/loading_screen_panel.h"
@@ -213,6 +214,13 @@ void BuildLobbyUi(FreeModeManager& m) {
     speed->transform().SetLocalScale({0.34f, 0.34f, 1});
     speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
     m.ui.Controlls = hud;
+    // The first time a player drives: the controls, one at a time (the stunt levels' own hints).
+    content::BuildControlHints(hud, "stunt", [ctl] {
+        if (!ctl) return false;
+        auto p = ctl->phase();
+        return (p == FreeModeManager::Phase::Roaming || p == FreeModeManager::Phase::InPortalLevel) && !ctl->paused() &&
+               content::PlayerCarDrivable();
+    }, -130);
 
     // The portal level's number: "PORTAL 3" over "3 / 8".
     Image* levelPanel = ui::CreatePanel(canvas, "LevelNoPanel", ui::Shade(th.panel, 0.92f), {300, 92}, 24);
