@@ -86,9 +86,10 @@ int main(int argc, char** argv) {
     t.Run(0.5);
     if (auto* c = m->player ? m->player->GetComponent<CarController>() : nullptr) {
         const Vec3 o = lobby::IslandCentre() + Vec3{0, 0.6f, 0};
-        const std::pair<Vec3, float> spots[] = {{{0, 0, -110}, 0.0f}, {{-150, 0, 10}, 0.0f}, {{40, 0, 60}, 60.0f}};
-        const char* names[] = {"plaza", "ramp_park", "town"};
-        for (int i = 0; i < 3; ++i) {
+        const std::pair<Vec3, float> spots[] = {
+            {{0, 0, -110}, 0.0f}, {{-150, 0, 10}, 0.0f}, {{40, 0, 60}, 60.0f}, {{0, 0, -228}, 90.0f}};
+        const char* names[] = {"plaza", "ramp_park", "town", "loop"};
+        for (int i = 0; i < 4; ++i) {
             c->Reposition(o + spots[i].first, Quat::Euler(0, spots[i].second, 0));
             t.Run(1.0);
             t.Shoot(names[i]);

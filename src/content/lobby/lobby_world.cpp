@@ -332,6 +332,11 @@ void RampPark(GameObject* root) {
         {"SmallRamp", {200, 0, 30}, 45, {1.3f, 1, 1.3f}},        {"Ramp1", {-200, 0, 140}, 135, {1.1f, 1, 1.1f}},
     };
     for (const R& r : ramps) Place(r.piece, root, r.at, r.heading, r.scale);
+    // The big ones: a loop on the south-east field, a kicker that throws cars far over the grass and
+    // a long launch ramp toward the town.
+    Place("Loop", root, {60, 0, -230}, 90, Vec3::One());
+    Place("Ramp3", root, {40, 0, -110}, 90, Vec3::One());
+    Place("Ramp2", root, {-20, 0, 200}, 270, {1.2f, 1, 1.2f});
     const char* boxes[] = {"RedContainer", "OrangeContainer", "GreenContainer"};
     for (int i = 0; i < 9; ++i) {
         Vec3 p{-90.0f + 14.0f * static_cast<float>(i % 3), 0, 120.0f + 10.0f * static_cast<float>(i / 3)};
