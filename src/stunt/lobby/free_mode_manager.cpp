@@ -323,6 +323,8 @@ Routine FreeModeManager::RewardCountdown() {
 }
 
 void FreeModeManager::RewardedInterCompleted() {
+    // A reward that arrives after the result was paid (the ad was given up on) doubles nothing.
+    if (resultStarted_) return;
     rewardArrived_ = true;
     rewardMultiplayier = 2;
     if (rewardedInterSuccessPopUp) rewardedInterSuccessPopUp->SetActive(true);
