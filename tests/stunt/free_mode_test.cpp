@@ -239,6 +239,7 @@ TEST_F(FreeModeTest, FinishingAPortalLevelBringsTheCarBackAdvancesOnlyThatPortal
         EXPECT_EQ(Shown("GamePlay"), c.gamePlayAds);
         // The offer ends once: a late reward or a second close pays nothing more.
         lobby->RewardedInterCompleted();
+        EXPECT_FALSE(lobby->rewardedInterSuccessPopUp->activeSelf());
         lobby->CloseSuccessPanel();
         Frames(3);
         EXPECT_EQ(SaveData::Instance().Coins, 100 + c.paid);
