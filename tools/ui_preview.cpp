@@ -7,8 +7,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_automation.h"
 #include "platform/render/texture.h"
 #include "platform/render/ui_batch.h"
 
@@ -104,10 +106,12 @@ void Draw(const UiBatch& batch, std::vector<float>& img, int W, int H) {
 int main(int argc, char** argv) {
     std::string scene = "UiShowcase", out = "ui_preview.png";
     int frames = 30, W = 1280, H = 720;
+    std::vector<std::string> presses;  // buttons pressed by path once the scene is built
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--scene") scene = v;
         else if (k == "--out") out = v;
+        else if (k == "--press") presses.push_back(v);
         else if (k == "--frames") frames = std::max(1, std::atoi(v.c_str()));
         else if (k == "--size") {
             if (std::sscanf(v.c_str(), "%dx%d", &W, &H) != 2 || W < 16 || H < 16 || W > 8192 || H > 8192) {
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: ui_preview [--scene NAME] [--frames N] [--size WxH] [--out FILE]\n");
+            std::fprintf(stderr, "usage: ui_preview [--scene NAME] [--frames N] [--size WxH] [--press PATH]... [--out FILE]\n");
             return 2;
         }
     }
@@ -128,9 +132,16 @@ int main(int argc, char** argv) {
     auto clock = std::make_shared<ManualClock>();
     Engine::Get().SetClock(clock);
     SceneManager::LoadScene(scene);
-    for (int i = 0; i < frames; ++i) {
-        clock->Advance(1.0 / 60.0);
-        Engine::Get().Tick();
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(1.0 / 60.0);
+            Engine::Get().Tick();
+        }
+    };
+    run(frames);
+    for (const auto& path : presses) {
+        if (!ui::PressByPath(path)) std::fprintf(stderr, "nothing to press at %s\n", path.c_str());
+        run(frames);
     }
     std::vector<float> img(static_cast<size_t>(W) * static_cast<size_t>(H) * 3, 0.12f);
     Draw(UiBatch::Frame(), img, W, H);

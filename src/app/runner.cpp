@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/launch_checks.h"
+#include "frontend/screen_utils.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/host.h"
@@ -267,6 +268,8 @@ int RunChecked(const RunOptions& o) {
         for (auto& n : SceneManager::RegisteredNames()) std::fprintf(stderr, "  %s\n", n.c_str());
         return 2;
     }
+    // The player's music volume holds from the first scene on, whichever it is.
+    frontend::ApplyStoredMusicVolume();
     SceneManager::LoadScene(first);
 
     auto& engine = Engine::Get();

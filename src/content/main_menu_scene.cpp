@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/audio/music_tracks.h"
 #include "content/frontend_widgets.h"
 #include "content/menu_extras.h"
 #include "frontend/orin_daily_rewards.h"
@@ -12,12 +13,12 @@
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
 #include "frontend/garage_vehicles.h"
-#include "frontend/menu_music.h"
 #include "frontend/orin_main_menu.h"
 #include "frontend/player_profile_window.h"
 #include "frontend/settings_window.h"
 #include "frontend/sounds_continuer.h"
 #include "frontend/update_game_check.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "presentation/radio.h"
 #include "stunt/loading_screen.h"
 #include "stunt/vehicle_list.h"
 
@@ -245,14 +247,19 @@ void BuildMainMenuScene() {
     GameObject* music = GameObject::Create("MenuMusic");
     music->SetActive(false);
     auto* musicSource = music->AddComponent<AudioSource>();
-    musicSource->clip = MenuMusic::Clip();
-    musicSource->loop = true;
     musicSource->volume = 0.45f;
     musicSource->ignoreListenerPause = true;
+    musicSource->outputAudioMixerGroup = AudioMixer::Group("Music");
     auto* continuer = music->AddComponent<SoundsContinuer>();
     continuer->thisAudioSource = musicSource;
     continuer->scenesInWhichObjIsToBeDestroyed = {Scenes::GamePlay, Scenes::EndLess, Scenes::MyParkingMode,
                                                   Scenes::DrawLine};
+    // The theme first, as soon as it is made (the splash screen has it made already), then the
+    // menus' other track, and round again.
+    auto* theme = music->AddComponent<Radio>();
+    theme->audios = MenuTracks();
+    theme->randomPlayAtStart = false;
+    theme->audioPlayer = music;
     music->SetActive(true);
 
     OnClick(play, [menu] { menu->PlayBtn(); });

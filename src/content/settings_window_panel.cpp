@@ -5,6 +5,7 @@
 #include "content/controls_page_panel.h"
 #include "content/frontend_widgets.h"
 #include "frontend/controls_page.h"
+#include "frontend/screen_utils.h"
 #include "frontend/settings_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
@@ -52,20 +53,23 @@ SettingsWindow* BuildSettingsWindow(GameObject* canvas, QualitySelector selector
     Button* close = ui::CreateIconButton(p, "CloseButton", Sprites::Cross(), Palette::red, 64);
     ui::Place(close->gameObject(), {1, 1}, {-18, -18}, {64, 64}, {1, 1});
 
-    RowLabel(p, "VolumeLabel", "VOLUME", -140);
+    RowLabel(p, "VolumeLabel", "VOLUME", -135);
     Slider* volume = ui::CreateSlider(p, "VolumeSlider", 0, 1, 1, {420, 44});
-    ui::Place(volume->gameObject(), {0, 1}, {300, -140}, {420, 44}, {0, 0.5f});
+    ui::Place(volume->gameObject(), {0, 1}, {300, -135}, {420, 44}, {0, 0.5f});
+    RowLabel(p, "MusicLabel", "MUSIC", -205);
+    Slider* music = ui::CreateSlider(p, "MusicSlider", 0, 1, frontend::MusicVolume(), {420, 44});
+    ui::Place(music->gameObject(), {0, 1}, {300, -205}, {420, 44}, {0, 0.5f});
 
-    RowLabel(p, "GraphicsLabel", "GRAPHICS", -230);
+    RowLabel(p, "GraphicsLabel", "GRAPHICS", -275);
     std::vector<Toggle*> quality;
     std::array<GameObject*, 3> labels{};
     Button* left = nullptr;
     Button* right = nullptr;
     if (selector == QualitySelector::Toggles) {
-        quality = TabRow(p, "Quality", {"LOW", "MEDIUM", "HIGH"}, -230, 500);
+        quality = TabRow(p, "Quality", {"LOW", "MEDIUM", "HIGH"}, -275, 500);
     } else {
         GameObject* sel = ui::CreateObject(p, "QualitySelector", {500, 64});
-        ui::Place(sel, {0, 1}, {300, -230}, {500, 64}, {0, 0.5f});
+        ui::Place(sel, {0, 1}, {300, -275}, {500, 64}, {0, 0.5f});
         Image* well = ui::CreatePanel(sel, "Well", Palette::navyLight, {340, 60}, 16, false);
         ui::Place(well->gameObject(), {0.5f, 0.5f}, {0, 0}, {340, 60});
         const char* names[3] = {"LOW", "MEDIUM", "HIGH"};
@@ -84,10 +88,10 @@ SettingsWindow* BuildSettingsWindow(GameObject* canvas, QualitySelector selector
         left->gameObject()->SetActive(false);
     }
 
-    RowLabel(p, "ControlsLabel", "CONTROLS", -320);
-    std::vector<Toggle*> controls = TabRow(p, "Controls", {"ARROWS", "STEERING"}, -320, 500);
-    RowLabel(p, "HandLabel", "HAND", -410);
-    std::vector<Toggle*> hands = TabRow(p, "Hand", {"LEFT", "RIGHT"}, -410, 500);
+    RowLabel(p, "ControlsLabel", "CONTROLS", -345);
+    std::vector<Toggle*> controls = TabRow(p, "Controls", {"ARROWS", "STEERING"}, -345, 500);
+    RowLabel(p, "HandLabel", "HAND", -415);
+    std::vector<Toggle*> hands = TabRow(p, "Hand", {"LEFT", "RIGHT"}, -415, 500);
     controls[0]->SetIsOnWithoutNotify(true);
     hands[1]->SetIsOnWithoutNotify(true);
     // The level in force shows (the device's default until the player picks one).
@@ -106,6 +110,7 @@ SettingsWindow* BuildSettingsWindow(GameObject* canvas, QualitySelector selector
     // The component is added while the panel is hidden: it starts listening when first shown.
     auto* w = root->AddComponent<SettingsWindow>();
     w->volumeSlider = volume;
+    w->musicSlider = music;
     if (!quality.empty()) {
         w->low = quality[0];
         w->medium = quality[1];
@@ -124,6 +129,7 @@ SettingsWindow* BuildSettingsWindow(GameObject* canvas, QualitySelector selector
     w->rightHand = hands[1];
     w->messageText = message;
     volume->onValueChanged.AddListener([w](float) { w->SetVolume(); });
+    music->onValueChanged.AddListener([w](float) { w->SetMusicVolume(); });
     OnClick(save, [w] { w->Save(); });
     OnClick(close, [root] { root->SetActive(false); });
     OnClick(controlsBtn, [controlsPage] { controlsPage->gameObject()->SetActive(true); });

@@ -1,8 +1,10 @@
 // The splash: the service objects start (remote switches, analytics, ads) while a bar fills,
 // then the main menu loads.
+#include "content/audio/music_tracks.h"
 #include "content/frontend_widgets.h"
 #include "content/service_objects.h"
 #include "frontend/orin_splash_screen.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/ui/image.h"
@@ -13,6 +15,8 @@ namespace orin::content {
 
 void BuildSplashScene() {
     BuildServiceObjects();
+    // The menu's theme is made in the background while the splash shows.
+    AudioClip::FindReady(kMenuTheme);
 
     BuildStuntParkStage();
     GameObject* cam = BuildMenuCamera({14, 9, -14}, {-4, 3, 30}, 55);

@@ -1,11 +1,13 @@
 #include "frontend/screen_utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 
 #include "core/helper.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_mixer.h"
 #include "core/screen_fader.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs.h"
@@ -29,6 +31,16 @@ float MasterVolume() { return AudioListener::volume; }
 
 void ApplyStoredMasterVolume() {
     if (Prefs::HasKey("MASTER_VOLUME")) SetMasterVolume(Prefs::GetFloat("MASTER_VOLUME", 1.0f));
+    ApplyStoredMusicVolume();
+}
+
+void SetMusicVolume(float volume) {
+    AudioMixer::Group("Music")->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+float MusicVolume() { return AudioMixer::Group("Music")->volume; }
+
+void ApplyStoredMusicVolume() {
+    if (Prefs::HasKey("MUSIC_VOLUME")) SetMusicVolume(Prefs::GetFloat("MUSIC_VOLUME", 1.0f));
 }
 
 void SetAudioPaused(bool paused) { AudioListener::pause = paused; }

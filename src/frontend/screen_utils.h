@@ -30,8 +30,13 @@ void FadeOutScreen();
 // Master volume of every sound, 0..1, applied at once.
 void SetMasterVolume(float volume);
 float MasterVolume();
-// Applies the stored "MASTER_VOLUME" when there is one.
+// Applies the stored "MASTER_VOLUME" when there is one (and the stored music volume).
 void ApplyStoredMasterVolume();
+// Volume of the music alone (the "Music" mixer group), 0..1, applied at once; stored under
+// "MUSIC_VOLUME" by the settings window's Save. 0 silences the music.
+void SetMusicVolume(float volume);
+float MusicVolume();
+void ApplyStoredMusicVolume();
 void SetAudioPaused(bool paused);
 
 void SetActive(GameObject* go, bool active);

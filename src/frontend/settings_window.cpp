@@ -33,6 +33,7 @@ void SettingsWindow::OnEnable() {
     // Reflect what is stored; keys that do not exist leave the controls as the scene set them.
     if (Prefs::HasKey("MASTER_VOLUME") && volumeSlider)
         volumeSlider->SetValueWithoutNotify(Prefs::GetFloat("MASTER_VOLUME", 1.0f));
+    if (musicSlider) musicSlider->SetValueWithoutNotify(Prefs::HasKey("MUSIC_VOLUME") ? Prefs::GetFloat("MUSIC_VOLUME", 1.0f) : frontend::MusicVolume());
     if (Prefs::HasKey("GRAPHICS_QUALITY")) {
         for (auto* t : {low.get(), medium.get(), high.get()})
             if (t) t->SetIsOnWithoutNotify(false);
@@ -66,9 +67,17 @@ void SettingsWindow::SetVolume() {
     if (volumeSlider) frontend::SetMasterVolume(volumeSlider->value());
 }
 
+void SettingsWindow::SetMusicVolume() {
+    if (musicSlider) frontend::SetMusicVolume(musicSlider->value());
+}
+
 void SettingsWindow::Save() {
     float v = volumeSlider ? volumeSlider->value() : frontend::MasterVolume();
     Prefs::SetFloat("MASTER_VOLUME", v);
+    if (musicSlider) {
+        frontend::SetMusicVolume(musicSlider->value());
+        Prefs::SetFloat("MUSIC_VOLUME", frontend::MusicVolume());
+    }
     Prefs::Save();
     frontend::SetMasterVolume(v);
     if (messageText)

@@ -1,7 +1,7 @@
 #pragma once
-// The settings window: master volume, graphics quality (three toggles, or the arrow selector),
+// The settings window: master volume, music volume, graphics quality (three toggles, or the arrow selector),
 // on-screen arrows or steering wheel, and left- or right-hand layout. Each choice takes effect
-// at once and is stored; the volume is stored by Save.
+// at once and is stored; the volumes are stored by Save.
 #include <array>
 
 #include "platform/engine/component.h"
@@ -17,6 +17,7 @@ class DrivingControls;
 class SettingsWindow : public Component {
 public:
     Ref<Slider> volumeSlider;
+    Ref<Slider> musicSlider;
     Ref<Toggle> low, medium, high;
     // The arrow selector: one label per level, the arrows and the level shown.
     std::array<Ref<GameObject>, 3> GraphicsButton;
@@ -30,6 +31,7 @@ public:
     void OnEnable() override;
 
     void SetVolume();
+    void SetMusicVolume();
     void Save();
     void SetGraphicsQuality(int index);
     void SetPlayerControls(int controlsType);

@@ -5,6 +5,8 @@
 
 #include "core/save_data.h"
 #include "frontend_fixture.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/engine/input_actions.h"
 #include "platform/engine/input_sdl.h"
 #include "platform/engine/prefs.h"
@@ -258,6 +260,22 @@ TEST_P(EveryScreenTest, FromTheMenuToALevelAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(KeysAndPad, EveryScreenTest, ::testing::Values(&kKeys, &kPad, &kSdlPad),
                          [](const ::testing::TestParamInfo<const Hands*>& i) { return std::string(i.param->name); });
+
+TEST_F(KeysAndPadTest, TheMusicSliderIsReachedAndTurnedDownWithTheArrows) {
+    Open("MainMenu");
+    Seconds(1.4);
+    ASSERT_TRUE(Press("Canvas/Screen/SettingsButton"));
+    Seconds(0.5);
+    EXPECT_EQ(Selected(), "VolumeSlider");
+    Key(Key::Down);
+    ASSERT_EQ(Selected(), "MusicSlider");
+    const float before = AudioMixer::Group("Music")->volume;
+    for (int i = 0; i < 3; ++i) Key(Key::Left);
+    EXPECT_LT(AudioMixer::Group("Music")->volume, before);
+    EXPECT_NEAR(AudioListener::volume, 1.0f, 1e-4f);  // the master volume stays
+    Key(Key::Down);
+    EXPECT_NE(Selected(), "MusicSlider");  // on to the graphics row
+}
 
 TEST_F(KeysAndPadTest, TheControlsPageRemapsRefusesClashesAndResets) {
     Open("MainMenu");

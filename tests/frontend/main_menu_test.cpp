@@ -5,6 +5,7 @@
 #include "frontend/orin_main_menu.h"
 #include "frontend/settings_window.h"
 #include "frontend/sounds_continuer.h"
+#include "presentation/radio.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "frontend_fixture.h"
@@ -319,7 +320,7 @@ TEST_F(MainMenuTest, MenuMusicCarriesOnThroughTheMenusAndStopsInAGameplayScene) 
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(music->thisAudioSource);
     EXPECT_TRUE(music->thisAudioSource->isPlaying());
-    EXPECT_TRUE(music->thisAudioSource->loop);
+    EXPECT_TRUE(music->gameObject()->GetComponent<Radio>());  // one track after another, round again
     Open("PlayerSelection");
     Frames(2);
     EXPECT_EQ(SoundsContinuer::Instance, music);

@@ -115,25 +115,3 @@ TEST_F(TablesTest, TextHelpers) {
 }
 
 }  // namespace
-
-#include "frontend/menu_music.h"
-#include "platform/audio/audio_clip.h"
-
-namespace {
-
-TEST_F(TablesTest, TheMenuMusicLoopsWithoutAClick) {
-    auto samples = MenuMusic::Render();
-    ASSERT_EQ(samples.size(), static_cast<size_t>(16 * MenuMusic::kRate));
-    int peak = 0;
-    for (int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
-    EXPECT_GT(peak, 8000);   // audible
-    EXPECT_LT(peak, 32767);  // never clipped
-    // The last sample and the first meet closely: the loop has no jump.
-    EXPECT_LT(std::abs(static_cast<int>(samples.back()) - static_cast<int>(samples.front())), 2000);
-    auto clip = MenuMusic::Clip();
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(MenuMusic::Clip(), clip);  // made once
-    EXPECT_NEAR(clip->length(), 16.0f, 0.01f);
-}
-
-}  // namespace

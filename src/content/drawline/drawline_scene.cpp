@@ -3,6 +3,7 @@
 // hills, every level from data/levels/drawline/ (inactive; the controller wakes the chosen one),
 // the car, the line drawer, the controller with its sounds, and the screens. With --autoplay
 // the level's stored solution is drawn like a player's stroke.
+#include "content/audio/level_radio.h"
 #include "content/drawline/drawline_ui.h"
 #include "content/drawline/drawline_world.h"
 #include "drawline/drawline_car_controller.h"
@@ -63,6 +64,7 @@ void BuildDrawLineScene() {
     game->Sfx.marker = AudioClip::Find("Marker");
     game->Sfx.confeti = AudioClip::Find("Star");
     game->Sfx.Win = AudioClip::Find("WinJingle");
+    content::AddLevelRadio(GameObject::Create("Music"));
 
     std::vector<std::vector<Vec2>> solutions;
     for (const DrawLineLevelData& level : DrawLineLevelData::LoadShipped()) {

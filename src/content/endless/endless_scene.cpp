@@ -7,6 +7,7 @@
 // command line (--scene EndLess --car N), car N.
 #include <memory>
 
+#include "content/audio/level_radio.h"
 #include "content/endless/endless_road.h"
 #include "content/endless/endless_templates.h"
 #include "content/endless/endless_ui.h"
@@ -19,7 +20,6 @@
 #include "endless/lanes/lane_manager.h"
 #include "endless/lanes/player_follow_camera.h"
 #include "endless/traffic/hr_traffic_pooling.h"
-#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -122,10 +122,10 @@ void BuildEndlessScene() {
     GameObject* spawn = GameObject::Create("SpawnPoint");
     spawn->transform().SetPosition({EndlessLaneX(2), 0, 0});
     c->spawnPoint = spawn;
-    auto* music = controllerObj->AddComponent<AudioSource>();
-    music->clip = AudioClip::Find("EngineLoop");
-    music->volume = 0;  // the car's own engine carries the run's sound
-    c->GamePlaySfx = music;
+    // The run's music, muted by the controller when the run ends.
+    GameObject* music = GameObject::Create("Music");
+    content::AddLevelRadio(music);
+    c->GamePlaySfx = music->GetComponent<AudioSource>();
 
     // Lanes, left to right; the traffic keeps to the same ones.
     GameObject* laneObj = GameObject::Create("LaneManager");

@@ -8,6 +8,7 @@
 // those values as the controller's stand-alone start.
 #include <algorithm>
 
+#include "content/audio/level_radio.h"
 #include "content/parking/parking_scene.h"
 #include "content/parking/parking_props.h"
 #include "content/parking/parking_sounds.h"
@@ -154,9 +155,9 @@ void BuildParkingScene() {
     // Sounds.
     GameObject* sounds = GameObject::Create("All Audio Sources", ctlObj);
     auto& sp = c->soundProps;
-    sp.bgMusic = Sound(sounds, "BGMusic", "ParkingMusic", 0.35f, true);
-    sp.bgMusic->playOnAwake = true;
-    sp.bgMusic->Play();
+    GameObject* music = GameObject::Create("BGMusic", sounds);
+    content::AddLevelRadio(music);
+    sp.bgMusic = music->GetComponent<AudioSource>();
     sp.defaultBtnSFX = Sound(ctlObj, "ButtonSFX", "UiClick", 0.8f);
     sp.winSFX = Sound(ctlObj, "WinSFX", "WinJingle", 0.9f);
     sp.loseSFX = Sound(ctlObj, "LoseSFX", "LoseJingle", 0.9f);

@@ -111,36 +111,6 @@ std::vector<float> DoorRoll() {
     return v;
 }
 
-// The lot's easy-going loop: a soft bass line and a plucked arpeggio, 8 bars in C.
-std::vector<float> Music() {
-    const float bpm = 100, beat = 60.0f / bpm;
-    const int bars = 8;
-    auto v = Buffer(beat * 4 * bars);
-    const float roots[4] = {130.81f, 110.0f, 87.31f, 98.0f};  // C, A minor, F, G
-    const float third[4] = {1.26f, 1.19f, 1.26f, 1.26f};
-    for (size_t i = 0; i < v.size(); ++i) {
-        float t = static_cast<float>(i) / kRate;
-        int bar = static_cast<int>(t / (beat * 4)) % bars;
-        float root = roots[bar % 4];
-        float inBeat = std::fmod(t, beat);
-        float bass = std::sin(kTau * root * 0.5f * t) * std::exp(-inBeat * 2.5f) * 0.35f;
-        // Eighth-note arpeggio: root, third, fifth, octave.
-        float eighth = beat * 0.5f;
-        int step = static_cast<int>(t / eighth) % 4;
-        float ratio = step == 0 ? 2.0f : step == 1 ? 2.0f * third[bar % 4] : step == 2 ? 3.0f : 4.0f;
-        float u = std::fmod(t, eighth);
-        float pluck = (std::sin(kTau * root * ratio * t) + 0.25f * std::sin(kTau * root * ratio * 2 * t)) * std::exp(-u * 9) * 0.18f;
-        v[i] = bass + pluck;
-    }
-    // Soften the loop's seam.
-    for (size_t i = 0; i < 256 && i < v.size(); ++i) {
-        float k = static_cast<float>(i) / 256.0f;
-        v[i] *= k;
-        v[v.size() - 1 - i] *= k;
-    }
-    return v;
-}
-
 }  // namespace
 
 void EnsureParkingSounds() {
@@ -149,7 +119,6 @@ void EnsureParkingSounds() {
     Register("ParkingChime", Chime());
     Register("ParkingGateMotor", GateMotor());
     Register("ParkingDoorRoll", DoorRoll());
-    Register("ParkingMusic", Music());
 }
 
 }  // namespace orin::parking

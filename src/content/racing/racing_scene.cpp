@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/audio/level_radio.h"
 #include "content/pieces/piece_templates.h"
 #include "content/racing/race_track_world.h"
 #include "content/racing/race_ui_builder.h"
@@ -13,7 +14,6 @@
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
 #include "core/save_data.h"
-#include "frontend/menu_music.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -208,7 +208,7 @@ void BuildRacingScene() {
     cams->finishPointCamera = finishCam;
     cams->cinematicCamera = cineCam;
     auto* sounds = rmObj->AddComponent<RaceSoundManager>();
-    sounds->music = MenuMusic::Clip();
+    // The music is the radio's (below); the race kit's own music stays unset.
     sounds->musicStartMode = RaceSoundManager::MusicStart::AfterCountdown;
     rm->cameraManager = cams;
     rm->soundManager = sounds;
@@ -245,7 +245,9 @@ void BuildRacingScene() {
     ctl->NextScene = Scenes::MyGamePlay;
     ctl->GameWinDelay = 1.0f;
     ctl->GameLooseDelay = 1.0f;
-    ctl->soundProps.bgMusic = sounds->musicSource();
+    GameObject* music = GameObject::Create("Music");
+    content::AddLevelRadio(music);
+    ctl->soundProps.bgMusic = music->GetComponent<AudioSource>();
     ctl->soundProps.winSFX = Sfx(ctlObj, "WinSFX", "WinJingle");
     ctl->soundProps.loseSFX = Sfx(ctlObj, "LoseSFX", "LoseJingle");
     ctl->soundProps.countDownSFX = Sfx(ctlObj, "CountDownSFX", "CountdownBeep");

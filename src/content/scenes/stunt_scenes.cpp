@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/audio/level_radio.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_templates.h"
 #include "content/scenes/stunt_scenes.h"
@@ -318,6 +319,7 @@ Built BuildStuntScene(const SceneKind& kind) {
     sfx.LevelFailedVoiceOvers = {"vo_try_again"};
     GameObject* music = GameObject::Create("Music");
     sfx.BGMusicLoops = {music};
+    content::AddLevelRadio(music);
     GameObject* ticker = GameObject::Create("CountDownTicker");
     ticker->SetActive(false);
     sfx.CountDown = ticker;

@@ -4,12 +4,16 @@
 #include "platform/audio/audio_clip.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/audio/audio_synth.h"
+#include "platform/engine/application.h"
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -17,11 +21,28 @@
 namespace orin {
 
 namespace {
+struct Registry;
+bool SilentNow(const Registry& r);
+struct Made {
+    AudioClip::Maker maker, silent;
+    std::shared_ptr<AudioClip> clip;
+    bool clipSilent = false;  // made by `silent`
+    bool making = false;
+    uint64_t wanted = 0;  // when last asked for
+};
 struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
     bool synthesised = false;
+    std::map<std::string, Made> made;
+    std::condition_variable changed;
+    std::deque<std::string> queue;
+    bool workerStarted = false;
+    uint64_t tick = 0;
+    bool silentPlayback = false;
 };
+// Nothing is heard in a headless run, and nothing on a silent device.
+bool SilentNow(const Registry& r) { return r.silentPlayback || Application::isHeadless; }
 Registry& R() {
     static Registry* r = new Registry();
     return *r;
@@ -146,7 +167,124 @@ std::vector<std::string> AudioClip::RegisteredNames() {
     std::lock_guard lock(r.mutex);
     std::vector<std::string> out;
     for (auto& [n, c] : r.clips) out.push_back(n);
+    for (auto& [n, m] : r.made)
+        if (!r.clips.count(n)) out.push_back(n);
+    std::sort(out.begin(), out.end());
     return out;
+}
+
+namespace {
+// With the lock held: stores a made clip and drops the least recently wanted ones past the limit.
+void StoreMade(Registry& r, const std::string& name, std::shared_ptr<AudioClip> clip, bool silent) {
+    auto it = r.made.find(name);
+    if (it == r.made.end()) return;
+    it->second.clip = std::move(clip);
+    it->second.clipSilent = silent;
+    it->second.making = false;
+    it->second.wanted = ++r.tick;
+    for (;;) {
+        size_t total = 0;
+        Made* oldest = nullptr;
+        for (auto& [n, m] : r.made) {
+            if (!m.clip) continue;
+            total += m.clip->bytes();
+            if (n != name && (!oldest || m.wanted < oldest->wanted)) oldest = &m;
+        }
+        if (total <= AudioClip::kMadeBytesLimit || !oldest) break;
+        oldest->clip.reset();
+    }
+    r.changed.notify_all();
+}
+
+std::shared_ptr<AudioClip> RunMaker(const AudioClip::Maker& maker, const std::string& name) {
+    std::shared_ptr<AudioClip> clip;
+    if (maker) clip = maker();
+    if (!clip) {
+        Log::Warning("Sound could not be made: " + name);
+        clip = AudioClip::Create(name, {}, 1, 22050);
+    }
+    return clip;
+}
+
+void Worker() {
+    auto& r = R();
+    std::unique_lock lock(r.mutex);
+    for (;;) {
+        r.changed.wait(lock, [&] { return !r.queue.empty(); });
+        std::string name = r.queue.front();
+        r.queue.pop_front();
+        auto it = r.made.find(name);
+        if (it == r.made.end()) continue;
+        bool silent = SilentNow(r) && it->second.silent;
+        AudioClip::Maker maker = silent ? it->second.silent : it->second.maker;
+        lock.unlock();
+        auto clip = RunMaker(maker, name);
+        lock.lock();
+        StoreMade(r, name, std::move(clip), silent);
+    }
+}
+}  // namespace
+
+void AudioClip::RegisterMaker(const std::string& name, Maker maker, Maker silent) {
+    if (name.empty() || !maker) return;
+    auto& r = R();
+    std::lock_guard lock(r.mutex);
+    Made& m = r.made[name];
+    m.maker = std::move(maker);
+    m.silent = std::move(silent);
+    if (!m.making) m.clip.reset();
+}
+
+void AudioClip::SetSilentPlayback(bool silent) {
+    auto& r = R();
+    std::lock_guard lock(r.mutex);
+    r.silentPlayback = silent;
+}
+
+namespace {
+// With the lock held: whether the made clip serves as it is (a silent stand-in no longer does
+// once sound is heard).
+bool Usable(const Registry& r, const Made& m) { return m.clip && (!m.clipSilent || SilentNow(r)); }
+}  // namespace
+
+bool AudioClip::HasMaker(const std::string& name) {
+    auto& r = R();
+    std::lock_guard lock(r.mutex);
+    return r.made.count(name) > 0;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FindReady(const std::string& name) {
+    auto& r = R();
+    {
+        std::unique_lock lock(r.mutex);
+        auto it = r.made.find(name);
+        if (it != r.made.end() && !r.clips.count(name)) {
+            Made& m = it->second;
+            m.wanted = ++r.tick;
+            if (Usable(r, m)) return m.clip;
+            // A silent stand-in is cheap: made at once, so silent runs stay the same every time.
+            if (SilentNow(r) && m.silent && !m.making) {
+                Maker silent = m.silent;
+                m.making = true;
+                lock.unlock();
+                auto clip = RunMaker(silent, name);
+                lock.lock();
+                StoreMade(r, name, clip, true);
+                return clip;
+            }
+            if (!m.making) {
+                m.making = true;
+                r.queue.push_back(name);
+                if (!r.workerStarted) {
+                    r.workerStarted = true;
+                    std::thread(Worker).detach();
+                }
+                r.changed.notify_all();
+            }
+            return nullptr;
+        }
+    }
+    return Find(name);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
@@ -161,6 +299,22 @@ std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
         }
         auto it = r.clips.find(name);
         if (it != r.clips.end()) return it->second;
+        auto made = r.made.find(name);
+        if (made != r.made.end()) {
+            Made& m = made->second;
+            m.wanted = ++r.tick;
+            // Made on the worker already, or being made there: wait for it.
+            r.changed.wait(lock, [&] { return !m.making; });
+            if (Usable(r, m)) return m.clip;
+            m.making = true;
+            bool silent = SilentNow(r) && m.silent;
+            Maker maker = silent ? m.silent : m.maker;
+            lock.unlock();
+            auto clip = RunMaker(maker, name);
+            lock.lock();
+            StoreMade(r, name, clip, silent);
+            return clip;
+        }
     }
     if (name.empty() || name.find("..") != std::string::npos) return nullptr;
     for (const std::string& candidate : {"Sounds/" + name + ".ogg", "Sounds/" + name + ".wav", name}) {

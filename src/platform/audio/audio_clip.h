@@ -4,6 +4,7 @@
 // name among those already made.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,21 @@ public:
     static std::shared_ptr<AudioClip> Find(const std::string& name);
     static void Register(std::shared_ptr<AudioClip> clip);
     static std::vector<std::string> RegisteredNames();
+
+    // Clips made on demand (music, voices): the maker runs the first time the clip is wanted.
+    // Find makes it at once (waiting for a background make already under way); FindReady never
+    // waits: it returns the clip when made, else starts making it on the background worker and
+    // returns null. Made clips past kMadeBytesLimit in all are dropped, least recently wanted
+    // first (sources still playing one keep it), and made again when next wanted.
+    // `silent` (optional) makes a stand-in of the same length that is cheap to make, used while
+    // the sound plays on a silent device (SetSilentPlayback), where no one hears it.
+    using Maker = std::function<std::shared_ptr<AudioClip>()>;
+    static void RegisterMaker(const std::string& name, Maker maker, Maker silent = {});
+    static void SetSilentPlayback(bool silent);
+    static std::shared_ptr<AudioClip> FindReady(const std::string& name);
+    static bool HasMaker(const std::string& name);
+    static constexpr size_t kMadeBytesLimit = 12u << 20;
+    size_t bytes() const { return samples_.size() * sizeof(int16_t); }
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }

@@ -95,7 +95,8 @@ int AudioSource::oneShotCount() const {
 }
 
 void AudioSource::OnEnable() {
-    Engine::Get().GetSystem<AudioSystem>();
+    // The device opens with the first source, so sounds made on demand know whether they are heard.
+    Engine::Get().GetSystem<AudioSystem>().device();
     if (playOnAwake && clip) Play();
 }
 

@@ -42,6 +42,9 @@ public:
     float time() const;       // position of the main sound, seconds
     void SetTime(float seconds);
     int oneShotCount() const;  // one-shots still sounding
+    // How many times the main sound has run to its end by itself (not stopped): tells a track
+    // that finished from one that was stopped.
+    int finishedPlays() const { return finishedPlays_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -51,6 +54,7 @@ private:
     friend class AudioSystem;
     uint32_t mainVoice_ = 0;
     bool paused_ = false;
+    int finishedPlays_ = 0;
 };
 
 }  // namespace orin

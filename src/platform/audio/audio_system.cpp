@@ -21,7 +21,10 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioDevice& AudioSystem::device() {
-    if (!device_) device_ = Application::isHeadless ? AudioDevice::Silent() : AudioDevice::Open();
+    if (!device_) {
+        device_ = Application::isHeadless ? AudioDevice::Silent() : AudioDevice::Open();
+        AudioClip::SetSilentPlayback(device_->isSilent());
+    }
     return *device_;
 }
 
@@ -34,6 +37,7 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> d) {
         v.deviceVoice = 0;
     }
     device_ = std::move(d);
+    AudioClip::SetSilentPlayback(device_ && device_->isSilent());
 }
 
 uint32_t AudioSystem::StartVoice(AudioSource* owner, std::shared_ptr<AudioClip> clip, bool loop, bool oneShot,
@@ -121,6 +125,15 @@ void AudioSystem::EndFrame() {
         const Transform& t = l->transform();
         dev.SetListener(t.position(), t.forward(), t.up());
     }
+    // Ducking first, from what sounds now, so this frame's volumes already follow it.
+    std::vector<const AudioMixerGroup*> sounding;
+    for (const Voice& v : voices_) {
+        const AudioSource* s = v.owner;
+        if (!s || v.paused || v.delay > 0 || (AudioListener::pause && !s->ignoreListenerPause)) continue;
+        const AudioMixerGroup* g = s->outputAudioMixerGroup ? s->outputAudioMixerGroup.get() : AudioMixer::Master().get();
+        if (std::find(sounding.begin(), sounding.end(), g) == sounding.end()) sounding.push_back(g);
+    }
+    AudioMixer::UpdateDucking(sounding, dt);
     for (size_t i = 0; i < voices_.size();) {
         Voice& v = voices_[i];
         AudioSource* s = v.owner;
@@ -139,6 +152,10 @@ void AudioSystem::EndFrame() {
                     v.position = std::fmod(v.position, len);
                 } else {
                     if (v.started && v.deviceVoice) dev.Stop(v.deviceVoice);
+                    if (s && !v.oneShot && s->mainVoice_ == v.id) {
+                        s->mainVoice_ = 0;
+                        ++s->finishedPlays_;
+                    }
                     voices_.erase(voices_.begin() + static_cast<long>(i));
                     continue;
                 }
