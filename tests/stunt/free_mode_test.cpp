@@ -6,6 +6,8 @@
 
 #include "content/lobby/lobby_world.h"
 #include "frontend/mode_selection.h"
+#include "frontend/sounds_continuer.h"
+#include "presentation/radio.h"
 #include "platform/engine/launch_options.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
@@ -106,8 +108,11 @@ TEST_F(FreeModeTest, TheLobbyOpensWithTheChosenCarAndFifteenArmedPortals) {
     EXPECT_FALSE(lobby->ui.LevelNo->gameObject()->parentObject()->activeSelf());
 }
 
-TEST_F(FreeModeTest, TheGaragesFreeRoamButtonLeadsIntoTheLobby) {
+TEST_F(FreeModeTest, TheGaragesFreeRoamButtonLeadsIntoTheLobbyAndItsOwnMusic) {
     GameManager::Instance().sessionStatus = 1;
+    SceneManager::LoadScene("MainMenu");
+    Seconds(1.0);
+    ASSERT_NE(SoundsContinuer::Instance, nullptr);  // the menus' music runs on into the garage
     SceneManager::LoadScene("PlayerSelection");
     Seconds(2.0);
     auto* modes = GameObject::FindObjectOfType<ModeSelection>(true);
@@ -124,6 +129,12 @@ TEST_F(FreeModeTest, TheGaragesFreeRoamButtonLeadsIntoTheLobby) {
     Frames(2);
     ASSERT_NE(FreeModeManager::instance, nullptr);
     EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::LobbyMode);
+    // The lobby plays its own music, the level radio, and the menus' music has ended.
+    EXPECT_EQ(SoundsContinuer::Instance, nullptr);
+    auto* radio = GameObject::FindObjectOfType<Radio>(true);
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->audioPlayer.get(), FreeModeManager::instance->sound.BGMusic.get());
+    EXPECT_EQ(radio->currentTrack(), "IslandRun");
 }
 
 struct PortalCase {

@@ -5,6 +5,7 @@
 // lobby controller with its 120 portal levels (data/levels/lobby_portals) and its screens.
 #include <algorithm>
 
+#include "content/audio/level_radio.h"
 #include "content/lobby/lobby_sounds.h"
 #include "content/lobby/lobby_ui.h"
 #include "content/lobby/lobby_world.h"
@@ -12,7 +13,7 @@
 #include "content/pieces/piece_templates.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
-#include "platform/audio/audio_clip.h"
+#include "frontend/sounds_continuer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/launch_options.h"
@@ -21,6 +22,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/vehicle/car_camera.h"
+#include "presentation/radio.h"
 #include "stunt/lobby/free_mode_manager.h"
 #include "stunt/level_table.h"
 #include "stunt/vehicle_list.h"
@@ -166,12 +168,15 @@ void BuildLobbyScene() {
         cam->gameObject()->tag = "MainCamera";
     }
 
+    // The menus' music ends where the lobby's own begins: the level radio, the island's tune first.
+    if (SoundsContinuer::Instance) GameObject::Destroy(SoundsContinuer::Instance->gameObject());
     GameObject* music = GameObject::Create("BGMusic");
-    auto* musicSource = music->AddComponent<AudioSource>();
-    musicSource->clip = AudioClip::Find("LobbyMusic");
-    musicSource->loop = true;
-    musicSource->volume = 0.35f;
-    musicSource->playOnAwake = true;
+    if (Radio* radio = content::AddLevelRadio(music)) {
+        auto& tracks = radio->audios;
+        if (auto it = std::find(tracks.begin(), tracks.end(), std::string("IslandRun")); it != tracks.end())
+            std::rotate(tracks.begin(), it, it + 1);
+        radio->randomPlayAtStart = false;
+    }
 
     // The controller's values are set before it wakes, as a scene's saved values are.
     GameObject* controllerObj = GameObject::Create("FreeModeManager");

@@ -56,44 +56,11 @@ std::vector<float> TimeTravelOut() {
     return v;
 }
 
-// Eight bars at 112 bpm in G: a walking bass, off-beat chords and a little bell melody.
-std::vector<float> Music() {
-    const float beat = 60.0f / 112.0f;
-    const int bars = 8;
-    auto v = Buffer(beat * 4 * bars);
-    const float roots[4] = {98.0f, 130.81f, 146.83f, 123.47f};  // G, C, D, B minor
-    const float melody[8] = {4.0f, 5.0f, 6.0f, 5.0f, 4.0f, 3.0f, 4.0f, 5.0f};
-    for (size_t i = 0; i < v.size(); ++i) {
-        float t = static_cast<float>(i) / kRate;
-        int bar = static_cast<int>(t / (beat * 4)) % bars;
-        float root = roots[bar % 4];
-        float inBeat = std::fmod(t, beat);
-        int beatNo = static_cast<int>(t / beat) % 4;
-        float bassF = root * (beatNo % 2 ? 1.5f : 1.0f) * 0.5f;
-        float bass = std::sin(kTau * bassF * t) * std::exp(-inBeat * 3.0f) * 0.32f;
-        float off = std::fmod(t + beat * 0.5f, beat);
-        float chord = (std::sin(kTau * root * 2 * t) + std::sin(kTau * root * 2.52f * t) + std::sin(kTau * root * 3 * t)) *
-                      std::exp(-off * 10.0f) * 0.06f;
-        float half = beat * 2;
-        float u = std::fmod(t, half);
-        float bellF = root * melody[(static_cast<int>(t / half)) % 8];
-        float bell = std::sin(kTau * bellF * t) * std::exp(-u * 4.0f) * 0.07f;
-        v[i] = bass + chord + bell;
-    }
-    for (size_t i = 0; i < 256 && i < v.size(); ++i) {
-        float k = static_cast<float>(i) / 256.0f;
-        v[i] *= k;
-        v[v.size() - 1 - i] *= k;
-    }
-    return v;
-}
-
 }  // namespace
 
 void EnsureLobbySounds() {
     Register("LobbyPortalEnter", PortalEnter());
     Register("LobbyTimeTravelOut", TimeTravelOut());
-    Register("LobbyMusic", Music());
 }
 
 }  // namespace orin::lobby
