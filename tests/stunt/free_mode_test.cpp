@@ -14,6 +14,7 @@
 #include "platform/vehicle/car_camera.h"
 #include "stunt/lobby/activate_levels.h"
 #include "stunt/check_point.h"
+#include "stunt/nitro_manager.h"
 #include "stunt/lobby/free_mode_manager.h"
 #include "stunt/vehicle_list.h"
 #include "stunt/stunt_level_fixture.h"
@@ -403,7 +404,7 @@ TEST_F(FreeModeTest, PauseHoldsTheLobbyUntilResumedButNotMidTransfer) {
     EXPECT_FALSE(lobby->paused());
 }
 
-TEST_F(FreeModeTest, TheKeyboardAloneDrivesPausesResumesAndResets) {
+TEST_F(FreeModeTest, TheKeyboardAloneDrivesBurnsNitroPausesResumesAndResets) {
     OpenLobby();
     auto tap = [&](Key k) {
         Input::FeedKey(k, true);
@@ -414,9 +415,14 @@ TEST_F(FreeModeTest, TheKeyboardAloneDrivesPausesResumesAndResets) {
     Vec3 from = CarAt();
     Input::FeedKey(Key::Up, true);
     Seconds(2.0);
+    Input::FeedKey(Key::N, true);  // nitro, once the car is under way
+    Seconds(1.0);
+    Input::FeedKey(Key::N, false);
     Input::FeedKey(Key::Up, false);
     Frames(2);
     EXPECT_GT(Vec3::Distance(CarAt(), from), 5.0f);
+    ASSERT_NE(NitroManager::Instance(), nullptr);
+    EXPECT_LT(NitroManager::Instance()->currentNitroAmount, NitroManager::Instance()->maxNitroAmount);
     tap(Key::Escape);
     GameObject* menu = GameObject::Find("PauseMenu");
     ASSERT_NE(menu, nullptr);

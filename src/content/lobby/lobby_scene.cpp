@@ -25,6 +25,7 @@
 #include "presentation/radio.h"
 #include "stunt/lobby/free_mode_manager.h"
 #include "stunt/level_table.h"
+#include "stunt/nitro_manager.h"
 #include "stunt/vehicle_list.h"
 
 namespace orin {
@@ -167,6 +168,15 @@ void BuildLobbyScene() {
         cam->farClipPlane = 1800;
         cam->gameObject()->tag = "MainCamera";
     }
+    // The nitro tank, as in the stunt levels: the NOS button or key burns it, nitro pickups and
+    // pads fill it, and it refills while unused.
+    auto* nitro = GameObject::Create("Nitro")->AddComponent<NitroManager>();
+    nitro->unlimited = false;
+    nitro->maxNitroAmount = 100;
+    nitro->currentNitroAmount = 100;
+    nitro->decreaseSpeed = 5;
+    nitro->refillSpeed = 2;
+    nitro->drivingCamera = carCam;
 
     // The menus' music ends where the lobby's own begins: the level radio, the island's tune first.
     if (SoundsContinuer::Instance) GameObject::Destroy(SoundsContinuer::Instance->gameObject());

@@ -33,6 +33,7 @@
 #include "services/ad_safe_area.h"
 #include "stunt/lobby/free_mode_manager.h"
 #include "stunt/loading_screen.h"
+#include "stunt/nitro_manager.h"
 #include "stunt/speed_indicator.h"
 
 namespace orin::lobby {
@@ -178,7 +179,20 @@ void BuildLobbyUi(FreeModeManager& m) {
         CarController* car = VehicleKit::activePlayerVehicle();
         return car ? car->steerInput : 0.0f;
     };
-    if (controls->nosButton) controls->nosButton->gameObject()->SetActive(false);  // no nitro in the lobby
+    // The nitro bar above the NOS button, with a flare riding on its end while burning.
+    Image* nitroFill = ui::CreateFillBar(hud, "NitroBar", Color::RGB255(40, 190, 255), 1, {200, 26});
+    GameObject* barBg = nitroFill->gameObject()->parentObject();
+    Place(barBg, {1, 0}, {-150, 420}, {200, 26});
+    Label(barBg, "Label", "NITRO", 18, Color::White(), {0.5f, 1}, {0, 14}, {200, 24});
+    Image* flare = ui::CreateImage(barBg, "Flare", Sprites::Circle(), Color::RGB255(200, 240, 255, 220), {34, 34});
+    Place(flare->gameObject(), {0, 0.5f}, {0, 0}, {34, 34});
+    flare->raycastTarget = false;
+    flare->gameObject()->SetActive(false);
+    if (auto* nm = NitroManager::Instance()) {
+        nm->nitroFillBar = nitroFill;
+        nm->nitroFillBarFlare = flare->rectTransform();
+        nm->nitroTriggerBtn = controls->nosButton.get();
+    }
     Button* pause = ui::CreateIconButton(hud, "PauseBtn", Sprites::Pause(), th.secondary, 78);
     Place(pause->gameObject(), {0, 1}, {62, -58}, {78, 78});
     Button* reset = ui::CreateIconButton(hud, "ResetBtn", Sprites::Restart(), th.primary, 78);
