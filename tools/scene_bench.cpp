@@ -338,7 +338,7 @@ int main(int argc, char** argv) {
                 << ", LP_NUM_THREADS=" << threads << "\n"
                 << "# load average before " << loadBefore << ", after " << loadAfter
                 << " (figures on a busy machine read high; compare runs taken under the same load)\n"
-                << "# swap-to-swap ms over the measured stretch; present = blit and swap (window) or the wait\n"
+                << "# swap-to-swap ms over the measured stretch; present = the swap (window) or the wait\n"
                 << "# for the finished frame (offscreen); load-worst = worst frame of the warm-up; a scene a\n"
                 << "# partial run (--only) left out keeps its line from the run before\n"
                 << "# host    scene           frames     mean      p50      p99    worst  present  pres-99 load-worst\n"

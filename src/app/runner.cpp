@@ -246,6 +246,7 @@ int RunChecked(const RunOptions& o) {
         cfg.height = o.height;
         cfg.fullscreen = o.fullscreen;
         cfg.vsync = !o.uncapped;
+        cfg.keepFrame = !o.screenshot.empty();
         if (!host || !host->Open(cfg)) {
             Log::Warning("No " + kind + " display could be opened; running without one");
             host.reset();

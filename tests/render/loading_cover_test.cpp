@@ -47,6 +47,8 @@ public:
     void EndFrame() override {}
     bool ReadPixels(Texture&) override { return false; }
     std::shared_ptr<Texture> CaptureFrame() override { return nullptr; }
+    bool HoldsLastFrame() const override { return holds; }
+    bool holds = true;  // false: the window lost its picture (drawn into straight, then exposed)
     std::vector<DrawnView> views;
     std::vector<bool> covered;
 };
@@ -161,6 +163,12 @@ TEST_F(LoadingCoverTest, AFrameThatWouldRepeatIsNotDrawnAgain) {
         EXPECT_EQ(backend.uiDraws - uiBefore, same ? 0 : 1) << c.what;
         EXPECT_EQ(rs.unchangedFrames() - skipped, same ? 1 : 0) << c.what;
     }
+    // Nothing changed, but the backend no longer holds the picture: it is drawn again, once.
+    FrameViews();
+    backend.holds = false;
+    EXPECT_FALSE(FrameViews().empty());
+    backend.holds = true;
+    EXPECT_TRUE(FrameViews().empty());
     hudColour = nullptr;
 }
 

@@ -310,6 +310,117 @@ TEST_F(ScreenshotTest, LowerResolutionSceneFillsTheFrame) {
     GameObject::Destroy(hud.get());
 }
 
+// At Medium, pieces with small triangles get their fog per vertex and large ones (the ground)
+// keep it per pixel: both match the fog worked out for the depth of the pixel.
+TEST_F(ScreenshotTest, FogPerVertexOnSmallTrianglesAndPerPixelOnLargeOnes) {
+    Application::SetQualityLevel(1);
+    const Color fog = Color::RGB255(40, 60, 200);
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::ExponentialSquared;
+    RenderSettings::fogDensity = 0.01f;
+    RenderSettings::fogColor = fog;
+    const float eye = 2.0f;
+    Camera* cam = MakeCamera({0, eye, 0}, {0, eye, 10});
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = fog;
+    cam->farClipPlane = 2000;
+    auto white = Material::Unlit(Color::White());
+    CreateMeshObject("Ground", MeshShapes::Plane(1200, 1200, 1, 1), white);  // two huge triangles
+    GameObject* block = CreateMeshObject("Block", MeshShapes::Box({4, 4, 1}), white);
+    block->transform().SetPosition({-3, eye, 150.5f});
+    Step(2);
+    auto shot = Shot("render_fog_per_vertex.png");
+    ASSERT_TRUE(shot);
+    auto expect = [&](float depth) {
+        float f = std::exp(-(0.01f * depth) * (0.01f * depth));
+        auto ch = [&](float c) { return static_cast<int>(std::lround((c + (1 - c) * f) * 255)); };
+        return Rgb{ch(fog.r), ch(fog.g), ch(fog.b)};
+    };
+    // The block's face, 150 m ahead, left of the centre.
+    const float tanHalf = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+    int bx = static_cast<int>(W / 2 - 3.0f / 150.0f / tanHalf * (H / 2.0f));
+    EXPECT_TRUE(Near(Px(*shot, bx, H / 2), expect(150), 3));
+    // The ground at rows whose depth is known from the eye height.
+    for (float depth : {30.0f, 100.0f, 220.0f}) {
+        float below = eye / depth / tanHalf * (H / 2.0f);  // pixels under the horizon
+        int y = static_cast<int>(std::lround(H / 2.0f + below - 0.5f));
+        float rowDepth = eye / ((static_cast<float>(y) + 0.5f - H / 2.0f) / (H / 2.0f) * tanHalf);
+        EXPECT_TRUE(Near(Px(*shot, W / 2 + 40, y), expect(rowDepth), 3)) << depth;
+    }
+}
+
+// Behind a dialog's dim layer the backend keeps one picture of the world and UI under it: the
+// world moving there holds still (the camera is not drawn), a changed colour under the layer is
+// drawn again, and once the layer goes the world shows as it is.
+TEST_F(ScreenshotTest, DialogBackdropIsKeptWhileItsContentStaysTheSame) {
+    RenderSettings::fog = false;
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = Color::RGB255(0, 0, 255);
+    GameObject* box = CreateMeshObject("Box", MeshShapes::Box({4, 4, 1}), Material::Unlit(Color::RGB255(0, 255, 0)));
+    box->transform().SetPosition({-3, 0, 0});
+    struct Dialog : Component {
+        Color under = Color::Red();
+        bool open = true;
+    };
+    Ref<Dialog> dialog(GameObject::Create("Dialog")->AddComponent<Dialog>());
+    UiBatch::AddPainter(60, [dialog](UiBatch& b) {
+        if (!dialog) return;
+        b.AddQuad({W - 60.0f, 0, 60, 60}, {0, 0, 1, 1}, dialog->under, nullptr);
+        if (!dialog->open) return;
+        b.AddQuad({0, 0, W, H}, {0, 0, 1, 1}, Color(0, 0, 0, 0.6f), nullptr);
+        b.AddQuad({W / 2.0f - 40, H / 2.0f - 40, 80, 80}, {0, 0, 1, 1}, Color::White(), nullptr);
+    });
+    auto& rs = Engine::Get().GetSystem<RenderSystem>();
+    auto screenViews = [&] {
+        int n = 0;
+        for (const SceneView& v : rs.lastViews()) n += v.target == nullptr;
+        return n;
+    };
+    const int boxX = W / 2 - 110;  // the box's left part on the screen, away from the card
+    Step(2);
+    auto first = Shot("render_dialog_backdrop.png");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(Near(Px(*first, boxX, H / 2), {0, 102, 0}, 3));        // the box, dimmed
+    EXPECT_TRUE(Near(Px(*first, W - 30, 30), {102, 0, 0}, 3));          // the button under the layer
+    EXPECT_TRUE(Near(Px(*first, W / 2, H / 2), {255, 255, 255}, 1));    // the card over it
+
+    // The world moves under the same backdrop: drawn once more (the backdrop two frames running
+    // is kept then), and from then on held still.
+    box->transform().SetPosition({3, 0, 0});
+    Step();
+    EXPECT_EQ(screenViews(), 1);
+    auto kept = Shot("render_dialog_backdrop_kept.png");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(Near(Px(*kept, boxX, H / 2), {0, 0, 102}, 3));         // the box has gone right
+    box->transform().SetPosition({-3, 0, 0});
+    Step();
+    EXPECT_EQ(screenViews(), 0);
+    auto held = Shot("render_dialog_backdrop_held.png");
+    ASSERT_TRUE(held);
+    for (int y : {20, H / 2, H - 20})
+        for (int x : {20, boxX, W - 30, W / 2})
+            EXPECT_TRUE(Near(Px(*held, x, y), Px(*kept, x, y), 0)) << x << "," << y;
+
+    // A colour under the layer changes: drawn again, the world as it is now.
+    dialog->under = Color(1, 1, 0, 1);
+    Step();
+    auto redrawn = Shot("render_dialog_backdrop_redrawn.png");
+    ASSERT_TRUE(redrawn);
+    EXPECT_EQ(screenViews(), 1);
+    EXPECT_TRUE(Near(Px(*redrawn, W - 30, 30), {102, 102, 0}, 3));
+    EXPECT_TRUE(Near(Px(*redrawn, boxX, H / 2), {0, 102, 0}, 3));      // the box is back left
+
+    dialog->open = false;
+    box->transform().SetPosition({3, 0, 0});
+    Step();
+    auto closed = Shot("render_dialog_closed.png");
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(Near(Px(*closed, boxX, H / 2), {0, 0, 255}, 2));
+    EXPECT_TRUE(Near(Px(*closed, W / 2 + 110, H / 2), {0, 255, 0}, 2));
+    GameObject::Destroy(dialog.get());
+}
+
 // Each sky preset draws its own sky: night dark with stars, day skies bright.
 TEST_F(ScreenshotTest, SkyPresetsSwitch) {
     Light* sun = GameObject::Create("Sun")->AddComponent<Light>();

@@ -122,3 +122,56 @@ TEST(UiDrawPlanTest, ChangedTexelsAreLookedAtAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button under a dialog's dim layer, the layer, and the dialog's card over it.
+UiBatch DialogOver(Vec2 buttonAt, Color button, Color dim, bool clipDim = false) {
+    UiBatch b;
+    b.AddQuad({buttonAt.x, buttonAt.y, 200, 80}, {}, button, nullptr);
+    if (clipDim) b.PushClip({0, 0, 640, 720});
+    b.AddQuad({0, 0, 1280, 720}, {}, dim, nullptr);
+    if (clipDim) b.PopClip();
+    b.AddQuad({340, 160, 600, 400}, {}, Color::White(), nullptr);
+    return b;
+}
+
+}  // namespace
+
+// The runs up to a dim layer make the backdrop; its key follows what they show (not where), the
+// layer's colour and the screen size.
+TEST(UiDrawPlanTest, ADimLayerSplitsOffTheBackdropUnderADialog) {
+    const Color dim(0.02f, 0.04f, 0.1f, 0.75f);
+    UiDrawPlan p = UiDrawPlan::Make(DialogOver({100, 100}, Color::Red(), dim), 1280, 720);
+    ASSERT_TRUE(p.hasBackdrop);
+    ASSERT_EQ(p.backdropRuns, 2u);  // the button, the layer; the card after them
+    ASSERT_EQ(p.runs.size(), 3u);
+    EXPECT_EQ(p.runs[1].firstIndex, 6u);
+    EXPECT_EQ(p.runs[2].firstIndex, 12u);
+
+    auto key = [&](Vec2 at, Color button, Color layer, int w = 1280) {
+        return UiDrawPlan::Make(DialogOver(at, button, layer), w, 720).backdropKey;
+    };
+    EXPECT_EQ(key({140, 90}, Color::Red(), dim), p.backdropKey);      // the button moved: held still
+    EXPECT_NE(key({100, 100}, Color::Green(), dim), p.backdropKey);   // it changed colour: drawn again
+    EXPECT_NE(key({100, 100}, Color::Red(), Color(0.02f, 0.04f, 0.1f, 0.8f)), p.backdropKey);  // the layer fades
+    EXPECT_NE(key({100, 100}, Color::Red(), dim, 1279), p.backdropKey);
+
+    // Nothing over the layer: every run is the backdrop.
+    UiBatch bare;
+    bare.AddQuad({100, 100, 200, 80}, {}, Color::Red(), nullptr);
+    bare.AddQuad({0, 0, 1280, 720}, {}, dim, nullptr);
+    UiDrawPlan q = UiDrawPlan::Make(bare, 1280, 720);
+    EXPECT_TRUE(q.hasBackdrop);
+    EXPECT_EQ(q.backdropRuns, q.runs.size());
+
+    // No backdrop: a layer too light to hide motion, one clipped to part of the screen, or an
+    // opaque cover over it (the cover already hides everything).
+    EXPECT_FALSE(UiDrawPlan::Make(DialogOver({100, 100}, Color::Red(), Color(0, 0, 0, 0.3f)), 1280, 720).hasBackdrop);
+    EXPECT_FALSE(UiDrawPlan::Make(DialogOver({100, 100}, Color::Red(), dim, true), 1280, 720).hasBackdrop);
+    UiBatch covered = DialogOver({100, 100}, Color::Red(), dim);
+    covered.AddQuad({0, 0, 1280, 720}, {}, Color(0.1f, 0.1f, 0.2f, 1), nullptr);
+    UiDrawPlan c = UiDrawPlan::Make(covered, 1280, 720);
+    EXPECT_TRUE(c.coversScreen);
+    EXPECT_FALSE(c.hasBackdrop);
+}

@@ -14,6 +14,9 @@ struct HostConfig {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Keep every frame in the renderer's own buffer (a screenshot is read from it at the end)
+    // rather than drawing straight into the window.
+    bool keepFrame = false;
     std::string title = "Orin Stunts";
 };
 

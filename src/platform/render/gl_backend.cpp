@@ -70,7 +70,10 @@ void LinRaw(GLint loc, const Color& c) {
     glUniform3f(loc, l.r, l.g, l.b);
 }
 
-enum LitFlags : uint32_t { kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32 };
+enum LitFlags : uint32_t {
+    kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32, kVertexFog = 64,
+    kPointCountShift = 7  // with kPointLit: the number of lamps less one, in two bits
+};
 
 struct LitProgram {
     GLuint id = 0;
@@ -109,6 +112,7 @@ struct UiPlainProgram {
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     const Mesh* owner = nullptr;
+    float longestEdge = 0;  // of any triangle, in the mesh's units
 };
 struct GlTexture {
     GLuint tex = 0;
@@ -133,6 +137,11 @@ struct GlBackend::Impl {
     UiPlainProgram uiPlain;
 
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    // Drawing straight into the window's own buffers (no copy to present); see DrawStraightToWindow.
+    bool direct = false;
+    bool drewThisFrame = false;
+    bool holdsLastFrame = true;
+    GLuint FrameTarget() const { return direct ? 0 : frameFbo; }
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
     bool sceneScaled = false;
@@ -141,6 +150,15 @@ struct GlBackend::Impl {
     void ClearScreenTarget();
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    // The picture of a dialog's backdrop (the frame up to and with its dim layer).
+    GLuint backdropTex = 0;
+    int backdropW = 0, backdropH = 0;
+    bool backdropValid = false;
+    uint64_t backdropKey = 0;
+    uint64_t seenBackdropKey = 0;  // the last frame's
+    void KeepBackdrop(int w, int h, uint64_t key);
+    // Draws a texture over the whole frame, unblended (row 0 of the texture at the bottom).
+    void DrawFullScreen(GLuint texture, int w, int h, RenderStats& stats);
     GLuint dummyShadow = 0;
 
     GLuint instanceVbo = 0;
@@ -336,9 +354,12 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     if (flags & kCutout) defines += "#define CUTOUT 1\n";
     if (flags & kUnlit) defines += "#define UNLIT 1\n";
     if (flags & kShadowed) defines += "#define SHADOWS 1\n";
-    if (flags & kPointLit) defines += "#define POINTS 1\n";
+    if (flags & kPointLit)
+        defines += "#define POINTS " + std::to_string(((flags >> kPointCountShift) & 3u) + 1u) + "\n";
     if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
+    if (flags & kVertexFog) defines += "#define VERTEX_FOG 1\n";
     LitProgram& p = lit[flags];
+    defines += glsl::kLitCommon;
     p.id = Compile(glsl::kLitVertex, glsl::kLitFragment, "lit", defines);
     if (!p.id) return nullptr;
     GLuint id = p.id;
@@ -427,6 +448,12 @@ GlMesh& GlBackend::Impl::EnsureMesh(const Mesh& cm) {
     std::vector<uint32_t> idx(m.indices);
     for (auto& i : idx)
         if (i >= verts.size()) i = 0;
+    float longest = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vec3 &a = m.vertices[idx[i]], &b = m.vertices[idx[i + 1]], &c = m.vertices[idx[i + 2]];
+        longest = std::max({longest, (b - a).SqrLength(), (c - b).SqrLength(), (a - c).SqrLength()});
+    }
+    rec->longestEdge = std::sqrt(longest);
     glBindVertexArray(rec->vao);
     glBindBuffer(GL_ARRAY_BUFFER, rec->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
@@ -563,7 +590,7 @@ void GlBackend::Impl::ReleaseQueued() {
 // Whatever the cameras leave uncovered is black.
 void GlBackend::Impl::ClearScreenTarget() {
     screenCleared = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneScaled ? sceneFbo : frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneScaled ? sceneFbo : FrameTarget());
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -658,6 +685,7 @@ GlBackend::~GlBackend() {
     GLuint texs[] = {I.shadowTex, I.white, I.dummyShadow, I.skyCube};
     glDeleteTextures(4, texs);
     if (I.skyFbo) glDeleteFramebuffers(1, &I.skyFbo);
+    if (I.backdropTex) glDeleteTextures(1, &I.backdropTex);
     GLuint bufs[] = {I.instanceVbo, I.particleVbo, I.particleIbo, I.uiVbo, I.uiIbo};
     glDeleteBuffers(5, bufs);
     GLuint vaos[] = {I.particleVao, I.uiVao, I.skyVao};
@@ -690,7 +718,7 @@ bool GlBackend::Init(int width, int height) {
     I.particle.id = I.Compile(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
     I.ui.id = I.Compile(glsl::kUiVertex, glsl::kUiFragment, "ui");
     I.uiPlain.id = I.Compile(glsl::kUiPlainVertex, glsl::kUiPlainFragment, "ui plain");
-    if (!I.Lit(0) || !I.Lit(kTextured | kCutout | kShadowed | kPointLit | kDoubleSided) || !I.depth.id || !I.sky.id || !I.skyView.id ||
+    if (!I.Lit(0) || !I.Lit(kTextured | kCutout | kShadowed | kPointLit | 3u << kPointCountShift | kDoubleSided) || !I.depth.id || !I.sky.id || !I.skyView.id ||
         !I.particle.id || !I.ui.id || !I.uiPlain.id)
         return false;
 
@@ -805,6 +833,7 @@ void GlBackend::Resize(int width, int height) {
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
     if (I.frameFbo && width == width_ && height == height_) return;
+    I.backdropValid = false;
     width_ = width;
     height_ = height;
     if (!I.frameFbo) {
@@ -849,10 +878,15 @@ void GlBackend::BeginFrame(float scale) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     I.screenCleared = false;  // the first screen camera clears (see DrawView)
+    I.drewThisFrame = false;
 }
 
 void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats& stats) {
     auto& I = *impl_;
+    if (!v.target) {
+        I.drewThisFrame = true;
+        I.holdsLastFrame = true;
+    }
     // Instances of every view so far (views share one buffer).
     glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
     size_t bytes = frame.instances.size() * sizeof(InstanceData);
@@ -937,7 +971,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         // A first camera that paints the whole screen clears it itself; anything else starts black.
         if (!I.screenCleared && !covers) I.ClearScreenTarget();
         I.screenCleared = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, I.sceneScaled ? I.sceneFbo : I.frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.sceneScaled ? I.sceneFbo : I.FrameTarget());
     }
     glViewport(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
     glScissor(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
@@ -974,15 +1008,35 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glActiveTexture(GL_TEXTURE0);
 
     float fadeScale = v.fadeEnd > v.fadeStart ? 1.0f / (v.fadeEnd - v.fadeStart) : 0.0f;
+    // The depth over which the fog changes markedly: fog worked out at the corners of a triangle
+    // and blended across it is off by about 1/400 (exponential fogs; a little more right at the
+    // ends of a linear one) when no edge spans more than a tenth of it. Larger triangles (the
+    // ground, the sea) keep their fog per pixel.
+    float fogScale = 1e30f;
+    if (v.fog && v.fogMode == FogMode::Linear) fogScale = std::max(v.fogEnd - v.fogStart, 0.001f);
+    else if (v.fog && v.fogDensity > 0) fogScale = 1.0f / v.fogDensity;
+    if (v.fadeEnd > v.fadeStart) fogScale = std::min(fogScale, v.fadeEnd - v.fadeStart);
+    auto smallTriangles = [&](const DrawBatch& b) {
+        float edge = I.EnsureMesh(*b.mesh).longestEdge;
+        float scale = 0;
+        for (uint32_t k = 0; k < b.instanceCount && b.firstInstance + k < frame.instances.size(); ++k) {
+            const float* w = frame.instances[b.firstInstance + k].model;
+            for (int c = 0; c < 3; ++c)
+                scale = std::max(scale, w[c * 4] * w[c * 4] + w[c * 4 + 1] * w[c * 4 + 1] + w[c * 4 + 2] * w[c * 4 + 2]);
+        }
+        return edge * std::sqrt(scale) < 0.1f * fogScale;
+    };
     LitProgram* P = nullptr;
     int cullState = -1;  // 0 off, 1 clockwise front, 2 counter-clockwise front
     auto applyMaterial = [&](const DrawBatch& b) -> bool {
         const Material* m = b.material;
         const Texture* tex = m->mainTexture.get();
         bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
+        bool pointLit = v.pointLightCount > 0 && !m->unlit;
+        bool vertexFog = v.vertexFog && !tex && !shadowed && !pointLit && smallTriangles(b);
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
-                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) |
-                         (v.pointLightCount > 0 && !m->unlit ? kPointLit : 0u) | (m->doubleSided ? kDoubleSided : 0u);
+                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit | static_cast<uint32_t>(std::clamp(v.pointLightCount, 1, 4) - 1) << kPointCountShift : 0u) |
+                         (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u);
         LitProgram* next = I.Lit(flags);
         if (!next) return false;
         if (next != P) {
@@ -1137,38 +1191,84 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glBindVertexArray(0);
 }
 
+void GlBackend::Impl::DrawFullScreen(GLuint texture, int w, int h, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(ui.id);
+    glUniform2f(ui.screen, static_cast<float>(w), static_cast<float>(h));
+    glUniform1f(ui.flipV, 1.0f);
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    UiVertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255}, {fw, 0, 1, 0, 255, 255, 255, 255},
+                        {fw, fh, 1, 1, 255, 255, 255, 255}, {0, fh, 0, 1, 255, 255, 255, 255}};
+    uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += 2;
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::Impl::KeepBackdrop(int w, int h, uint64_t key) {
+    if (!backdropTex) glGenTextures(1, &backdropTex);
+    glBindTexture(GL_TEXTURE_2D, backdropTex);
+    if (backdropW != w || backdropH != h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        backdropW = w;
+        backdropH = h;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FrameTarget());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    backdropValid = true;
+    backdropKey = key;
+}
+
+bool GlBackend::HoldsBackdrop(uint64_t key) const {
+    const auto& I = *impl_;
+    return I.backdropValid && I.backdropKey == key && I.backdropW == width_ && I.backdropH == height_;
+}
+
 void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) {
     auto& I = *impl_;
+    I.drewThisFrame = true;
+    I.holdsLastFrame = true;
     glDisable(GL_SCISSOR_TEST);
+    // A kept backdrop stands for everything under the dialog, the world included.
+    bool useBackdrop = plan.hasBackdrop && HoldsBackdrop(plan.backdropKey);
+    // Kept once it is the same two frames running: a layer fading in or a flash changes every
+    // frame, and keeping a picture makes the rasteriser finish the frame so far first.
+    bool keepBackdrop = plan.hasBackdrop && !useBackdrop && plan.backdropKey == I.seenBackdropKey;
+    I.seenBackdropKey = plan.hasBackdrop ? plan.backdropKey : 0;
+    if (useBackdrop) {
+        I.DrawFullScreen(I.backdropTex, width_, height_, stats);
+        I.screenCleared = true;
+        I.sceneResolved = true;
+    }
     if (!I.screenCleared) I.ClearScreenTarget();
     if (!I.sceneResolved) {
         // The scene was drawn at a lower resolution: stretch it over the frame.
-        glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
-        glViewport(0, 0, width_, height_);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glUseProgram(I.ui.id);
-        glUniform2f(I.ui.screen, static_cast<float>(width_), static_cast<float>(height_));
-        glUniform1f(I.ui.flipV, 1.0f);
-        float w = static_cast<float>(width_), h = static_cast<float>(height_);
-        UiVertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255}, {w, 0, 1, 0, 255, 255, 255, 255},
-                            {w, h, 1, 1, 255, 255, 255, 255}, {0, h, 0, 1, 255, 255, 255, 255}};
-        uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-        glBindVertexArray(I.uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.uiIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
-        glBindTexture(GL_TEXTURE_2D, I.sceneColor);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += 2;
-        glDepthMask(GL_TRUE);
+        I.DrawFullScreen(I.sceneColor, width_, height_, stats);
         I.sceneResolved = true;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.FrameTarget());
+    if (keepBackdrop && (plan.backdropRuns == 0 || batch.indices.empty())) {
+        I.KeepBackdrop(width_, height_, plan.backdropKey);
+        keepBackdrop = false;
+    }
     if (plan.runs.empty() || batch.indices.empty()) return;
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -1190,7 +1290,15 @@ void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * 4), batch.indices.data(),
                  GL_STREAM_DRAW);
     int blendState = -1;
-    for (const UiDrawRun& r : plan.runs) {
+    for (size_t ri = useBackdrop ? plan.backdropRuns : 0; ri < plan.runs.size(); ++ri) {
+        if (keepBackdrop && ri == plan.backdropRuns) {
+            I.KeepBackdrop(width_, height_, plan.backdropKey);
+            keepBackdrop = false;
+            glBindTexture(GL_TEXTURE_2D, 0);
+            if (blendState == 1) glEnable(GL_BLEND);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const UiDrawRun& r = plan.runs[ri];
         if (r.command >= batch.commands.size() || r.indexCount == 0 || r.firstIndex + r.indexCount > batch.indices.size())
             continue;
         bool bad = false;
@@ -1230,6 +1338,7 @@ void GlBackend::DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats
         ++stats.drawCalls;
         stats.triangles += r.indexCount / 3;
     }
+    if (keepBackdrop) I.KeepBackdrop(width_, height_, plan.backdropKey);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -1266,8 +1375,30 @@ void GlBackend::WaitForFrame(int framesBack) {
     }
 }
 
+bool GlBackend::DrawStraightToWindow(bool on) {
+    auto& I = *impl_;
+    I.direct = false;
+    I.holdsLastFrame = true;
+    // The window must have a depth buffer of its own.
+    if (!on) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    I.direct = depthBits >= 16;
+    glBindFramebuffer(GL_FRAMEBUFFER, I.FrameTarget());
+    return I.direct;
+}
+
+bool GlBackend::drawsToWindow() const { return impl_->direct; }
+bool GlBackend::drewThisFrame() const { return impl_->drewThisFrame; }
+void GlBackend::ForgetFrame() { impl_->holdsLastFrame = !impl_->direct; }
+bool GlBackend::HoldsLastFrame() const { return impl_->holdsLastFrame; }
+
 void GlBackend::BlitToDefault(int ww, int wh) {
     auto& I = *impl_;
+    if (I.direct) return;  // already there
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, I.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1295,17 +1426,20 @@ bool GlBackend::ReadPixels(Texture& t) {
     if (!rec || !rec->fbo) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, rec->fbo);
     ReadInto(t, std::min(rec->w, t.width()), std::min(rec->h, t.height()));
-    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.FrameTarget());
     return true;
 }
 
 std::shared_ptr<Texture> GlBackend::CaptureFrame() {
     auto& I = *impl_;
     if (!I.frameFbo) return nullptr;
+    // Frames drawn straight into a window are gone once swapped (the window's back buffer is
+    // undefined then, and its front buffer cannot be read everywhere).
+    if (I.direct) return nullptr;
     auto t = std::make_shared<Texture>(width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, I.frameFbo);
     ReadInto(*t, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, I.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.FrameTarget());
     // Blending leaves partial alpha behind; a picture of the screen is opaque.
     auto& px = t->pixels();
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;

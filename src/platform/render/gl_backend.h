@@ -20,8 +20,18 @@ public:
     // not usable.
     bool Init(int width, int height);
     void Resize(int width, int height);
-    // Copies the finished frame to the default frame buffer (a window), scaled to its size.
+    // Copies the finished frame to the default frame buffer (a window), scaled to its size;
+    // nothing to do when frames are drawn there straight.
     void BlitToDefault(int windowWidth, int windowHeight);
+    // Draws frames straight into the window's buffers, the same size as the output, instead of
+    // the backend's own (saving the copy on every present). Only with a window depth buffer;
+    // returns whether it is on. The window host then swaps only frames drawn (drewThisFrame) and
+    // calls ForgetFrame when the window's picture is lost (exposed); CaptureFrame has no frame.
+    bool DrawStraightToWindow(bool on);
+    bool drawsToWindow() const;
+    bool drewThisFrame() const;
+    void ForgetFrame();
+    bool HoldsLastFrame() const override;
     // Waits until the rasteriser has finished the frame `framesBack` frames before the last one
     // ended (0: the last frame itself). Offscreen, presenting waits for the previous frame only,
     // so the game's next frame runs while the rasteriser's threads finish this one.
@@ -35,6 +45,7 @@ public:
     void SceneSize(int& w, int& h) const override;
     void DrawView(const SceneView& view, const FrameData& frame, RenderStats& stats) override;
     void DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) override;
+    bool HoldsBackdrop(uint64_t key) const override;
     void EndFrame() override;
     bool ReadPixels(Texture& renderTarget) override;
     std::shared_ptr<Texture> CaptureFrame() override;

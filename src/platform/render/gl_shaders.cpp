@@ -8,8 +8,19 @@ namespace orin::glsl {
 // per vertex (exact on flat faces); shadows, lamps and fog stay per pixel.
 //
 // Variants are compiled on demand: TEXTURE (a picture), CUTOUT (alpha test), UNLIT,
-// SHADOWS (sun shadow map), POINTS (lamps), DOUBLE (both faces lit). Leaving out discard when
-// there is no alpha test lets the rasteriser reject hidden pixels before shading them.
+// SHADOWS (sun shadow map), POINTS n (n lamps: a fixed count, so the loop needs no test per
+// pixel), DOUBLE (both faces lit), VERTEX_FOG (untextured, no shadows and no lamps: the whole
+// colour, fog included, is worked out per vertex and the pixels only take it over; one varying
+// instead of three, no work per pixel). Leaving out discard when there is no alpha test lets
+// the rasteriser reject hidden pixels before shading them.
+
+// Untextured, without shadows or lamps, but fogged per pixel (large triangles): the colour is
+// finished per vertex and only the fog is left to the pixels (one colour and the depth).
+const char* const kLitCommon = R"(
+#if !defined(TEXTURE) && !defined(SHADOWS) && !defined(POINTS) && !defined(VERTEX_FOG)
+#define COLOR_AT_VERTEX 1
+#endif
+)";
 
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -41,9 +52,22 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 
 // Few varyings: the rasteriser sets up and interpolates each one for every triangle and pixel.
+#ifdef VERTEX_FOG
+out vec4 vColor;    // the finished colour, fogged, and alpha
+uniform vec4 uFogParams;
+uniform vec3 uFogColor;
+uniform vec3 uFarFade;
+float FogFactor(float d) {
+    return min(exp2(-d * (uFogParams.x + uFogParams.y * d)), clamp(uFogParams.z - d * uFogParams.w, 0.0, 1.0));
+}
+#elif defined(COLOR_AT_VERTEX)
+out vec4 vBase;     // the finished colour before fog, and alpha
+out float vDepth;   // view depth, for fog
+#else
 out vec4 vBase;     // untextured: lit colour without the sun, and alpha; textured: tint and alpha
 out vec3 vSun;      // untextured: what the sun adds; textured: sun light
 out float vDepth;   // view depth, for fog
+#endif
 #ifdef TEXTURE
 out vec3 vAmbient;
 out vec3 vHighlight;
@@ -66,7 +90,7 @@ void main() {
 #ifdef DOUBLE
     if (dot(n, toEye) < 0.0) n = -n;
 #endif
-    vDepth = dot(-toEye, uCameraForward);
+    float depth = dot(-toEye, uCameraForward);
     vec4 tint = uColor * aColor;
 #ifdef UNLIT
     vec3 ambient = vec3(1.0);
@@ -80,14 +104,25 @@ void main() {
     vec3 h = normalize(uSunDir + normalize(toEye));
     vec3 highlight = ndl > 0.0 ? uSunColor * (pow(max(dot(n, h), 0.0), uSpecular.y) * uSpecular.x) : vec3(0.0);
 #endif
-#ifdef TEXTURE
+#ifdef VERTEX_FOG
+    vec3 albedo = tint.rgb * tint.rgb;
+    vec3 color = sqrt(max(albedo * (ambient + sun) + highlight + uEmission, vec3(0.0)));
+    float fade = clamp(1.0 - (depth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
+    vColor = vec4(mix(uFogColor, color, FogFactor(depth)), mix(tint.a, 1.0, uFarFade.z) * fade);
+#elif defined(TEXTURE)
+    vDepth = depth;
     vBase = tint;
     vSun = sun;
     vAmbient = ambient;
     vHighlight = highlight;
     vec2 uv = vec2(aUv.x, mix(aUv.y, 1.0 - aUv.y, uFlipV));
     vUv = uv * uUvTransform.xy + uUvTransform.zw;
+#elif defined(COLOR_AT_VERTEX)
+    vDepth = depth;
+    vec3 albedo = tint.rgb * tint.rgb;
+    vBase = vec4(sqrt(max(albedo * (ambient + sun) + highlight + uEmission, vec3(0.0))), tint.a);
 #else
+    vDepth = depth;
     vec3 albedo = tint.rgb * tint.rgb;
     vBase = vec4(albedo * ambient + uEmission, tint.a);
     vSun = albedo * sun + highlight;
@@ -105,8 +140,21 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
+#ifdef VERTEX_FOG
+in vec4 vColor;
+out vec4 fragColor;
+uniform float uAlphaCutoff;
+void main() {
+#ifdef CUTOUT
+    if (vColor.a < uAlphaCutoff) discard;
+#endif
+    fragColor = vColor;
+}
+#else
 in vec4 vBase;
+#ifndef COLOR_AT_VERTEX
 in vec3 vSun;
+#endif
 in float vDepth;
 #ifdef TEXTURE
 in vec3 vAmbient;
@@ -161,6 +209,8 @@ void main() {
     float alpha = t.a;
     vec3 albedo = t.rgb * t.rgb;
     vec3 color = albedo * (vAmbient + vSun * lit) + vHighlight * lit + uEmission;
+#elif defined(COLOR_AT_VERTEX)
+    float alpha = vBase.a;
 #else
     float alpha = vBase.a;
     vec3 color = vBase.rgb + vSun * lit;
@@ -175,18 +225,22 @@ void main() {
     vec3 pointAlbedo = vAlbedo;
 #endif
     vec3 n = normalize(vNormal);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
+    for (int i = 0; i < POINTS; ++i) {
         vec3 l = uPointPos[i].xyz - vWorldPos;
         float d = length(l);
         float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
         color += pointAlbedo * uPointColor[i] * (max(dot(n, l / max(d, 0.0001)), 0.0) * att * att);
     }
 #endif
+#ifdef COLOR_AT_VERTEX
+    vec3 color = vBase.rgb;
+#else
     color = sqrt(max(color, vec3(0.0)));
+#endif
     float fade = clamp(1.0 - (vDepth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
     fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), mix(alpha, 1.0, uFarFade.z) * fade);
 }
+#endif
 )";
 
 const char* const kDepthVertex = R"(

@@ -3,6 +3,7 @@
 // puts the version line (and precision for ES) in front.
 namespace orin::glsl {
 
+extern const char* const kLitCommon;  // goes before both stages' sources, after the variant's defines
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kDepthVertex;

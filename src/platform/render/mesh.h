@@ -26,6 +26,15 @@ struct SubMesh {
     uint32_t indexCount = 0;
 };
 
+class Mesh;
+
+// A simpler copy of a mesh for drawing far away (see mesh_detail.h): its geometry is off from
+// the original's by at most `error` (mesh units).
+struct MeshDetailLevel {
+    std::shared_ptr<Mesh> mesh;
+    float error = 0;
+};
+
 class Mesh {
 public:
     Mesh() = default;
@@ -49,6 +58,10 @@ public:
     // the camera than farDistance, where the detail it leaves out is smaller than a pixel.
     std::shared_ptr<Mesh> farMesh;
     float farDistance = 0;
+    // Simpler copies the renderer makes of any mesh on first use, coarsest last (mesh_detail.h).
+    std::vector<MeshDetailLevel> detailLevels;
+    uint32_t detailVersion = 0;  // the version they were made from (0: not yet)
+    int detailRebuilds = 0;      // a mesh that keeps changing gets none
 
     // Appends a vertex and returns its index.
     uint32_t AddVertex(const Vec3& p, const Vec3& n, Vec2 t = {}, Color c = Color::White());

@@ -77,6 +77,7 @@ struct SceneView {
     int pointLightCount = 0;
 
     bool fog = false;
+    bool vertexFog = false;  // fog (and all shading) per vertex where triangles are small enough
     FogMode fogMode = FogMode::ExponentialSquared;
     float fogDensity = 0, fogStart = 0, fogEnd = 1;
     Color fogColor;
@@ -123,12 +124,18 @@ public:
     virtual void DrawView(const SceneView& view, const FrameData& frame, RenderStats& stats) = 0;
     // The UI batch, drawn as the plan says (see UiDrawPlan).
     virtual void DrawUi(const UiBatch& batch, const UiDrawPlan& plan, RenderStats& stats) = 0;
+    // Whether the backend keeps a picture of a dialog's backdrop (UiDrawPlan::backdropKey) from an
+    // earlier frame; DrawUi then draws that picture in place of the world and the UI under it.
+    virtual bool HoldsBackdrop(uint64_t /*key*/) const { return false; }
     virtual void EndFrame() = 0;
     // Copies a render target's pixels back into its Texture (row 0 at the top).
     virtual bool ReadPixels(Texture& renderTarget) = 0;
     // The last complete frame (scene and UI) at output size; null when there is none.
     virtual std::shared_ptr<Texture> CaptureFrame() = 0;
 
+    // Whether the last frame drawn is still on show, so a frame that would repeat it need not be
+    // drawn (false once a window lost its picture).
+    virtual bool HoldsLastFrame() const { return true; }
     // A software rasteriser (the quality default drops to Medium on one).
     virtual bool isSoftware() const { return false; }
 

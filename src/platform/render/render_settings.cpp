@@ -143,6 +143,7 @@ QualityProfile QualityProfile::ForLevel(int level) {
         q.shadowDistance = 0;
         q.particleScale = 0.4f;
         q.skyDetail = false;
+        q.vertexFog = true;
     } else if (level == 1) {
         q.resolutionScale = 1.0f;
         q.shadows = false;
@@ -150,6 +151,7 @@ QualityProfile QualityProfile::ForLevel(int level) {
         q.shadowDistance = 0;
         q.particleScale = 0.7f;
         q.skyDetail = true;
+        q.vertexFog = true;
     }
     return q;
 }

@@ -64,6 +64,9 @@ struct QualityProfile {
     float shadowDistance = 40.0f;   // metres from the camera that get real shadows
     float particleScale = 1.0f;     // share of particles emitted
     bool skyDetail = true;          // clouds and stars
+    // Fog worked out per vertex where the pieces' triangles are small enough for it not to show
+    // (the colour then needs no work per pixel at all).
+    bool vertexFog = false;
 
     static QualityProfile ForLevel(int level);
     static QualityProfile Current();

@@ -13,6 +13,7 @@
 #include "platform/engine/application.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_detail.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sky.h"
 #include "platform/render/texture.h"
@@ -83,6 +84,12 @@ struct OpaqueItem {
     float farDepth = 0;  // depth of the far side of its bounds
     bool doubleSided = false;
 };
+
+// The largest stretch a world matrix gives any direction of the mesh (its longest axis).
+float MaxScale(const Mat4& w) {
+    auto len = [&](int c) { return Vec3(w.at(0, c), w.at(1, c), w.at(2, c)).Length(); };
+    return std::max({len(0), len(1), len(2)});
+}
 
 bool SameBatch(const OpaqueItem& a, const OpaqueItem& b) {
     return a.material == b.material && a.mesh == b.mesh && a.subMesh == b.subMesh && a.mirrored == b.mirrored &&
@@ -445,6 +452,7 @@ void RenderSystem::WarmUp(RenderBackend& be) {
     v.viewportH = warmTarget_->height();
     v.sky = RenderSettings::skybox.get();
     v.skyDetail = QualityProfile::Current().skyDetail;
+    v.vertexFog = QualityProfile::Current().vertexFog;
     v.clear = v.sky ? CameraClear::Skybox : CameraClear::SolidColor;
     v.viewProjection = v.projection * v.view;
     FillEnvironment(v);
@@ -482,6 +490,8 @@ void RenderSystem::WarmUp(RenderBackend& be) {
         if (!r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
         add(r, r->mesh.get());
         if (const Mesh* far = r->mesh->farMesh.get(); far && far->subMeshCount() == r->mesh->subMeshCount()) add(r, far);
+        // The levels of detail are made here, behind the cover, rather than on a frame that shows.
+        for (const MeshDetailLevel& l : DetailLevelsOf(*r->mesh)) add(r, l.mesh.get());
     }
     // Nothing new and the sky already drawn for these settings: nothing to do this frame.
     if (fresh == 0 && warmedSky_) return;
@@ -505,6 +515,7 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
     QualityProfile q = QualityProfile::Current();
     v.sky = RenderSettings::skybox.get();
     v.skyDetail = q.skyDetail;
+    v.vertexFog = q.vertexFog;
     if (v.clear == CameraClear::Skybox && !v.sky) v.clear = CameraClear::SolidColor;
     v.view = cam.ViewMatrix();
     v.projection = cam.ProjectionMatrix(aspect);
@@ -530,6 +541,10 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
     Plane planes[6];
     FrustumPlanes(v.viewProjection, planes);
     Vec3 camFwd = cam.transform().forward();
+    // World size of one pixel of this view at depth 1 (perspective) or anywhere (orthographic).
+    float pixelAtUnitDepth = cam.orthographic
+                                 ? 2.0f * cam.orthographicSize / static_cast<float>(v.viewportH)
+                                 : 2.0f * std::tan(cam.fieldOfView * kDeg2Rad * 0.5f) / static_cast<float>(v.viewportH);
     std::vector<OpaqueItem> opaque;
     std::vector<OpaqueItem> faded;
     std::vector<OpaqueItem> transparent;
@@ -545,10 +560,11 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
         bool fogged = fogLimited && rad < fadeEnd * 0.5f;
         bool gone = fogged && depth - rad > fadeEnd;
         bool fading = fogged && depth + rad > fadeStart;
-        const Mesh* mesh = r->mesh.get();
+        // The simplest level of detail that looks the same from here (within a pixel).
+        float nearest = depth - rad;
+        float pixel = cam.orthographic ? pixelAtUnitDepth : nearest * pixelAtUnitDepth;
+        const Mesh* mesh = PickDetail(*r->mesh, pixel, MaxScale(r->world_), nearest);
         int subs = mesh->subMeshCount();
-        if (const Mesh* far = mesh->farMesh.get(); far && depth - rad > mesh->farDistance && far->subMeshCount() == subs)
-            mesh = far;
         for (int s = 0; s < subs; ++s) {
             const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
             if (!m || mesh->GetSubMesh(s).indexCount == 0) continue;
@@ -722,6 +738,8 @@ void RenderSystem::Render() {
     const UiBatch& ui = UiBatch::Frame();
     if (be) uiPlan_ = UiDrawPlan::Make(ui, outW, outH);
     bool covered = be && uiPlan_.coversScreen;
+    // Behind a dialog's dim layer the backend may hold the picture of the world and UI under it.
+    bool heldBackdrop = be && !covered && uiPlan_.hasBackdrop && be->HoldsBackdrop(uiPlan_.backdropKey);
     double uiPaintMs = MsSince(tu);
 
     // Render targets first (the screen may show them), then the screen, each in depth order.
@@ -735,7 +753,7 @@ void RenderSystem::Render() {
     });
     if (covered) WarmUp(*be);
     for (Camera* cam : cams) {
-        if (covered && !cam->targetTexture) continue;
+        if ((covered || heldBackdrop) && !cam->targetTexture) continue;
         std::vector<CameraRenderHook*> hooks;
         for (auto& comp : cam->gameObject()->components())
             if (auto* h = dynamic_cast<CameraRenderHook*>(comp.get()))
@@ -757,7 +775,7 @@ void RenderSystem::Render() {
     bool redraw = true;
     if (be) {
         uint64_t sig = FrameSignature(ui, outW, outH, sceneW, sceneH);
-        redraw = !(sig == lastSignature_ && sceneW == outW && sceneH == outH);
+        redraw = !(sig == lastSignature_ && sceneW == outW && sceneH == outH && be->HoldsLastFrame());
         lastSignature_ = sig;
         if (redraw)
             for (const SceneView& v : views_) be->DrawView(v, frame_, stats_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <unordered_map>
 
@@ -184,6 +185,8 @@ UiDrawPlan UiDrawPlan::Make(const UiBatch& batch, int screenW, int screenH) {
     std::vector<Piece> pieces;
     pieces.reserve(idx.size() / 6 + batch.commands.size());
     size_t coverPiece = 0;
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t dimPiece = kNone;
     const float sw = static_cast<float>(screenW), sh = static_cast<float>(screenH);
     for (uint32_t ci = 0; ci < batch.commands.size(); ++ci) {
         const UiDrawCmd& cmd = batch.commands[ci];
@@ -225,9 +228,17 @@ UiDrawPlan UiDrawPlan::Make(const UiBatch& batch, int screenW, int screenH) {
                         }
                     }
                     float x0 = std::min(v[0].x, v[2].x), y0 = std::min(v[0].y, v[2].y);
-                    if (!piece.blend && !clipsAll && x0 <= 0 && y0 <= 0 && x0 + w >= sw && y0 + h >= sh) {
+                    bool whole = !clipsAll && x0 <= 0 && y0 <= 0 && x0 + w >= sw && y0 + h >= sh;
+                    if (!piece.blend && whole) {
                         coverPiece = pieces.size();
                         plan.coversScreen = true;
+                        dimPiece = kNone;
+                    } else if (whole && !piece.textured) {
+                        const UiVertex* o = &plan.vertices[b];
+                        bool even = true;
+                        for (int k = 1; k < 4; ++k)
+                            even = even && o[k].r == o[0].r && o[k].g == o[0].g && o[k].b == o[0].b && o[k].a == o[0].a;
+                        if (even && o[0].a >= kBackdropAlpha) dimPiece = pieces.size();
                     }
                 }
             }
@@ -235,8 +246,45 @@ UiDrawPlan UiDrawPlan::Make(const UiBatch& batch, int screenW, int screenH) {
             i += 6;
         }
     }
+    // What the backdrop's runs show, for telling whether a kept picture of it still holds: the
+    // pictures, texts and colours under the layer, not where they are, so things moving under a
+    // dialog (a pulsing button, a sliding panel) hold still until it closes, while a changed
+    // text or colour there is drawn again.
+    uint64_t key = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t n) {
+        auto* c = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) key = (key ^ c[i]) * 1099511628211ull;
+    };
+    if (dimPiece != kNone) {
+        mix(&screenW, sizeof screenW);
+        mix(&screenH, sizeof screenH);
+        size_t under = dimPiece - coverPiece;
+        mix(&under, sizeof under);
+        for (size_t k = coverPiece; k <= dimPiece; ++k) {
+            const Piece& p = pieces[k];
+            const UiDrawCmd& c = batch.commands[p.command];
+            mix(&c.texture, sizeof c.texture);
+            if (c.texture) mix(&c.texture->version, sizeof c.texture->version);
+            mix(&c.clip, sizeof c.clip);
+            if (c.clip) mix(&c.clipRect, sizeof c.clipRect);
+            for (uint32_t i = p.first; i < p.first + p.count; ++i) {
+                if (idx[i] >= nv) continue;
+                const UiVertex& q = plan.vertices[idx[i]];
+                if (k == dimPiece) mix(&q, sizeof q);
+                else mix(&q.u, sizeof q - offsetof(UiVertex, u));
+            }
+        }
+    }
     for (size_t k = coverPiece; k < pieces.size(); ++k) {
         const Piece& p = pieces[k];
+        if (dimPiece != kNone && k == dimPiece + 1) {
+            // The backdrop ends with the dim layer: nothing after it joins its last run.
+            plan.hasBackdrop = true;
+            plan.backdropRuns = plan.runs.size();
+            plan.backdropKey = key;
+            plan.runs.push_back({p.command, p.first, p.count, p.blend, p.textured});
+            continue;
+        }
         if (!plan.runs.empty()) {
             UiDrawRun& last = plan.runs.back();
             if (last.command == p.command && last.blend == p.blend && last.textured == p.textured &&
@@ -246,6 +294,12 @@ UiDrawPlan UiDrawPlan::Make(const UiBatch& batch, int screenW, int screenH) {
             }
         }
         plan.runs.push_back({p.command, p.first, p.count, p.blend, p.textured});
+    }
+    if (dimPiece != kNone && dimPiece + 1 == pieces.size()) {
+        // Nothing over the layer: the backdrop is every run.
+        plan.hasBackdrop = true;
+        plan.backdropRuns = plan.runs.size();
+        plan.backdropKey = key;
     }
     return plan;
 }

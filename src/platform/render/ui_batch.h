@@ -78,6 +78,14 @@ struct UiDrawPlan {
     std::vector<UiVertex> vertices;  // the batch's, with plain quads' patch colour folded in
     // An opaque quad covers the whole screen: whatever the cameras would draw under it is hidden.
     bool coversScreen = false;
+    // A layer of one colour, at least half opaque, over the whole screen (a dialog's dimmed
+    // backdrop): the world and the UI under it are kept as one picture while the layer and the
+    // UI under it stay as they are, so the frames behind a dialog cost one opaque quad. The
+    // scene under the layer holds still meanwhile, as it does behind any dialog.
+    bool hasBackdrop = false;
+    size_t backdropRuns = 0;   // the first runs: what lies under the layer and the layer itself
+    uint64_t backdropKey = 0;  // what those runs draw and the screen size (not the 3D scene)
+    static constexpr uint8_t kBackdropAlpha = 128;
 
     // Quads smaller than this (pixels) keep the batch's default (blended, textured): splitting
     // runs for them would cost more draws than it saves pixels.

@@ -53,7 +53,7 @@ public:
         for (int attempt = 0; attempt < 2 && !gl_; ++attempt) {
             SDL_GL_ResetAttributes();
             SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the backend draws into its own buffers
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // frames are drawn straight into the window
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
             if (attempt == 0) {
                 SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -77,6 +77,10 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, gl_);
+        vsync_ = config.vsync;
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
+            refreshRate_ = std::clamp(mode.refresh_rate, 24, 360);
         if (config.vsync) {
             if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive when offered
         } else {
@@ -89,6 +93,7 @@ public:
             return false;
         }
         RenderBackend::SetActive(backend_.get());
+        backend_->DrawStraightToWindow(!config.keepFrame);
         Application::isFocused = true;
         return true;
     }
@@ -104,6 +109,13 @@ public:
 
     void Present() override {
         if (!backend_) return;
+        if (backend_->drawsToWindow()) {
+            // A frame not drawn (it would repeat the last) leaves the window's picture as it is.
+            // With vsync pacing the loop (no frame-rate cap), it waits one display frame instead.
+            if (backend_->drewThisFrame()) SDL_GL_SwapWindow(window_);
+            else if (vsync_ && Application::targetFrameRate <= 0) SDL_Delay(static_cast<Uint32>(1000 / refreshRate_));
+            return;
+        }
         backend_->BlitToDefault(drawW_, drawH_);
         SDL_GL_SwapWindow(window_);
     }
@@ -192,7 +204,13 @@ private:
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateSizes(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSizes();
+                        if (backend_) backend_->ForgetFrame();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (backend_) backend_->ForgetFrame();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED: SetFocus(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -222,6 +240,8 @@ private:
     SDL_GLContext gl_ = nullptr;
     bool sdlStarted_ = false;
     bool fullscreen_ = false;
+    bool vsync_ = true;
+    int refreshRate_ = 60;
     bool sized_ = false;
     int checkSurface_ = 30;  // frames left to measure the surface each frame
     int winW_ = 1, winH_ = 1, drawW_ = 1, drawH_ = 1;
