@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "content/frontend_widgets.h"
+#include "content/paint_shop_panel.h"
+#include "frontend/customization/customization_handler.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
 #include "core/save_data.h"
@@ -15,6 +17,7 @@
 #include "frontend/ui_sound.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/render/camera.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_layout_group.h"
@@ -220,8 +223,7 @@ void BuildPlayerSelectionScene() {
     // The showroom.
     GameObject* turntable = BuildShowroomStage();
     GameObject* cam = BuildMenuCamera({-1.9f, 2.5f, -9.8f}, {-1.2f, 0.6f, 0}, 35);
-    (void)cam;
-    turntable->AddComponent<ShowroomTurntable>();
+    auto* spinner = turntable->AddComponent<ShowroomTurntable>();
 
 
     GameObject* canvasRoot = ui::CreateCanvas("Canvas");
@@ -342,6 +344,7 @@ void BuildPlayerSelectionScene() {
     ConfirmDialog* confirm = BuildConfirmDialog(canvasRoot, "PurchaseConfirm");
     garage->purchaseConfirm = confirm;
     BuildModePanel(canvasRoot, garage, s, confirm);
+    CustomizationHandler* paintShop = BuildPaintShop(canvasRoot, canvas, garage, spinner, cam->GetComponentInChildren<Camera>(true));
     // The question sits over the mode panel, the loading cover over everything.
     confirm->gameObject()->transform().SetAsLastSibling();
     loading->gameObject()->transform().SetAsLastSibling();
@@ -360,9 +363,7 @@ void BuildPlayerSelectionScene() {
                            customize->gameObject(), prev->gameObject(), next->gameObject()})
         go->SetActive(false);
     for (auto& star : stars) star->SetActive(false);
-    OnClick(customize, [info] {
-        frontend::ShowMessage(info, "The paint shop opens in a coming update!", frontend::kMessageYellow, 2.0f);
-    });
+    OnClick(customize, [paintShop] { paintShop->Open(); });
 }
 
 ORIN_SCENE("PlayerSelection") { BuildPlayerSelectionScene(); }

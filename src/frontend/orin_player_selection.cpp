@@ -87,6 +87,7 @@ void Orin_PlayerSelection::Update() {
         else if (prev && !next) Previous();
     }
     if (loading_ || !frontend::BackPressed()) return;
+    if (backHandler && backHandler()) return;
     if (ConfirmDialog* confirm = purchaseConfirm.get(); confirm && confirm->isOpen()) {
         confirm->No();
         return;

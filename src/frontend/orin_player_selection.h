@@ -2,6 +2,7 @@
 // The garage: a showroom paging through the vehicle list with name, four stat bars, stars,
 // lock and price; buying a locked vehicle with coins; and the mode buttons that fix the game
 // mode and go on to the level selection or straight into a mode's scene.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ public:
     Ref<EventSystem> currentEventSystem;
     // Asks before coins are spent (optional); the back key closes it before anything else.
     Ref<ConfirmDialog> purchaseConfirm;
+    // A panel over the showroom (the paint shop) answers the back key first: true when it did.
+    std::function<bool()> backHandler;
 
     void Start() override;
     // BUY: with enough coins, asks "Buy <car> for <price> coins?" and buys on YES; otherwise

@@ -43,7 +43,7 @@ void ShowroomTurntable::Update() {
     } else {
         idle_ += dt;
         spin_ *= std::exp(-3.0f * dt);
-        float own = idle_ >= resumeAfter ? degreesPerSecond : 0.0f;
+        float own = autoTurn && idle_ >= resumeAfter ? degreesPerSecond : 0.0f;
         heading_ += (own + spin_) * dt;
     }
     heading_ = std::fmod(heading_, 360.0f);

@@ -10,6 +10,7 @@ public:
     float degreesPerSecond = 18.0f;
     float dragDegreesPerPixel = 0.35f;
     float resumeAfter = 1.5f;  // seconds after a drag before turning on its own again
+    bool autoTurn = true;      // off: turns only by hand (the paint shop's decal page)
 
     void Update() override;
     float heading() const { return heading_; }

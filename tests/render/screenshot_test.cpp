@@ -283,6 +283,56 @@ TEST_F(ScreenshotTest, RenderTargetReadBackAndUse) {
     EXPECT_TRUE(Near(at({2, 1, 0}), {0, 0, 255}, 3));
 }
 
+// A colour mask: the material's colour tints the picture only where the mask is white; a change
+// to one rectangle of the picture uploads that rectangle and shows at once.
+TEST_F(ScreenshotTest, AColourMaskTintsOnlyWhereSetAndAStrokeShowsAtOnce) {
+    RenderSettings::fog = false;
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = Color::Black();
+    auto picture = Texture::Create(64, 32, Color::White());
+    auto mask = Texture::Create(64, 32, Color::White());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x) {
+            picture->SetPixel(x, y, Color::RGB255(0, 255, 0));  // right half: a green "decal"
+            mask->SetPixel(x, y, Color::Black());
+        }
+    picture->mipmaps = false;
+    mask->mipmaps = false;
+    picture->Apply();
+    mask->Apply();
+    auto m = Material::Unlit(Color::RGB255(255, 0, 0));
+    m->fog = false;
+    m->mainTexture = picture;
+    m->colorMask = mask;
+    auto quad = Mesh::Create("Board");
+    quad->AddQuad({-3, -1.5f, 0}, {-3, 1.5f, 0}, {3, 1.5f, 0}, {3, -1.5f, 0}, Color::White(), {0, 0}, {1, 1});
+    quad->Finish();
+    CreateMeshObject("Board", quad, m);
+    Step(2);
+    Vec2 sz{static_cast<float>(W), static_cast<float>(H)};
+    auto at = [&](const std::shared_ptr<Texture>& shot, Vec3 p) {
+        Vec3 s = cam->WorldToScreenPoint(p, sz);
+        return Px(*shot, static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    auto first = Shot("render_color_mask.png");
+    EXPECT_TRUE(Near(at(first, {-2, 0.5f, 0}), {255, 0, 0}, 3));  // white picture, tinted red
+    EXPECT_TRUE(Near(at(first, {2, 0.5f, 0}), {0, 255, 0}, 3));   // the decal keeps its green
+    // A blue stroke in the top left quarter of the picture, cut out of the mask.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            picture->SetPixel(x, y, Color::RGB255(0, 0, 255));
+            mask->SetPixel(x, y, Color::Black());
+        }
+    picture->ApplyRect(0, 0, 16, 16);
+    mask->ApplyRect(0, 0, 16, 16);
+    Step(1);
+    auto second = Shot("render_color_mask_stroke.png");
+    EXPECT_TRUE(Near(at(second, {-2.6f, 1.1f, 0}), {0, 0, 255}, 3));
+    EXPECT_TRUE(Near(at(second, {-2, -0.8f, 0}), {255, 0, 0}, 3));
+    EXPECT_TRUE(Near(at(second, {2, 0.5f, 0}), {0, 255, 0}, 3));
+}
+
 // A scene drawn at a lower resolution is stretched over the whole frame under a sharp UI.
 TEST_F(ScreenshotTest, LowerResolutionSceneFillsTheFrame) {
     RenderSettings::fog = false;

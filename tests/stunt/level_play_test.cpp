@@ -9,6 +9,7 @@
 #include "core/delayed_counter.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "hints/control_hints.h"
 #include "stunt/check_point.h"
 #include "stunt/nitro_manager.h"
 #include "stunt/nitro_triggerer.h"
@@ -106,8 +107,22 @@ TEST_F(LevelPlayTest, TrafficLightStartRunsThreeCameraCutsAndHandsTheCarOverAtGo
     EXPECT_TRUE(controller->drivingCamera->activeSelf());
     EXPECT_TRUE(PlayerCar()->canControl);
     EXPECT_TRUE(controller->HUD->activeSelf());
-    Seconds(1.1);
+    // A first drive's control hints wait for the lights and "GO!" to go: they stand in the same
+    // place at the top of the screen.
+    auto hintShown = [] {
+        for (ControlHints* h : GameObject::FindObjectsOfType<ControlHints>(true))
+            if (h->panel && h->panel->activeInHierarchy()) return true;
+        return false;
+    };
+    ASSERT_FALSE(ControlHints::Done("stunt"));
+    bool hintOverCountdown = false;
+    for (int i = 0; i < 66; ++i) {  // 1.1 s
+        Frames(1);
+        if (hintShown() && (cd->redLight->activeSelf() || cd->goImage->activeSelf())) hintOverCountdown = true;
+    }
+    EXPECT_FALSE(hintOverCountdown);
     EXPECT_FALSE(cd->redLight->activeSelf());  // lights off a second after "GO!"
+    EXPECT_TRUE(StepUntil(hintShown, 60 * 3)) << "the hints come once the countdown has gone";
 }
 
 TEST_F(LevelPlayTest, MultiplayerWaitsForTheOpponentCardAndACountdownWithoutActionGivesNoControl) {

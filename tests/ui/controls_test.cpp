@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/color_picker.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -178,6 +179,33 @@ TEST_F(ControlsTest, InputFieldFiltersAndWholeCharacters) {
     f->interactable = false;
     EXPECT_FALSE(ui::TypeByPath("Canvas/Field", "1"));
     EXPECT_EQ(f->text(), "987");
+}
+
+}  // namespace
+
+namespace {
+
+// The colour picker's sliders and the colour agree both ways, in every sixth of the hue circle.
+TEST(ColorPickerTest, HueSaturationAndBrightnessRoundTripInEverySector) {
+    const orin::Color cases[] = {
+        orin::Color::RGB255(255, 0, 0),    orin::Color::RGB255(255, 200, 0), orin::Color::RGB255(40, 220, 10),
+        orin::Color::RGB255(0, 180, 200),  orin::Color::RGB255(20, 30, 240), orin::Color::RGB255(200, 0, 160),
+        orin::Color::RGB255(128, 128, 128), orin::Color::RGB255(0, 0, 0),    orin::Color::RGB255(250, 250, 250),
+    };
+    for (const orin::Color& c : cases) {
+        float h, s, v;
+        orin::ColorPicker::ToHsv(c, h, s, v);
+        EXPECT_GE(h, 0.0f);
+        EXPECT_LT(h, 1.0f);
+        orin::Color back = orin::ColorPicker::FromHsv(h, s, v);
+        EXPECT_NEAR(back.r, c.r, 1e-4f);
+        EXPECT_NEAR(back.g, c.g, 1e-4f);
+        EXPECT_NEAR(back.b, c.b, 1e-4f);
+    }
+    // Hue wraps round: 1.25 is 0.25 (yellow-green).
+    orin::Color wrapped = orin::ColorPicker::FromHsv(1.25f, 1, 1), quarter = orin::ColorPicker::FromHsv(0.25f, 1, 1);
+    EXPECT_NEAR(wrapped.r, quarter.r, 1e-5f);
+    EXPECT_NEAR(wrapped.g, quarter.g, 1e-5f);
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ void BuildMovingCar(GameObject* parent, const ParkingProp& p, int index) {
     GameObject* car = GameObject::Create("MovingCar" + std::to_string(index), parent);
     car->tag = "Vehicle";
     car->transform().SetPositionAndRotation(p.position, Yaw(p.heading));
-    GameObject* model = BuildVehicleModel(p.vehicle, car);
+    GameObject* model = BuildVehicleModel(p.vehicle, car, false);
     Vec3 size = ParkedCarSize(p.vehicle);
     car->AddComponent<BoxCollider>(Vec3{size.x * 0.96f, size.y * 0.8f, size.z * 0.98f}, Vec3{0, size.y * 0.45f, 0});
     auto* rb = car->AddComponent<Rigidbody>();
@@ -368,7 +368,7 @@ GameObject* BuildParkingLevel(const ParkingLevel& level, const std::string& name
         GameObject* car = GameObject::Create("ParkedCar" + std::to_string(++c), root);
         car->tag = "Vehicle";
         car->transform().SetPositionAndRotation(pc.position, Yaw(pc.heading));
-        BuildVehicleModel(pc.vehicle, car);
+        BuildVehicleModel(pc.vehicle, car, false);
         car->AddComponent<BoxCollider>(Vec3{size.x * 0.96f, size.y * 0.8f, size.z * 0.98f}, Vec3{0, size.y * 0.45f, 0});
         SlotLines(marks, pc.position, pc.heading, std::max(size.x + 1.0f, bay.width));
     }

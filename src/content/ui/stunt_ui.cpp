@@ -504,16 +504,21 @@ StuntUi BuildStuntUi(Orin_GameController& c, RaceStartCountDown* countdown, Game
     Ref<Orin_GameController> ctl(&c);
 
     out.hud = Hud(canvas, c, mode);
-    // The first time a player drives a stunt level: the controls, one at a time.
-    content::BuildControlHints(canvas, "stunt", [ctl] {
-        if (!ctl || !ctl->player || !GameManager::Instance().GameStatus.empty()) return false;
-        auto* car = ctl->player->GetComponent<CarController>();
-        return car && car->canControl;
-    });
     c.HUD = out.hud;
     c.Game_Elements.hud = out.hud;
     out.countdownUi = CountdownUi(canvas, countdown);
     if (countdown) countdown->hud = out.hud;
+    // The first time a player drives a stunt level: the controls, one at a time, once the
+    // countdown's lights, numbers and "GO!" have gone (they stand where the hints show).
+    Ref<GameObject> countdownShown(out.countdownUi);
+    content::BuildControlHints(canvas, "stunt", [ctl, countdownShown] {
+        if (!ctl || !ctl->player || !GameManager::Instance().GameStatus.empty()) return false;
+        if (countdownShown)
+            for (int i = 0; i < countdownShown->transform().childCount(); ++i)
+                if (countdownShown->transform().GetChild(i)->gameObject()->activeSelf()) return false;
+        auto* car = ctl->player->GetComponent<CarController>();
+        return car && car->canControl;
+    });
 
     // The pause menu and the loading covers sit on a canvas of their own over every other
     // screen of the level (the career's overview and driver choice included): what they cover

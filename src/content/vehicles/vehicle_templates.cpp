@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "content/car_tricks.h"
+#include "content/vehicles/paint_shop_parts.h"
+#include "frontend/customization/vehicle_customizer.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -147,6 +149,23 @@ const SharedVisuals& VisualsFor(const VehicleInfo& v) {
     return cache.emplace(v.templateName, std::move(sv)).first->second;
 }
 
+// The player's paint on a car model: colour, wheels and decals of its saved record.
+VehicleCustomizer* AddCustomizer(GameObject* root, const VehicleInfo& v, const std::array<GameObject*, 4>& holders,
+                                 const std::vector<GameObject*>& ownWheels, bool storedLook) {
+    const SharedVisuals& sv = VisualsFor(v);
+    auto* c = root->AddComponent<VehicleCustomizer>();
+    c->useStoredLook = storedLook;
+    c->wheelHolders = {holders[0], holders[1], holders[2], holders[3]};
+    for (GameObject* w : ownWheels) c->defaultWheelModels.emplace_back(w);
+    c->wheelModels = content::WheelModelTemplates();
+    for (int i = 0; i < static_cast<int>(c->wheelModels.size()); ++i) c->wheelsImages.push_back(content::WheelModelPicture(i));
+    c->wheelSize = {sv.model.wheelWidth, sv.model.wheelRadius, sv.model.wheelRadius};
+    c->paintRegions = sv.model.paintRegions;
+    c->paintMetresPerUnit = sv.model.paintMetresPerUnit;
+    c->Setup(VehicleList::IndexOf(v.templateName), v.looks.bodyColor);
+    return c;
+}
+
 GameObject* AddVisualBody(const VehicleInfo& v, GameObject* parent) {
     const SharedVisuals& sv = VisualsFor(v);
     GameObject* body = CreateMeshObject("BodyModel", sv.model.body, sv.bodyMaterials, parent);
@@ -228,11 +247,17 @@ GameObject* BuildVehicle(const VehicleInfo& v) {
         Tune(*controller, *info);
         const SharedVisuals& sv = VisualsFor(*info);
         AddVisualBody(*info, car);
+        std::array<GameObject*, 4> holders{};
+        std::vector<GameObject*> own;
+        int k = 0;
         for (WheelCollider* w : controller->allWheelColliders())
             if (w->wheelModel) {
                 GameObject* wm = CreateMeshObject("Wheel", sv.model.wheel, sv.wheelMaterial, w->wheelModel.get());
                 if (!w->isLeft) wm->transform().SetLocalRotation(Quat::Euler(0, 180, 0));
+                if (k < 4) holders[static_cast<size_t>(k++)] = w->wheelModel.get();
+                own.push_back(wm);
             }
+        AddCustomizer(car, *info, holders, own, true);
         auto* nitro = car->AddComponent<VehicleNitro>();
         float hl = info->looks.length * 0.5f;
         float y = info->looks.groundClearance + 0.22f;
@@ -256,18 +281,28 @@ GameObject* BuildVehicle(const VehicleInfo& v) {
 
 GameObject* BuildVehicle(int index) { return BuildVehicle(VehicleList::At(index)); }
 
-GameObject* BuildVehicleModel(int index, GameObject* parent) {
+GameObject* BuildVehicleModel(int index, GameObject* parent, bool storedLook) {
     const VehicleInfo& v = VehicleList::At(index);
-    GameObject* root = GameObject::Create(v.templateName + "Model", parent);
+    // Named as the drivable car is, so both find the same paint pictures.
+    GameObject* root = GameObject::Create(v.templateName, parent);
     AddVisualBody(v, root);
     const SharedVisuals& sv = VisualsFor(v);
+    static const char* holderNames[4] = {"WheelHolderFL", "WheelHolderFR", "WheelHolderRL", "WheelHolderRR"};
+    std::array<GameObject*, 4> holders{};
+    std::vector<GameObject*> own;
     for (int i = 0; i < 4; ++i) {
         GameObject* w = CreateMeshObject("Wheel", sv.model.wheel, sv.wheelMaterial, root);
         Vec3 p = sv.model.wheelPositions[static_cast<size_t>(i)];
         float track = v.looks.trackWidth * 0.5f;
-        w->transform().SetLocalPosition({p.x < 0 ? -track : track, v.looks.wheelRadius, p.z});
+        Vec3 at{p.x < 0 ? -track : track, v.looks.wheelRadius, p.z};
+        w->transform().SetLocalPosition(at);
         if (p.x > 0) w->transform().SetLocalRotation(Quat::Euler(0, 180, 0));
+        GameObject* holder = GameObject::Create(holderNames[i], root);
+        holder->transform().SetLocalPosition(at);
+        holders[static_cast<size_t>(i)] = holder;
+        own.push_back(w);
     }
+    AddCustomizer(root, v, holders, own, storedLook);
     return root;
 }
 

@@ -16,7 +16,8 @@ void EnsureVehicleTemplates();
 // Builds vehicle `index` of the list as a drivable car.
 GameObject* BuildVehicle(int index);
 GameObject* BuildVehicle(const VehicleInfo& info);
-// A showroom model (body and wheels, no physics) under a parent, standing on its origin.
-GameObject* BuildVehicleModel(int index, GameObject* parent = nullptr);
+// A showroom model (body and wheels, no physics) under a parent, standing on its origin. It
+// wears the player's paint for that vehicle unless storedLook is false (scenery cars).
+GameObject* BuildVehicleModel(int index, GameObject* parent = nullptr, bool storedLook = true);
 
 }  // namespace orin

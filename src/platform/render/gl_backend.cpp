@@ -72,7 +72,8 @@ void LinRaw(GLint loc, const Color& c) {
 
 enum LitFlags : uint32_t {
     kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32, kVertexFog = 64,
-    kPointCountShift = 7  // with kPointLit: the number of lamps less one, in two bits
+    kPointCountShift = 7,  // with kPointLit: the number of lamps less one, in two bits
+    kColorMask = 512       // with kTextured: the material colour goes on through a mask picture
 };
 
 struct LitProgram {
@@ -81,7 +82,8 @@ struct LitProgram {
     const Material* material = nullptr;  // the material whose uniforms are loaded
     GLint viewProj, shadowMatrix, uvTransform, flipV, shadowNormalOffset, texture, shadowMap, color, emission,
         specular, alphaCutoff, shadowStrength, cameraPos, cameraForward, sunDir, sunColor,
-        ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount, farFade;
+        ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount, farFade,
+        colorMask;
 };
 struct DepthProgram {
     GLuint id = 0;
@@ -358,6 +360,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
         defines += "#define POINTS " + std::to_string(((flags >> kPointCountShift) & 3u) + 1u) + "\n";
     if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
     if (flags & kVertexFog) defines += "#define VERTEX_FOG 1\n";
+    if (flags & kColorMask) defines += "#define COLOR_MASK 1\n";
     LitProgram& p = lit[flags];
     defines += glsl::kLitCommon;
     p.id = Compile(glsl::kLitVertex, glsl::kLitFragment, "lit", defines);
@@ -389,9 +392,11 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     p.pointColor = L("uPointColor");
     p.pointCount = L("uPointCount");
     p.farFade = L("uFarFade");
+    p.colorMask = L("uColorMask");
     glUseProgram(id);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, 1);
+    if (p.colorMask >= 0) glUniform1i(p.colorMask, 3);
     return &p;
 }
 
@@ -493,7 +498,7 @@ GLuint GlBackend::Impl::EnsureTexture(const Texture* ct, bool mips) {
         t.backendContext = serial;
         fresh = true;
     }
-    bool upgradeMips = mips && !rec->mips;
+    bool upgradeMips = mips && t.mipmaps && !rec->mips;
     if (!fresh && t.backendVersion == t.version && !upgradeMips) return rec->tex;
     glBindTexture(GL_TEXTURE_2D, rec->tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -501,9 +506,21 @@ GLuint GlBackend::Impl::EnsureTexture(const Texture* ct, bool mips) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
         rec->w = t.width();
         rec->h = t.height();
+    } else if (t.backendVersion != t.version && t.dirtyW > 0 && t.dirtySince == t.backendVersion) {
+        // Only the rectangle that changed (a stroke on a large picture).
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, t.dirtyX);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, t.dirtyY);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, t.dirtyX, t.dirtyY, t.dirtyW, t.dirtyH, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t.pixels().data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     } else if (t.backendVersion != t.version) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
     }
+    t.dirtyW = 0;
+    mips = mips && t.mipmaps;
     rec->mips = rec->mips || mips;
     if (rec->mips && t.linearFilter) glGenerateMipmap(GL_TEXTURE_2D);
     GLint minF = t.linearFilter ? (rec->mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
@@ -1031,12 +1048,13 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     auto applyMaterial = [&](const DrawBatch& b) -> bool {
         const Material* m = b.material;
         const Texture* tex = m->mainTexture.get();
+        const Texture* mask = tex ? m->colorMask.get() : nullptr;
         bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
         bool pointLit = v.pointLightCount > 0 && !m->unlit;
         bool vertexFog = v.vertexFog && !tex && !shadowed && !pointLit && smallTriangles(b);
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
                          (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit | static_cast<uint32_t>(std::clamp(v.pointLightCount, 1, 4) - 1) << kPointCountShift : 0u) |
-                         (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u);
+                         (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u) | (mask ? kColorMask : 0u);
         LitProgram* next = I.Lit(flags);
         if (!next) return false;
         if (next != P) {
@@ -1064,6 +1082,11 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         }
         if (P->material != m) {
             P->material = m;
+            if (mask) {
+                glActiveTexture(GL_TEXTURE3);
+                glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(mask, true));
+                glActiveTexture(GL_TEXTURE0);
+            }
             if (tex) {
                 glBindTexture(GL_TEXTURE_2D, I.EnsureTexture(tex, true));
                 glUniform1f(P->flipV, tex->isRenderTarget ? 0.0f : 1.0f);

@@ -9,7 +9,8 @@ namespace orin::glsl {
 //
 // Variants are compiled on demand: TEXTURE (a picture), CUTOUT (alpha test), UNLIT,
 // SHADOWS (sun shadow map), POINTS n (n lamps: a fixed count, so the loop needs no test per
-// pixel), DOUBLE (both faces lit), VERTEX_FOG (untextured, no shadows and no lamps: the whole
+// pixel), DOUBLE (both faces lit), COLOR_MASK (with TEXTURE: the material colour tints the
+// picture only where a second picture says so), VERTEX_FOG (untextured, no shadows and no lamps: the whole
 // colour, fog included, is worked out per vertex and the pixels only take it over; one varying
 // instead of three, no work per pixel). Leaving out discard when there is no alpha test lets
 // the rasteriser reject hidden pixels before shading them.
@@ -111,7 +112,11 @@ void main() {
     vColor = vec4(mix(uFogColor, color, FogFactor(depth)), mix(tint.a, 1.0, uFarFade.z) * fade);
 #elif defined(TEXTURE)
     vDepth = depth;
+#ifdef COLOR_MASK
+    vBase = aColor;  // the material colour goes on per pixel, through the mask
+#else
     vBase = tint;
+#endif
     vSun = sun;
     vAmbient = ambient;
     vHighlight = highlight;
@@ -162,6 +167,10 @@ in vec3 vHighlight;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec3 uEmission;
+#ifdef COLOR_MASK
+uniform sampler2D uColorMask;
+uniform vec4 uColor;
+#endif
 #endif
 #ifdef SHADOWS
 in vec3 vShadowPos;
@@ -205,7 +214,11 @@ void main() {
     lit = 1.0 - uShadowStrength * (1.0 - s);
 #endif
 #ifdef TEXTURE
+#ifdef COLOR_MASK
+    vec4 t = texture(uTexture, vUv) * mix(vec4(1.0), uColor, texture(uColorMask, vUv).r) * vBase;
+#else
     vec4 t = texture(uTexture, vUv) * vBase;
+#endif
     float alpha = t.a;
     vec3 albedo = t.rgb * t.rgb;
     vec3 color = albedo * (vAmbient + vSun * lit) + vHighlight * lit + uEmission;

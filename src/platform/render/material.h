@@ -34,6 +34,10 @@ public:
     std::string name = "Material";
     Color color = Color::White();
     std::shared_ptr<Texture> mainTexture;   // row 0 of the picture is its top (v = 1)
+    // Where `color` tints the picture (with mainTexture only): its red channel, 1 = tinted, 0 =
+    // the picture's own colour (a decal on a painted body keeps its colours whatever the paint).
+    // Vertex colours then apply as they are, without the tint.
+    std::shared_ptr<Texture> colorMask;
     Vec2 textureScale{1, 1};
     Vec2 textureOffset{0, 0};
     Color emission = Color::Black();        // added after lighting

@@ -420,7 +420,31 @@ CarModel MeshShapes::Car(const CarStyle& st) {
     const float halfL = L * 0.5f, halfW = W * 0.5f;
     const float wr = st.wheelRadius;
     const Color white = Color::White();
-    auto paintUv = [&](const Vec3& p) { return Vec2{p.z / L + 0.5f, p.y / H}; };
+    // Paint layout (metres, then scaled by 1 / S into texture space): left, right and top in
+    // one column as long as the car, nose and tail in a second column.
+    const float gap = 0.06f;
+    const float S = std::max(L + gap + W, 2 * H + W + 2 * gap);
+    enum Region { kLeft, kRight, kTop, kNose, kTail };
+    const Vec2 origin[5] = {{0, 0}, {0, H + gap}, {0, 2 * H + 2 * gap}, {L + gap, 0}, {L + gap, H + gap}};
+    const Vec2 extent[5] = {{L, H}, {L, H}, {L, W}, {W, H}, {W, H}};
+    for (int r = 0; r < 5; ++r)
+        car.paintRegions[static_cast<size_t>(r)] = {origin[r].x / S, origin[r].y / S, (origin[r].x + extent[r].x) / S,
+                                                    (origin[r].y + extent[r].y) / S};
+    auto flat = [&](int region, const Vec3& p) {
+        Vec2 local;  // seen from outside: across to the viewer's right, and up
+        switch (region) {
+            case kLeft: local = {halfL - p.z, p.y}; break;
+            case kRight: local = {p.z + halfL, p.y}; break;
+            case kTop: local = {p.z + halfL, halfW - p.x}; break;
+            case kNose: local = {halfW - p.x, p.y}; break;
+            default: local = {p.x + halfW, p.y}; break;
+        }
+        local.x = std::clamp(local.x, 0.0f, extent[region].x);
+        local.y = std::clamp(local.y, 0.0f, extent[region].y);
+        return Vec2{(origin[region].x + local.x) / S, (origin[region].y + local.y) / S};
+    };
+    car.paintMetresPerUnit = S;
+    auto paintUv = [&](int region) -> UvFn { return [&flat, region](const Vec3& p) { return flat(region, p); }; };
 
     // Lower hull: stations front to back with bottom, top and width share.
     struct Station {
@@ -456,7 +480,8 @@ CarModel MeshShapes::Car(const CarStyle& st) {
         Vec3 axis{0, yc, (hull[i].z + hull[i + 1].z) * 0.5f};
         for (int k = 0; k < 5; ++k) {  // sides and top; the bottom (k = 5) is trim
             Vec3 mid = (a[static_cast<size_t>(k)] + a[static_cast<size_t>(k + 1)] + b[static_cast<size_t>(k)] + b[static_cast<size_t>(k + 1)]) * 0.25f;
-            Quad(*m, a[static_cast<size_t>(k)], a[static_cast<size_t>(k + 1)], b[static_cast<size_t>(k + 1)], b[static_cast<size_t>(k)], mid - axis, white, paintUv);
+            int region = k < 2 ? kLeft : k == 2 ? kTop : kRight;
+            Quad(*m, a[static_cast<size_t>(k)], a[static_cast<size_t>(k + 1)], b[static_cast<size_t>(k + 1)], b[static_cast<size_t>(k)], mid - axis, white, paintUv(region));
         }
     }
     // Nose and tail caps.
@@ -466,7 +491,8 @@ CarModel MeshShapes::Car(const CarStyle& st) {
         for (auto& p : r) c += p;
         c = c / 6.0f;
         Vec3 out{0, 0, end == 0 ? 1.0f : -1.0f};
-        for (int k = 0; k < 6; ++k) Tri(*m, c, r[static_cast<size_t>(k)], r[static_cast<size_t>((k + 1) % 6)], out, white, paintUv);
+        UvFn uv = paintUv(end == 0 ? kNose : kTail);
+        for (int k = 0; k < 6; ++k) Tri(*m, c, r[static_cast<size_t>(k)], r[static_cast<size_t>((k + 1) % 6)], out, white, uv);
     }
     // Cabin roof (paint) and, in sub-mesh 1, its glass.
     float roofY = H;
@@ -485,7 +511,7 @@ CarModel MeshShapes::Car(const CarStyle& st) {
     std::array<Vec3, 4> cr[4];
     for (int i = 0; i < 4; ++i) cabRing(cab[i], cr[i]);
     Vec3 cabAxis{0, baseY, cabinMid};
-    Quad(*m, cr[1][1], cr[1][2], cr[2][2], cr[2][1], {0, 1, 0}, white, paintUv);  // roof
+    Quad(*m, cr[1][1], cr[1][2], cr[2][2], cr[2][1], {0, 1, 0}, white, paintUv(kTop));  // roof
     m->BeginSubMesh();
     const Color glass = Color::RGB255(40, 52, 72);
     for (int i = 0; i < 3; ++i) {
@@ -541,7 +567,7 @@ CarModel MeshShapes::Car(const CarStyle& st) {
 }
 
 std::vector<std::shared_ptr<Material>> CarModel::BodyMaterials(Color paint) {
-    auto body = Material::Create(paint, "CarPaint");
+    auto body = Material::Create(paint, "CarBodyPaint");
     body->specular = 0.55f;
     body->glossiness = 48;
     auto glass = Material::Create(Color::White(), "CarGlass");

@@ -16,14 +16,28 @@ class GameObject;
 
 // A car body with its wheels: the body sits with its origin on the ground between the axles,
 // +Z forward; the wheel mesh spins around its X axis.
+// A rectangle of texture space (u right, v up, 0..1).
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    bool Contains(Vec2 uv) const { return uv.x >= u0 && uv.x <= u1 && uv.y >= v0 && uv.y <= v1; }
+};
+
 struct CarModel {
-    std::shared_ptr<Mesh> body;   // sub-meshes: 0 paint, 1 glass, 2 trim, 3 lamps
+    // Sub-meshes: 0 paint, 1 glass, 2 trim, 3 lamps. The paint's texture coordinates lay the
+    // body out flat, each face once and at one scale (texels per metre) everywhere, so a
+    // picture on the paint (decals) lands where it is put and nowhere else, undistorted: left
+    // side, right side, top (bonnet, roof, boot), nose and tail, each in its own region with a
+    // gap between regions, each seen from outside the car and not mirrored.
+    std::shared_ptr<Mesh> body;
     std::shared_ptr<Mesh> wheel;  // one mesh, placed four times
     // Front left, front right, rear left, rear right; wheel centres in body space.
     std::array<Vec3, 4> wheelPositions{};
     float wheelRadius = 0.36f;
     float wheelWidth = 0.26f;
     float length = 4.2f, width = 1.85f, height = 1.35f;
+    // The paint regions in texture space: left, right, top, nose, tail.
+    std::array<UvRect, 5> paintRegions{};
+    float paintMetresPerUnit = 1;  // metres of body per unit of texture space
     // Materials for the body's sub-meshes, paint first.
     static std::vector<std::shared_ptr<Material>> BodyMaterials(Color paint);
     static std::shared_ptr<Material> WheelMaterial();

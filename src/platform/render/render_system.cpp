@@ -350,6 +350,8 @@ void HashMaterial(Hasher& h, const Material* m) {
     h.Add(m->color);
     h.Add(static_cast<const void*>(m->mainTexture.get()));
     if (m->mainTexture) h.Add(m->mainTexture->version);
+    h.Add(static_cast<const void*>(m->colorMask.get()));
+    if (m->colorMask) h.Add(m->colorMask->version);
     h.Add(m->textureScale);
     h.Add(m->textureOffset);
     h.Add(m->emission);

@@ -29,11 +29,12 @@ std::shared_ptr<Texture> Texture::Create(int w, int h, Color fill) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::FromPNGBytes(const std::vector<uint8_t>& bytes) {
+std::shared_ptr<Texture> Texture::FromPNGBytes(const std::vector<uint8_t>& bytes, int maxSide) {
     if (bytes.empty() || bytes.size() > (1u << 30)) return nullptr;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) return nullptr;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    const int side = std::min(maxSide, kMaxSide);
+    if (w <= 0 || h <= 0 || w > side || h > side) return nullptr;
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) return nullptr;
     auto t = std::make_shared<Texture>(w, h);
@@ -70,6 +71,31 @@ bool Texture::SavePNG(const std::filesystem::path& file) const {
     auto bytes = EncodePNG();
     if (bytes.empty()) return false;
     return files::WriteFileAtomic(file, std::string(bytes.begin(), bytes.end()));
+}
+
+void Texture::ApplyRect(int x, int y, int w, int h) {
+    x = std::clamp(x, 0, width_);
+    y = std::clamp(y, 0, height_);
+    w = std::clamp(w, 0, width_ - x);
+    h = std::clamp(h, 0, height_ - y);
+    if (w == 0 || h == 0) return;
+    const bool partialSoFar = dirtyW > 0 && dirtySince == backendVersion;
+    const bool uploaded = version == backendVersion;
+    if (uploaded || partialSoFar) {
+        if (uploaded) {
+            dirtyX = x, dirtyY = y, dirtyW = w, dirtyH = h;
+        } else {
+            int x1 = std::max(dirtyX + dirtyW, x + w), y1 = std::max(dirtyY + dirtyH, y + h);
+            dirtyX = std::min(dirtyX, x);
+            dirtyY = std::min(dirtyY, y);
+            dirtyW = x1 - dirtyX;
+            dirtyH = y1 - dirtyY;
+        }
+        dirtySince = backendVersion;
+        ++version;
+    } else {
+        Apply();  // a whole change is already waiting
+    }
 }
 
 Color Texture::GetPixel(int x, int y) const {

@@ -19,7 +19,8 @@ public:
     static std::shared_ptr<Texture> Create(int w, int h, Color fill = Color::White());
     // nullptr (and a logged warning) when the file is missing or not a picture.
     static std::shared_ptr<Texture> LoadPNG(const std::filesystem::path& file);
-    static std::shared_ptr<Texture> FromPNGBytes(const std::vector<uint8_t>& bytes);
+    // Pictures wider or taller than maxSide are refused before anything is decoded.
+    static std::shared_ptr<Texture> FromPNGBytes(const std::vector<uint8_t>& bytes, int maxSide = 8192);
     bool SavePNG(const std::filesystem::path& file) const;  // written atomically
     std::vector<uint8_t> EncodePNG() const;
 
@@ -29,11 +30,21 @@ public:
     void SetPixel(int x, int y, const Color& c);
     void Fill(const Color& c);
     // Marks the pixels changed so the backend uploads them again.
-    void Apply() { ++version; }
+    void Apply() {
+        ++version;
+        dirtyW = 0;  // all of them
+    }
+    // Marks a rectangle changed: only it is uploaded again (a paint stroke on a large picture),
+    // unless more changed since the last upload.
+    void ApplyRect(int x, int y, int w, int h);
     std::vector<uint8_t>& pixels() { return pixels_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
     bool linearFilter = true;
+    bool mipmaps = true;          // false: drawn from its full size only (pictures edited live)
+    // What changed since the last upload (dirtyW 0: everything); kept by Apply / ApplyRect.
+    int dirtyX = 0, dirtyY = 0, dirtyW = 0, dirtyH = 0;
+    uint32_t dirtySince = 0;      // the version the rectangle counts from
     bool repeat = false;
     bool isRenderTarget = false;  // drawn by the GPU; pixels_ hold the last read-back
     uint32_t version = 1;
