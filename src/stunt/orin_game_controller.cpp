@@ -24,6 +24,7 @@
 #include "services/orin_ads_manager.h"
 #include "stunt/autopilot.h"
 #include "stunt/career_choice.h"
+#include "stunt/layout_placement.h"
 #include "stunt/loading_screen.h"
 #include "stunt/opponent_selection.h"
 #include "stunt/race_start_count_down.h"
@@ -314,34 +315,12 @@ void Orin_GameController::EndOverViewCutscene() {
 // 4. Layout placement
 
 Routine Orin_GameController::SpwanLevel(LevelDataScriptable layout) {
-    co_await Wait::RealSeconds(0.1);
-    GameObject* levelRoot = GameObject::Create("Level" + std::to_string(currentLevel), gameObject());
-    Ref<GameObject> root(levelRoot);
-    auto placeGate = [](const std::string& tmpl, const Vec3& p, const Quat& r, const Vec3& s) {
-        if (tmpl.empty()) return;
-        if (GameObject* g = Templates::Instantiate(tmpl)) {
-            g->transform().SetLocalPosition(p);
-            g->transform().SetLocalRotation(r);
-            g->transform().SetLocalScale(s);
-        }
-    };
-    placeGate(layout.startPoint, layout.startPointPosition, layout.startPointRotation, layout.startPointScale);
-    co_await Wait::RealSeconds(0.1);
-    placeGate(layout.endPoint, layout.endPointPosition, layout.endPointRotation, layout.endPointScale);
-    co_await Wait::RealSeconds(0.1);
-    for (const auto& entry : layout.levelData) {
-        if (!root) co_return;
-        GameObject* group = GameObject::Create(entry.levelObject, root.get());
-        size_t n = std::min({entry.levelObjectPositions.size(), entry.levelObjectRotations.size(),
-                             entry.levelObjectScales.size()});
-        for (size_t i = 0; i < n; ++i) {
-            GameObject* piece = Templates::Instantiate(entry.levelObject, entry.levelObjectPositions[i],
-                                                       entry.levelObjectRotations[i], group);
-            if (piece) piece->transform().SetLocalScale(entry.levelObjectScales[i]);
-        }
-        co_await Wait::RealSeconds(0.05);
-    }
-    if (root && onLayoutPlaced) onLayoutPlaced(root.get());
+    Ref<GameObject> host(gameObject());
+    std::string name = "Level" + std::to_string(currentLevel);
+    LayoutPlacement how;
+    how.makeRoot = [host, name]() -> GameObject* { return host ? GameObject::Create(name, host.get()) : nullptr; };
+    how.onPlaced = onLayoutPlaced;
+    return PlaceLayoutOverFrames(std::move(layout), std::move(how));
 }
 
 // ---------------------------------------------------------------------------------------------
