@@ -79,9 +79,7 @@ Routine EnforcedAntiRoll::FixRotationRoutine() {
             }
         }
         Transform& tr = transform();
-        // The body's own pose, not the drawn one (which lags between physics steps).
-        const Quat current = body ? body->rotation() : tr.rotation();
-        Vec3 euler = current.EulerAngles();
+        Vec3 euler = tr.eulerAngles();
         // Over a gap with nothing below yet, the car is turned to fly true: nose along its path,
         // wheels level, so it meets a landing ramp at the ramp's own slope.
         Vec3 v = body ? body->velocity() : playerVelocity;
@@ -89,23 +87,20 @@ Routine EnforcedAntiRoll::FixRotationRoutine() {
         float targetPitch = flat > 1.0f ? std::atan2(-v.y, flat) * kRad2Deg : euler.x;
         float targetRoll = 0;
         RaycastHit hit;
-        const Vec3 at = body ? body->position() : tr.position();
-        if (Physics::Raycast(at - Vec3{0, h, 0}, Vec3::Down(), 100.0f, hit, groundLayer,
+        if (Physics::Raycast(tr.position() - Vec3{0, h, 0}, Vec3::Down(), 100.0f, hit, groundLayer,
                              QueryTriggerInteraction::Ignore)) {
             // The time still to fall that far at the present sink rate, counted from the start.
             float sink = std::max(0.0f, -v.y);
             float remaining = (-sink + std::sqrt(sink * sink + 2.0f * kGravity * hit.distance)) / kGravity;
             landTime = elapsed + remaining;
             landingTime = landTime;
-            targetPitch = 90 - Vec3::Angle(current * Vec3::Forward(), hit.normal);
-            targetRoll = Vec3::Angle(hit.normal, current * Vec3::Right()) - 90;
+            targetPitch = 90 - Vec3::Angle(tr.forward(), hit.normal);
+            targetRoll = Vec3::Angle(hit.normal, tr.right()) - 90;
         }
         float t = landTime > 0 ? mathf::Clamp01(elapsed / landTime) : 1.0f;
         Quat goal = Quat::Euler(mathf::LerpAngle(euler.x, targetPitch, t), euler.y,
                                 mathf::LerpAngle(euler.z, targetRoll, t));
-        // Up to t degrees per 60th of a second of game time, so the turn is the same at any frame
-        // rate and in slow motion.
-        Quat turned = Quat::RotateTowards(current, goal, t * Time::deltaTime() * 60.0f);
+        Quat turned = Quat::RotateTowards(tr.rotation(), goal, t);
         if (body)
             vehicle_kit::TurnAboutCentre(*body, turned);
         else
@@ -113,8 +108,7 @@ Routine EnforcedAntiRoll::FixRotationRoutine() {
 
         elapsed += Time::deltaTime();
         rightingElapsed = elapsed;
-        // Once a physics step: the turn works on the body's own pose, whatever the frame rate.
-        co_await Wait::FixedStep();
+        co_await Wait::EndOfFrame();
     }
     fixingRot = false;
     if (Rigidbody* b = Body()) b->SetAngularVelocity(Vec3::Zero());
