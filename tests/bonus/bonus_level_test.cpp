@@ -24,6 +24,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_automation.h"
 #include "platform/vehicle/car_controller.h"
+#include "presentation/camera_angle_changer.h"
 #include "stunt/bonus/bonus_fail_trigger.h"
 #include "stunt/course_check.h"
 #include "stunt/level_table.h"
@@ -438,6 +439,22 @@ TEST_F(BonusLevelTest, GarageOffersTheBonusRunOnTheNextLockedCar) {
     EXPECT_EQ(BonusLevelManager::instance->currentPlayerIndex, 0);
     EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::BONUS);
     EXPECT_EQ(SoundsContinuer::Instance, nullptr);
+}
+
+}  // namespace orin::testing
+
+namespace orin::testing {
+
+// The run's long jumps carry slow-motion camera angles, and they swing the bonus level's own
+// camera (the scene's driving camera is the bonus manager's, found through its seam).
+TEST_F(BonusLevelTest, SlowMotionAnglesSwingTheBonusCamera) {
+    Prefs::SetInt("CutScene", 2);
+    BonusLevelManager* m = OpenBonus(1);
+    ASSERT_TRUE(WaitForGo());
+    auto changers = GameObject::FindObjectsOfType<CameraAngleChanger>(true);
+    ASSERT_FALSE(changers.empty()) << "the bonus course's long jumps have slow-motion triggers";
+    ASSERT_TRUE(m->playerCam);
+    for (CameraAngleChanger* c : changers) EXPECT_EQ(c->playerCamera.get(), m->playerCam.get());
 }
 
 }  // namespace orin::testing

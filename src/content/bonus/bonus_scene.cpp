@@ -18,6 +18,7 @@
 
 #include "content/bonus/bonus_ui.h"
 #include "content/bonus/bonus_world.h"
+#include "content/environments/level_effects.h"
 #include "content/audio/level_radio.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_common.h"
@@ -49,6 +50,7 @@
 #include "platform/ui/text.h"
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/waypoint_path.h"
+#include "presentation/camera_angle_changer.h"
 #include "stunt/autopilot.h"
 #include "stunt/bonus/animation_speed_handler.h"
 #include "stunt/bonus/animator_speed_controller.h"
@@ -319,6 +321,12 @@ void BuildBonusScene() {
     m->playerToSpawn = car;
     m->PreviousScene = Scenes::MainMenu;
     m->NextScene = Scenes::PlayerSelection;
+    // The slow-motion angles over the run's long jumps swing the bonus level's own camera (not
+    // under the autopilot, whose runs prove the course).
+    CameraAngleChanger::bonusCameraProvider = [] {
+        return BonusLevelManager::instance ? BonusLevelManager::instance->playerCam.get() : nullptr;
+    };
+    if (level && !lo.autoplay) AddSlowMotionJumps(*level);
 
     // The menus' music, carried on from the garage, gives way to the run's own.
     if (SoundsContinuer::Instance) GameObject::Destroy(SoundsContinuer::Instance->gameObject());
