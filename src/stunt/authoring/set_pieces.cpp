@@ -197,8 +197,10 @@ Composition Composer::Compose(int n, int attempt) const {
             for (P& p : picks)
                 if (p == lastPeak_) p = P::Count;  // filled below with smaller pieces
             if (std::find(picks.begin(), picks.end(), peak) == picks.end()) {
+                // A slot emptied above (P::Count) has no piece to weigh: it counts as the least.
+                auto weightOf = [](P p) { return p == P::Count ? -1 : InfoOf(p).intensity; };
                 auto top = std::max_element(picks.begin(), picks.end(),
-                                            [](P a, P b) { return InfoOf(a).intensity < InfoOf(b).intensity; });
+                                            [&](P a, P b) { return weightOf(a) < weightOf(b); });
                 *top = peak;
             }
         }
