@@ -21,7 +21,9 @@
 #include "platform/vehicle/vehicle_kit.h"
 
 using namespace orin;
+using orin::tour::Focused;
 using orin::tour::Tour;
+using orin::tour::WaitScene;
 
 namespace {
 
@@ -30,16 +32,6 @@ void Press(Tour& t, Key k, double after = 0.25) {
     t.Frame();
     Input::FeedKey(k, false);
     t.Run(after);
-}
-
-std::string Focused() {
-    EventSystem* es = EventSystem::current();
-    GameObject* go = es ? es->currentSelectedGameObject() : nullptr;
-    return go ? go->name : "(none)";
-}
-
-bool WaitScene(Tour& t, const std::string& name, double seconds) {
-    return t.RunUntil([&] { return SceneManager::ActiveSceneName() == name; }, seconds);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/host.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/ui/event_system.h"
 
 namespace orin::tour {
 
@@ -65,5 +67,17 @@ struct Tour {
             std::fprintf(stderr, "%s: could not write %s\n", tool.c_str(), file.string().c_str());
     }
 };
+
+// The name of the control with the keyboard focus, "(none)" when nothing has it.
+inline std::string Focused() {
+    EventSystem* es = EventSystem::current();
+    GameObject* go = es ? es->currentSelectedGameObject() : nullptr;
+    return go ? go->name : "(none)";
+}
+
+// Runs the tour until scene `name` is the active one, at most `seconds`.
+inline bool WaitScene(Tour& t, const std::string& name, double seconds) {
+    return t.RunUntil([&] { return SceneManager::ActiveSceneName() == name; }, seconds);
+}
 
 }  // namespace orin::tour

@@ -22,7 +22,9 @@
 #include "platform/vehicle/vehicle_kit.h"
 
 using namespace orin;
+using orin::tour::Focused;
 using orin::tour::Tour;
+using orin::tour::WaitScene;
 
 namespace {
 
@@ -38,16 +40,6 @@ bool Tap(Tour& t, const std::string& path, double after = 0.3) {
     if (!ok) std::fprintf(stderr, "paint_tour: could not press %s\n", path.c_str());
     t.Run(after);
     return ok;
-}
-
-std::string Focused() {
-    EventSystem* es = EventSystem::current();
-    GameObject* go = es ? es->currentSelectedGameObject() : nullptr;
-    return go ? go->name : "(none)";
-}
-
-bool WaitScene(Tour& t, const std::string& name, double seconds) {
-    return t.RunUntil([&] { return SceneManager::ActiveSceneName() == name; }, seconds);
 }
 
 }  // namespace
