@@ -99,6 +99,7 @@ TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
     const Level_Data* level = table->Level(c.level);
     ASSERT_NE(level, nullptr) << "a layout file without its entry in the list's table";
     const int seconds = level->TimeLimitSeconds();
+    DrawNothing();
     LaunchOptions::Get().autoplay = true;
     Random::InitState(7000 + static_cast<uint32_t>(c.level) + 100 * static_cast<uint32_t>(c.mode));
     auto& gm = GameManager::Instance();

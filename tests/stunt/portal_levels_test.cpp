@@ -64,6 +64,7 @@ TEST_P(PortalLevels, AreEnteredFromTheLobbyAndFinishedByTheAutopilot) {
     ASSERT_NE(level, nullptr) << "the table has no such level";
     const int seconds = level->TimeLimitSeconds();
     ASSERT_GT(seconds, 0);
+    DrawNothing();
     LaunchOptions::Get().autoplay = true;
     Random::InitState(9000 + static_cast<uint32_t>(c.portal * 20 + c.level));
     GameManager::LoadSaveOnce();
