@@ -90,13 +90,26 @@ int main(int argc, char** argv) {
     if (!t.RunUntil([] { return BonusLevelManager::instance != nullptr; }, 10)) return 1;
     t.Run(1.0);
     t.Shoot("opening");
-    t.Run(3.0);
+    // The cut scene's shots, each once the rig has blended into it (the opening runs at a faster
+    // time scale, so fixed waits would miss them).
+    auto shotOn = [](const char* name) {
+        GameObject* s = ui::FindByPath(std::string("CutScene/Shots/") + name);
+        return s && s->activeInHierarchy();
+    };
+    t.RunUntil([&] { return shotOn("HangarShot"); }, 10);
+    t.Run(1.0);
     t.Shoot("cut_scene_hangar");
-    t.Run(2.5);
+    t.RunUntil([&] { return shotOn("ChaseShot"); }, 10);
+    t.Run(0.9);
     t.Shoot("cut_scene_drive_out");
-    t.Run(3.0);
+    t.RunUntil([&] { return shotOn("FlyOverShot"); }, 10);
+    t.Run(1.0);
     t.Shoot("cut_scene_fly_over");
-    t.Run(2.2);
+    t.RunUntil([] {
+        GameObject* caption = ui::FindByPath("Canvas/BonusScreen/CutSceneCaption");
+        return caption && caption->activeSelf();
+    }, 10);
+    t.Run(0.6);
     t.Shoot("cut_scene_prize");
     t.RunUntil([] { return Driving(); }, 30);
     t.Run(0.3);

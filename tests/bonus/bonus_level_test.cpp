@@ -3,6 +3,10 @@
 // ways out of the level.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
+
 #include "../stunt/stunt_level_fixture.h"
 #include "app/launch_checks.h"
 #include "app/runner.h"
@@ -16,10 +20,12 @@
 #include "platform/animation/animation_player.h"
 #include "platform/animation/timeline.h"
 #include "platform/audio/audio_source.h"
+#include "platform/camera_rig/virtual_camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/launch_options.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_automation.h"
@@ -168,6 +174,61 @@ TEST_F(BonusLevelTest, AutopilotWinsTheNextCar) {
     EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::CAREER);
     EXPECT_EQ(GameManager::Instance().CurrentPlayer, 3);
     EXPECT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "PlayerSelection"; }, 600));
+}
+
+// The opening cut scene shows what it is about from its first frame: the car in the hangar and
+// driving out of it (in frame, in front of the camera, near enough to make out), then the course
+// the fly-over looks down on (not the sea and the sky under a prize far off on the horizon).
+TEST_F(BonusLevelTest, TheCutScenesShotsKeepTheCarAndTheCourseInFrame) {
+    Prefs::SetInt("CutScene", 1);
+    BonusLevelManager* m = OpenBonus(1);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return m->cutScene->activeInHierarchy(); }, 60 * 3));
+    GameObject* camObj = ui::FindByPath("CutScene/CutSceneCamera");
+    ASSERT_NE(camObj, nullptr);
+    auto* cam = camObj->GetComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    GameObject* dummy = m->dummyPlayerFromCutScene.get();
+    ASSERT_NE(dummy, nullptr);
+    auto live = [](const char* name) -> VirtualCamera* {
+        GameObject* s = ui::FindByPath(std::string("CutScene/Shots/") + name);
+        return s && s->activeInHierarchy() ? s->GetComponent<VirtualCamera>() : nullptr;
+    };
+    const Vec2 screen{1280, 720};
+    // Whether `subject` stands in the picture, in front of the camera and within `near` metres.
+    auto shows = [&](const Vec3& subject, float near) {
+        Vec3 p = cam->WorldToScreenPoint(subject, screen);
+        return p.z > 0 && p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y &&
+               Vec3::Distance(cam->transform().position(), subject) < near;
+    };
+    std::set<std::string> shotsSeen;
+    double flyOverFrom = -1;
+    // From the first frame to one second into the fly-over (while the rig swings from the car to
+    // the course, one of them is in the picture).
+    ASSERT_TRUE(StepUntil([&] {
+        const Vec3 car = dummy->transform().position() + Vec3{0, 0.7f, 0};
+        std::string shot = "HangarShot";
+        bool seen = false;
+        if (VirtualCamera* f = live("FlyOverShot"); f && f->lookAt) {
+            if (flyOverFrom < 0) flyOverFrom = Time::time();
+            if (Time::time() - flyOverFrom > 1.0) return true;
+            shot = "FlyOverShot";
+            // The course is looked down on (at least 5 degrees below the horizon), not far off
+            // on the horizon between the sea and the sky.
+            const Vec3 mark = f->lookAt->transform().position(), from = cam->transform().position();
+            const float across = std::hypot(mark.x - from.x, mark.z - from.z);
+            seen = shows(car, 60) || (shows(mark, 1000) && from.y - mark.y >= 0.0875f * across);
+        } else {
+            if (live("ChaseShot")) shot = "ChaseShot";
+            seen = shows(car, 40);
+        }
+        shotsSeen.insert(shot);
+        const Vec3 at = cam->transform().position();
+        EXPECT_TRUE(seen) << shot << " at " << Time::time() << " s, the camera at " << at.x << ", " << at.y << ", " << at.z;
+        return !seen;
+    }, 60 * 15));
+    EXPECT_FALSE(::testing::Test::HasFailure());
+    EXPECT_EQ(shotsSeen, (std::set<std::string>{"HangarShot", "ChaseShot", "FlyOverShot"}));
 }
 
 // With the bonus cut scene seen once ("CutScene" = 2) the opening goes straight to the car at

@@ -498,12 +498,18 @@ void BuildBonusScene() {
         cam->farClipPlane = 1800;
         auto* brain = cutCam->AddComponent<CameraBrain>();
         brain->defaultBlend = {BlendCurve::EaseInOut, 1.4f};
-        brain->customBlends = {{"HangarShot", "ChaseShot", {BlendCurve::EaseInOut, 1.0f}}};
+        // The chase looks back at the car, the fly-over ahead along the course: a cut between
+        // them, where a blend would swing the view half round over the sea.
+        brain->customBlends = {{"HangarShot", "ChaseShot", {BlendCurve::EaseInOut, 1.0f}},
+                               {"ChaseShot", "FlyOverShot", {BlendCurve::Cut, 0.0f}}};
     }
     GameObject* shots = GameObject::Create("Shots", cut);
     VirtualCamera* hangarShot = Shot(shots, "HangarShot", 0, 10, 50);
     hangarShot->transform().SetPosition(door + fwd * 22.0f + Heading(h0) * Vec3::Right() * 9.0f + Vec3{0, 3.2f, 0});
     hangarShot->transform().SetRotation(Quat::LookRotation((door + Vec3{0, 2.5f, 0} - hangarShot->transform().position()).Normalized()));
+    // The camera stands on the first shot from its first frame (not at the world's origin, over
+    // the open sea, until the rig's first update).
+    cutCam->transform().SetPositionAndRotation(hangarShot->transform().position(), hangarShot->transform().rotation());
     VirtualCamera* chase = Shot(shots, "ChaseShot", 0, 10, 55);
     chase->offsetInTargetSpace = true;
     chase->followOffset = {-4.5f, 1.6f, 6.5f};
@@ -528,7 +534,25 @@ void BuildBonusScene() {
     prizeMark->transform().SetPosition(prize && car + 1 < static_cast<int>(plats.landing.size()) && plats.landing[static_cast<size_t>(car + 1)]
                                            ? plats.landing[static_cast<size_t>(car + 1)]->transform().position()
                                            : plats.centre);
-    flyShot->lookAt = prizeMark;
+    // The fly-over looks at a mark that rides the course ahead of it and comes to rest on the
+    // prize before the caption: the road, its jumps and the platforms stay in the picture (looking at the
+    // prize alone, hundreds of metres off, the first seconds showed only sea and sky).
+    GameObject* lookRailObj = GameObject::Create("FlyOverLookPath", cut);
+    auto* lookRail = lookRailObj->AddComponent<RigPath>();
+    std::vector<Vec3> lookPts{spawn.position};
+    if (level)
+        for (size_t i = 2; i < level->waypoints.size(); i += 2) lookPts.push_back(level->waypoints[i].position);
+    lookPts.push_back(lip);
+    lookPts.push_back(prizeMark->transform().position());
+    lookRail->SetPoints(lookPts);
+    GameObject* lookMark = GameObject::Create("FlyOverLook", cut);
+    auto* lookCart = lookMark->AddComponent<DollyCart>();
+    lookCart->path = lookRail;
+    lookCart->orientToPath = false;
+    lookCart->speed = lookRail->Length() / 2.4f;  // on the prize before its caption shows
+    lookCart->Restart(0);
+    lookCart->SetEnabled(false);  // the fly-over sets it off
+    flyShot->lookAt = lookMark;
     flyShot->lookAtOffset = {0, 1, 0};
     // A slow-motion beat as the fly-over reaches the prize.
     GameObject* slowMo = GameObject::Create("SlowMotionBeat", cut);
@@ -542,6 +566,7 @@ void BuildBonusScene() {
     Ref<GameObject> cdRef(countdownObj);
     Ref<Button> skipRef(ui.skip);
     Ref<DollyCart> flyRef(flyCart);
+    Ref<DollyCart> lookRef(lookCart);
     const float outTime = 0.6f + rail->Length() / kDollySpeed + 1.4f;  // the ease makes the drive a little longer
     tl->AddActivation(hangarShot->gameObject(), 0, 2.6f);
     tl->AddActivation(chase->gameObject(), 2.6f, outTime + 0.4f);
@@ -556,7 +581,13 @@ void BuildBonusScene() {
         myCart->Restart(myCart->path ? myCart->path->Length() : 0);
     });
     tl->AddSignal(outTime, "GetPlayerOutFromSpawnPoint", [mgr] { if (mgr) mgr->GetPlayerOutFromSpawnPoint(); });
-    tl->AddSignal(outTime + 0.4f, "FlyOver", [flyRef] { if (flyRef) flyRef->Restart(0); });
+    tl->AddSignal(outTime + 0.4f, "FlyOver", [flyRef, lookRef] {
+        if (flyRef) flyRef->Restart(0);
+        if (lookRef) {
+            lookRef->SetEnabled(true);
+            lookRef->Restart(0);
+        }
+    });
     tl->AddSignal(outTime + 5.0f, "StartCountdown", [cdRef] {
         Time::SetTimeScale(1);
         if (cdRef) cdRef->SetActive(true);
