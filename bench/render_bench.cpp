@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,57 @@ std::unique_ptr<Host> OpenOffscreen(benchmark::State& state, std::shared_ptr<Man
     return host;
 }
 
+enum class LastFrameCount { Triangles, DrawCalls };
+
+// A played scene measured frame by frame, drawn offscreen: a fresh data folder, the scene the
+// launch options name (set by `choose`), `openFrames` frames, then `prepare` (false: the
+// benchmark is skipped with an error), `warmupFrames` more, and one frame per iteration. Reports
+// the p50/p99 of the frames measured and the last frame's triangles or draw calls.
+struct PlayedScene {
+    const char* dataDirName;
+    std::function<void(LaunchOptions&)> choose;
+    int openFrames = 0;
+    std::function<bool(benchmark::State&)> prepare;
+    int warmupFrames = 0;
+    LastFrameCount count = LastFrameCount::Triangles;
+};
+
+void MeasurePlayedScene(benchmark::State& state, const PlayedScene& scene) {
+    std::shared_ptr<ManualClock> clock;
+    auto host = OpenOffscreen(state, clock);
+    if (!host) return;
+    auto dataDir = std::filesystem::temp_directory_path() / scene.dataDirName;
+    std::filesystem::remove_all(dataDir);
+    Application::SetPersistentDataPath(dataDir);
+    auto& lo = LaunchOptions::Get();
+    scene.choose(lo);
+    SceneManager::LoadScene(lo.scene);
+    Frames(*clock, scene.openFrames);
+    if (scene.prepare && !scene.prepare(state)) return;
+    Frames(*clock, scene.warmupFrames);
+    Engine::Get().SetRecordFrames(true);
+    size_t first = Engine::Get().frameHistory().size();
+    for (auto _ : state) Frames(*clock, 1);
+    RenderBackend::Active()->CaptureFrame();  // wait for the last frame's pixels
+    const auto& h = Engine::Get().frameHistory();
+    std::vector<double> ms;
+    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["p50_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+    if (scene.count == LastFrameCount::Triangles)
+        state.counters["triangles"] = static_cast<double>(Engine::Get().currentFrame().triangles);
+    else
+        state.counters["draw_calls"] = static_cast<double>(Engine::Get().currentFrame().drawCalls);
+    Engine::Get().SetRecordFrames(false);
+    lo = LaunchOptions{};
+    host->Close();
+    Engine::ResetAll();
+    std::filesystem::remove_all(dataDir);
+}
+
 }  // namespace
 
 static void BM_RenderBenchOffscreen(benchmark::State& state) {
@@ -89,73 +141,27 @@ BENCHMARK(BM_RenderBenchSceneOnly)->Unit(benchmark::kMicrosecond);
 // wheel, from the end of the countdown on: one iteration is one frame of the drive. p50/p99 are
 // of the frames measured; the bar is a p99 under 16.7 ms.
 static void BM_HeaviestStuntLevelAutopilot(benchmark::State& state) {
-    std::shared_ptr<ManualClock> clock;
-    auto host = OpenOffscreen(state, clock);
-    if (!host) return;
-    auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-stunt-level";
-    std::filesystem::remove_all(dataDir);
-    Application::SetPersistentDataPath(dataDir);
-    auto& lo = LaunchOptions::Get();
-    lo.scene = "GamePlay_GT";
-    lo.level = 58;
-    lo.car = 1;
-    lo.autoplay = true;
-    SceneManager::LoadScene(lo.scene);
-    Frames(*clock, 900);  // loading, the countdown and the start
-    Engine::Get().SetRecordFrames(true);
-    size_t first = Engine::Get().frameHistory().size();
-    for (auto _ : state) Frames(*clock, 1);
-    RenderBackend::Active()->CaptureFrame();  // wait for the last frame's pixels
-    const auto& h = Engine::Get().frameHistory();
-    std::vector<double> ms;
-    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
-    state.counters["triangles"] = static_cast<double>(Engine::Get().currentFrame().triangles);
-    Engine::Get().SetRecordFrames(false);
-    lo = LaunchOptions{};
-    host->Close();
-    Engine::ResetAll();
-    std::filesystem::remove_all(dataDir);
+    MeasurePlayedScene(state, {.dataDirName = "orin-bench-stunt-level",
+                               .choose = [](LaunchOptions& lo) {
+                                   lo.scene = "GamePlay_GT";
+                                   lo.level = 58;
+                                   lo.car = 1;
+                                   lo.autoplay = true;
+                               },
+                               .openFrames = 900});  // loading, the countdown and the start
 }
 BENCHMARK(BM_HeaviestStuntLevelAutopilot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1800);
 
 // Draw-line level 5 (the hill) with its stored solution drawn by the autoplay: the stroke and
 // the car's drive up to the finish, one iteration a frame. The bar is a p99 under 16.7 ms.
 static void BM_DrawLineLevelAutoplay(benchmark::State& state) {
-    std::shared_ptr<ManualClock> clock;
-    auto host = OpenOffscreen(state, clock);
-    if (!host) return;
-    auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-drawline-level";
-    std::filesystem::remove_all(dataDir);
-    Application::SetPersistentDataPath(dataDir);
-    auto& lo = LaunchOptions::Get();
-    lo.scene = "DrawLine";
-    lo.level = 5;
-    lo.autoplay = true;
-    SceneManager::LoadScene(lo.scene);
-    Frames(*clock, 20);  // the level's start
-    Engine::Get().SetRecordFrames(true);
-    size_t first = Engine::Get().frameHistory().size();
-    for (auto _ : state) Frames(*clock, 1);
-    RenderBackend::Active()->CaptureFrame();
-    const auto& h = Engine::Get().frameHistory();
-    std::vector<double> ms;
-    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
-    state.counters["triangles"] = static_cast<double>(Engine::Get().currentFrame().triangles);
-    Engine::Get().SetRecordFrames(false);
-    lo = LaunchOptions{};
-    host->Close();
-    Engine::ResetAll();
-    std::filesystem::remove_all(dataDir);
+    MeasurePlayedScene(state, {.dataDirName = "orin-bench-drawline-level",
+                               .choose = [](LaunchOptions& lo) {
+                                   lo.scene = "DrawLine";
+                                   lo.level = 5;
+                                   lo.autoplay = true;
+                               },
+                               .openFrames = 20});  // the level's start
 }
 BENCHMARK(BM_DrawLineLevelAutoplay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(240);
 
@@ -163,37 +169,15 @@ BENCHMARK(BM_DrawLineLevelAutoplay)->Unit(benchmark::kMillisecond)->UseRealTime(
 // parking level) with the parking autopilot, from the end of the camera flight on: one iteration
 // is one frame of the drive into the bay. The bar is a p99 under 16.7 ms.
 static void BM_HeaviestParkingLevelAutopilot(benchmark::State& state) {
-    std::shared_ptr<ManualClock> clock;
-    auto host = OpenOffscreen(state, clock);
-    if (!host) return;
-    auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-parking-level";
-    std::filesystem::remove_all(dataDir);
-    Application::SetPersistentDataPath(dataDir);
-    auto& lo = LaunchOptions::Get();
-    lo.scene = "MyParkingMode";
-    lo.level = 29;
-    lo.car = 0;
-    lo.autoplay = true;
-    SceneManager::LoadScene(lo.scene);
-    Frames(*clock, 420);  // the start and the camera flight
-    Engine::Get().SetRecordFrames(true);
-    size_t first = Engine::Get().frameHistory().size();
-    for (auto _ : state) Frames(*clock, 1);
-    RenderBackend::Active()->CaptureFrame();
-    const auto& h = Engine::Get().frameHistory();
-    std::vector<double> ms;
-    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
-    state.counters["draw_calls"] = static_cast<double>(Engine::Get().currentFrame().drawCalls);
-    Engine::Get().SetRecordFrames(false);
-    lo = LaunchOptions{};
-    host->Close();
-    Engine::ResetAll();
-    std::filesystem::remove_all(dataDir);
+    MeasurePlayedScene(state, {.dataDirName = "orin-bench-parking-level",
+                               .choose = [](LaunchOptions& lo) {
+                                   lo.scene = "MyParkingMode";
+                                   lo.level = 29;
+                                   lo.car = 0;
+                                   lo.autoplay = true;
+                               },
+                               .openFrames = 420,  // the start and the camera flight
+                               .count = LastFrameCount::DrawCalls});
 }
 BENCHMARK(BM_HeaviestParkingLevelAutopilot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);
 
@@ -201,45 +185,25 @@ BENCHMARK(BM_HeaviestParkingLevelAutopilot)->Unit(benchmark::kMillisecond)->UseR
 // of a long run) and the autopilot changing lanes, drawn the same way: one iteration is one
 // frame. Hits and the clock are taken out of play so every measured frame is driving.
 static void BM_EndlessDenseTrafficAutopilot(benchmark::State& state) {
-    std::shared_ptr<ManualClock> clock;
-    auto host = OpenOffscreen(state, clock);
-    if (!host) return;
-    auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-endless";
-    std::filesystem::remove_all(dataDir);
-    Application::SetPersistentDataPath(dataDir);
-    auto& lo = LaunchOptions::Get();
-    lo.scene = "EndLess";
-    lo.car = 0;
-    lo.autoplay = true;
-    SceneManager::LoadScene(lo.scene);
-    Frames(*clock, 3);
-    GameplayController* gc = GameplayController::Instance();
-    HR_TrafficPooling* traffic = HR_TrafficPooling::instance();
-    if (!gc || !traffic) {
-        state.SkipWithError("no endless run");
-        return;
-    }
-    traffic->startCars = 0;  // every car of the pool on the road
-    gc->allowedHits = 100000;
-    gc->AddGameplayTime(3600);
-    Frames(*clock, 600);  // the pool is out and spread over the road ahead
-    Engine::Get().SetRecordFrames(true);
-    size_t first = Engine::Get().frameHistory().size();
-    for (auto _ : state) Frames(*clock, 1);
-    RenderBackend::Active()->CaptureFrame();
-    const auto& h = Engine::Get().frameHistory();
-    std::vector<double> ms;
-    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
-    state.counters["triangles"] = static_cast<double>(Engine::Get().currentFrame().triangles);
-    Engine::Get().SetRecordFrames(false);
-    lo = LaunchOptions{};
-    host->Close();
-    Engine::ResetAll();
-    std::filesystem::remove_all(dataDir);
+    MeasurePlayedScene(state, {.dataDirName = "orin-bench-endless",
+                               .choose = [](LaunchOptions& lo) {
+                                   lo.scene = "EndLess";
+                                   lo.car = 0;
+                                   lo.autoplay = true;
+                               },
+                               .openFrames = 3,
+                               .prepare = [](benchmark::State& st) {
+                                   GameplayController* gc = GameplayController::Instance();
+                                   HR_TrafficPooling* traffic = HR_TrafficPooling::instance();
+                                   if (!gc || !traffic) {
+                                       st.SkipWithError("no endless run");
+                                       return false;
+                                   }
+                                   traffic->startCars = 0;  // every car of the pool on the road
+                                   gc->allowedHits = 100000;
+                                   gc->AddGameplayTime(3600);
+                                   return true;
+                               },
+                               .warmupFrames = 600});  // the pool is out and spread over the road ahead
 }
 BENCHMARK(BM_EndlessDenseTrafficAutopilot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1800);
