@@ -18,6 +18,7 @@
 
 #include "content/bonus/bonus_ui.h"
 #include "content/bonus/bonus_world.h"
+#include "content/scenes/level_scene_parts.h"
 #include "content/environments/level_effects.h"
 #include "content/audio/level_radio.h"
 #include "content/pieces/level_devices.h"
@@ -119,26 +120,6 @@ void MakeFallsBonus(GameObject* root) {
         t->SetEnabled(false);
         GameObject::Destroy(t);
     }
-}
-
-WaypointPath* BuildPath(const Level_Data& level) {
-    if (level.waypoints.size() < 2) return nullptr;
-    auto* path = GameObject::Create("WaypointPath")->AddComponent<WaypointPath>();
-    std::vector<Vec3> pts;
-    std::vector<float> limits;
-    for (auto& w : level.waypoints) {
-        pts.push_back(w.position);
-        limits.push_back(w.speed > 0 ? w.speed * 3.6f : 0.0f);
-    }
-    // On past the kicker's lip, so the driver keeps its foot down into the landing volume.
-    Vec3 a = pts[pts.size() - 2], b = pts.back(), dir = (b - a).Normalized();
-    for (int i = 1; i <= 3; ++i) {
-        pts.push_back(b + dir * (12.0f * static_cast<float>(i)));
-        limits.push_back(limits.back() > 0 ? std::max(limits.back(), 140.0f) : 0.0f);
-    }
-    path->SetPoints(pts);
-    path->speedLimits = limits;
-    return path;
 }
 
 // The hangar on the deck behind the start: walls, roof and an open door facing the course.
@@ -271,18 +252,6 @@ VirtualCamera* Shot(GameObject* parent, const std::string& name, int channel, in
     return vc;
 }
 
-Camera* AddCountdownCamera(GameObject* container, const std::string& name, const Vec3& at, const Vec3& lookAt) {
-    GameObject* go = GameObject::Create(name, container);
-    go->transform().SetLocalPosition(at);
-    go->transform().SetLocalRotation(Quat::LookRotation((lookAt - at).Normalized(), Vec3::Up()));
-    auto* cam = go->AddComponent<Camera>();
-    cam->depth = 2;
-    cam->fieldOfView = 55;
-    cam->farClipPlane = 1800;
-    go->SetActive(false);
-    return cam;
-}
-
 void BuildBonusScene() {
     (void)kReset;
     EnsurePieceTemplates();
@@ -356,7 +325,8 @@ void BuildBonusScene() {
                     lipHeading = road::HeadingOf(exit.direction);
                 }
         }
-        path = BuildPath(*level);
+        // On past the kicker's lip, so the driver keeps its foot down into the landing volume.
+        path = BuildLevelPath(*level, 140.0f);
     }
     BuildSea(ground);
     AddFallVolume("FallVolume", {0, ground - 12.0f, 0}, {6000, 20, 6000});
@@ -402,25 +372,11 @@ void BuildBonusScene() {
     Vec3 lipRight = Heading(lipHeading) * Vec3::Right();
 
     // Cameras: the driving camera, the countdown's three cuts.
-    GameObject* drive = GameObject::Create("DrivingCamera");
-    auto* carCam = drive->AddComponent<CarCamera>();
-    if (Camera* cam = carCam->camera()) {
-        cam->farClipPlane = 1800;
-        cam->gameObject()->tag = "MainCamera";
-    }
-    drive->SetActive(false);
-    m->playerCam = carCam;
-    nitro->drivingCamera = carCam;
-
-    GameObject* countdownObj = GameObject::Create("CountDownCamera");
-    countdownObj->SetActive(false);  // the cut scene shows it at its end
-    auto* countdown = countdownObj->AddComponent<RaceStartCountDown>();
-    GameObject* cdCams = GameObject::Create("CountdownCams", countdownObj);
-    countdown->countdownCamsContainer = cdCams;
-    countdown->cam1 = AddCountdownCamera(cdCams, "Cam1", {3.2f, 0.9f, 6.5f}, {0, 0.7f, 0});
-    countdown->cam2 = AddCountdownCamera(cdCams, "Cam2", {-6.5f, 1.8f, -1.0f}, {0, 0.8f, 0.5f});
-    countdown->cam3 = AddCountdownCamera(cdCams, "Cam3", {0.6f, 3.4f, -8.5f}, {0, 1.0f, 3.0f});
-    countdown->drivingCamera = drive;
+    LevelCameras cameras = BuildLevelCameras();  // the cut scene shows the countdown at its end
+    m->playerCam = cameras.carCamera;
+    nitro->drivingCamera = cameras.carCamera;
+    GameObject* countdownObj = cameras.countdownObject;
+    RaceStartCountDown* countdown = cameras.countdown;
 
     // The finish cameras on their own channel, and the volumes before and at the lip.
     GameObject* finishBrain = GameObject::Create("FinishCameraBrain");

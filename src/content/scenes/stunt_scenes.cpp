@@ -21,6 +21,8 @@
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_templates.h"
 #include "content/scenes/stunt_scenes.h"
+
+#include "content/scenes/level_scene_parts.h"
 #include "content/ui/stunt_ui.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
@@ -126,50 +128,12 @@ EnvironmentWorld BuildWorld(const Level_Data* level, int levelNumber) {
     return world;
 }
 
-// The level's driving line as the kit's waypoint path, running on a little past the last point
-// so a driver keeps going through the finish gate.
-WaypointPath* BuildPath(const Level_Data& level) {
-    if (level.waypoints.size() < 2) return nullptr;
-    GameObject* go = GameObject::Create("WaypointPath");
-    auto* path = go->AddComponent<WaypointPath>();
-    path->closed = level.closedLoop;
-    std::vector<Vec3> pts;
-    std::vector<float> limits;
-    for (auto& w : level.waypoints) {
-        pts.push_back(w.position);
-        limits.push_back(w.speed > 0 ? w.speed * 3.6f : 0.0f);
-    }
-    if (!level.closedLoop) {
-        Vec3 a = pts[pts.size() - 2], b = pts.back();
-        Vec3 dir = (b - a).Normalized();
-        for (int i = 1; i <= 3; ++i) {
-            pts.push_back(b + dir * (12.0f * static_cast<float>(i)));
-            limits.push_back(limits.back());
-        }
-    }
-    path->SetPoints(pts);
-    path->speedLimits = limits;
-    return path;
-}
-
 GameObject* BuildCourse(const Level_Data& level, int number, GameObject* parent) {
     auto layout = level.LoadLayout();
     if (!layout) return nullptr;
     GameObject* root = PlaceLayoutNow(*layout, "Level" + std::to_string(number), parent);
     ApplyLevelDevices(level, root);
     return root;
-}
-
-Camera* AddCountdownCamera(GameObject* container, const std::string& name, const Vec3& at, const Vec3& lookAt) {
-    GameObject* go = GameObject::Create(name, container);
-    go->transform().SetLocalPosition(at);
-    go->transform().SetLocalRotation(Quat::LookRotation((lookAt - at).Normalized(), Vec3::Up()));
-    auto* cam = go->AddComponent<Camera>();
-    cam->depth = 2;
-    cam->fieldOfView = 55;
-    cam->farClipPlane = 1800;
-    go->SetActive(false);
-    return cam;
 }
 
 struct Built {
@@ -317,25 +281,12 @@ Built BuildStuntScene(const SceneKind& kind) {
                       EnvironmentNumber(level && !level->environment.empty() ? level->environment : "SUNNY"));
 
     // Cameras: the driving camera and the three countdown cuts around the car.
-    GameObject* drive = GameObject::Create("DrivingCamera");
-    auto* carCam = drive->AddComponent<CarCamera>();
-    if (Camera* cam = carCam->camera()) {
-        cam->farClipPlane = 1800;
-        cam->gameObject()->tag = "MainCamera";
-    }
-    drive->SetActive(false);
+    LevelCameras cameras = BuildLevelCameras();  // showing the countdown's object starts it
+    GameObject* drive = cameras.driving;
     c->drivingCamera = drive;
-    nitro->drivingCamera = carCam;
-
-    GameObject* countdownObj = GameObject::Create("CountDownCamera");
-    countdownObj->SetActive(false);  // showing it starts the countdown
-    auto* countdown = countdownObj->AddComponent<RaceStartCountDown>();
-    GameObject* cams = GameObject::Create("CountdownCams", countdownObj);
-    countdown->countdownCamsContainer = cams;
-    countdown->cam1 = AddCountdownCamera(cams, "Cam1", {3.2f, 0.9f, 6.5f}, {0, 0.7f, 0});
-    countdown->cam2 = AddCountdownCamera(cams, "Cam2", {-6.5f, 1.8f, -1.0f}, {0, 0.8f, 0.5f});
-    countdown->cam3 = AddCountdownCamera(cams, "Cam3", {0.6f, 3.4f, -8.5f}, {0, 1.0f, 3.0f});
-    countdown->drivingCamera = drive;
+    nitro->drivingCamera = cameras.carCamera;
+    GameObject* countdownObj = cameras.countdownObject;
+    RaceStartCountDown* countdown = cameras.countdown;
     c->countDownCamera = countdownObj;
     c->raceStartCountDown = countdown;
 
@@ -354,7 +305,7 @@ Built BuildStuntScene(const SceneKind& kind) {
             };
         else
             BuildCourse(*level, levelNumber, nullptr);
-        BuildPath(*level);
+        BuildLevelPath(*level);
     }
     return {c, level};
 }
@@ -370,7 +321,7 @@ void BuildMultiplayerLevel(int number) {
     }
     const Level_Data& level = list[static_cast<size_t>(number - 1)];
     BuildCourse(level, number, nullptr);
-    WaypointPath* path = BuildPath(level);
+    WaypointPath* path = BuildLevelPath(level);
     auto avatars = StuntAvatars();
     int nCars = VehicleList::Count();
     for (size_t i = 0; i < level.opponentSpawnPoints.size(); ++i) {
