@@ -61,16 +61,8 @@ GameObject* Hud(GameObject* canvas, BonusLevelManager& m) {
     GameObject* hud = ui::CreateObject(canvas, "HUD", {1280, 720});
     ui::Stretch(hud);
     Ref<BonusLevelManager> mgr(&m);
-    DrivingControls* controls = DrivingControls::Create(hud);
-    controls->steerShown = [] {
-        CarController* car = VehicleKit::activePlayerVehicle();
-        return car ? car->steerInput : 0.0f;
-    };
-    Button* pause = ui::CreateIconButton(hud, "PauseBtn", Sprites::Pause(), th.secondary, 78);
-    Place(pause->gameObject(), {0, 1}, {62, -58}, {78, 78});
-    Button* reset = ui::CreateIconButton(hud, "ResetBtn", Sprites::Restart(), th.primary, 78);
-    Place(reset->gameObject(), {0, 1}, {152, -58}, {78, 78});
-    OnClick(reset, [mgr] { if (mgr && Time::timeScale() > 0) mgr->ResetPlayerCar(); });
+    DrivingControls* controls = level_ui::DrivingControlsShowingSteer(hud);
+    level_ui::PauseAndResetButtons(hud, [mgr] { if (mgr && Time::timeScale() > 0) mgr->ResetPlayerCar(); });
 
     Image* tag = ui::CreatePanel(hud, "BonusTag", ui::Shade(th.panel, 0.9f), {300, 64}, 32);
     // Top right: the countdown's lights take the top centre at the start.
@@ -92,20 +84,7 @@ GameObject* Hud(GameObject* canvas, BonusLevelManager& m) {
     speed->transform().SetLocalScale({0.34f, 0.34f, 1});
     speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
 
-    Image* nitroFill = ui::CreateFillBar(hud, "NitroBar", Color::RGB255(40, 190, 255), 1, {200, 26});
-    GameObject* barBg = nitroFill->gameObject()->parentObject();
-    Place(barBg, {1, 0}, {-150, 420}, {200, 26});
-    Text* nl = ui::CreateText(barBg, "Label", "NITRO", 18, Color::White(), TextAnchor::MiddleCenter, FontStyle::Bold, {200, 24});
-    Place(nl->gameObject(), {0.5f, 1}, {0, 14}, {200, 24});
-    Image* flare = ui::CreateImage(barBg, "Flare", Sprites::Circle(), Color::RGB255(200, 240, 255, 220), {34, 34});
-    Place(flare->gameObject(), {0, 0.5f}, {0, 0}, {34, 34});
-    flare->raycastTarget = false;
-    flare->gameObject()->SetActive(false);
-    if (auto* nm = NitroManager::Instance()) {
-        nm->nitroFillBar = nitroFill;
-        nm->nitroFillBarFlare = flare->rectTransform();
-        nm->nitroTriggerBtn = controls->nosButton.get();
-    }
+    level_ui::NitroBar(hud, controls);
     return hud;
 }
 

@@ -178,32 +178,10 @@ void BuildLobbyUi(FreeModeManager& m) {
     // The driving HUD: hidden during transfers and while a result shows.
     GameObject* hud = ui::CreateObject(canvas, "Controlls", {1280, 720});
     ui::Stretch(hud);
-    DrivingControls* controls = DrivingControls::Create(hud);
-    controls->steerShown = [] {
-        CarController* car = VehicleKit::activePlayerVehicle();
-        return car ? car->steerInput : 0.0f;
-    };
+    DrivingControls* controls = level_ui::DrivingControlsShowingSteer(hud);
     // The nitro bar above the NOS button, with a flare riding on its end while burning.
-    Image* nitroFill = ui::CreateFillBar(hud, "NitroBar", Color::RGB255(40, 190, 255), 1, {200, 26});
-    GameObject* barBg = nitroFill->gameObject()->parentObject();
-    Place(barBg, {1, 0}, {-150, 420}, {200, 26});
-    Label(barBg, "Label", "NITRO", 18, Color::White(), {0.5f, 1}, {0, 14}, {200, 24});
-    Image* flare = ui::CreateImage(barBg, "Flare", Sprites::Circle(), Color::RGB255(200, 240, 255, 220), {34, 34});
-    Place(flare->gameObject(), {0, 0.5f}, {0, 0}, {34, 34});
-    flare->raycastTarget = false;
-    flare->gameObject()->SetActive(false);
-    if (auto* nm = NitroManager::Instance()) {
-        nm->nitroFillBar = nitroFill;
-        nm->nitroFillBarFlare = flare->rectTransform();
-        nm->nitroTriggerBtn = controls->nosButton.get();
-    }
-    Button* pause = ui::CreateIconButton(hud, "PauseBtn", Sprites::Pause(), th.secondary, 78);
-    Place(pause->gameObject(), {0, 1}, {62, -58}, {78, 78});
-    Button* reset = ui::CreateIconButton(hud, "ResetBtn", Sprites::Restart(), th.primary, 78);
-    Place(reset->gameObject(), {0, 1}, {152, -58}, {78, 78});
-    OnClick(reset, [ctl] {
-        if (ctl) ctl->ResetPlayerCar();
-    });
+    level_ui::NitroBar(hud, controls);
+    Button* pause = level_ui::PauseAndResetButtons(hud, [ctl] { if (ctl) ctl->ResetPlayerCar(); }).pause;
     Text* coins = nullptr;
     Pill(hud, "Coins", Sprites::Coin(), {1, 1}, {-110, -52}, {190, 58}, &coins);
     auto* counter = coins->gameObject()->AddComponent<DelayedCounter>();

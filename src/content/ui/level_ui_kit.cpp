@@ -4,11 +4,16 @@
 #include "frontend/ui_sound.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/driving_controls.h"
+#include "platform/ui/hold_button.h"
 #include "platform/ui/focus/modal_panel.h"
 #include "platform/ui/image.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/vehicle_kit.h"
+#include "stunt/nitro_manager.h"
 
 namespace orin::level_ui {
 
@@ -113,6 +118,42 @@ RewardPanelsParts RewardPanels(GameObject* canvas, std::function<void()> onSkip,
     if (style.clickSound) OnClick(close, [] { UiSound::Click(); });
     OnClick(close, std::move(onCollect));
     return out;
+}
+
+DrivingControls* DrivingControlsShowingSteer(GameObject* hud) {
+    DrivingControls* controls = DrivingControls::Create(hud);
+    controls->steerShown = [] {
+        CarController* car = VehicleKit::activePlayerVehicle();
+        return car ? car->steerInput : 0.0f;
+    };
+    return controls;
+}
+
+CornerButtons PauseAndResetButtons(GameObject* hud, std::function<void()> onReset) {
+    const auto& th = ui::DefaultTheme();
+    CornerButtons out;
+    out.pause = ui::CreateIconButton(hud, "PauseBtn", Sprites::Pause(), th.secondary, 78);
+    Place(out.pause->gameObject(), {0, 1}, {62, -58}, {78, 78});
+    out.reset = ui::CreateIconButton(hud, "ResetBtn", Sprites::Restart(), th.primary, 78);
+    Place(out.reset->gameObject(), {0, 1}, {152, -58}, {78, 78});
+    OnClick(out.reset, std::move(onReset));
+    return out;
+}
+
+void NitroBar(GameObject* hud, DrivingControls* controls) {
+    Image* nitroFill = ui::CreateFillBar(hud, "NitroBar", Color::RGB255(40, 190, 255), 1, {200, 26});
+    GameObject* barBg = nitroFill->gameObject()->parentObject();
+    Place(barBg, {1, 0}, {-150, 420}, {200, 26});
+    Label(barBg, "Label", "NITRO", 18, Color::White(), {0.5f, 1}, {0, 14}, {200, 24});
+    Image* flare = ui::CreateImage(barBg, "Flare", Sprites::Circle(), Color::RGB255(200, 240, 255, 220), {34, 34});
+    Place(flare->gameObject(), {0, 0.5f}, {0, 0}, {34, 34});
+    flare->raycastTarget = false;
+    flare->gameObject()->SetActive(false);
+    if (auto* nm = NitroManager::Instance()) {
+        nm->nitroFillBar = nitroFill;
+        nm->nitroFillBarFlare = flare->rectTransform();
+        if (controls) nm->nitroTriggerBtn = controls->nosButton.get();
+    }
 }
 
 Text* ValueRow(GameObject* card, const std::string& label, const std::string& valueName, float y,

@@ -15,6 +15,7 @@
 namespace orin {
 
 class Button;
+class DrivingControls;
 class GameObject;
 
 namespace level_ui {
@@ -99,6 +100,18 @@ struct RewardPanelsParts {
 };
 RewardPanelsParts RewardPanels(GameObject* canvas, std::function<void()> onSkip, std::function<void()> onCollect,
                                const RewardPanelsStyle& style = {});
+
+// The driving HUD's parts shared by the stunt, bonus and lobby screens: the on-screen driving
+// controls (the wheel shows the player car's steering), the pause and reset buttons at the top
+// left ("PauseBtn", "ResetBtn"; the reset calls `onReset`), and the nitro bar over the NOS button
+// handed to the nitro tank with its flare.
+DrivingControls* DrivingControlsShowingSteer(GameObject* hud);
+struct CornerButtons {
+    Button* pause = nullptr;
+    Button* reset = nullptr;
+};
+CornerButtons PauseAndResetButtons(GameObject* hud, std::function<void()> onReset);
+void NitroBar(GameObject* hud, DrivingControls* controls);
 
 // Calls back whenever its object is shown (result panels tell their controller).
 class ShownHook : public Component {

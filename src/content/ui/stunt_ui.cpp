@@ -378,17 +378,9 @@ GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
     Ref<Orin_GameController> ctl(&c);
 
     // Driving controls first so the HUD's buttons sit above them.
-    DrivingControls* controls = DrivingControls::Create(hud);
-    controls->steerShown = [] {
-        CarController* car = VehicleKit::activePlayerVehicle();
-        return car ? car->steerInput : 0.0f;
-    };
+    DrivingControls* controls = level_ui::DrivingControlsShowingSteer(hud);
 
-    Button* pause = ui::CreateIconButton(hud, "PauseBtn", Sprites::Pause(), th.secondary, 78);
-    Place(pause->gameObject(), {0, 1}, {62, -58}, {78, 78});
-    Button* reset = ui::CreateIconButton(hud, "ResetBtn", Sprites::Restart(), th.primary, 78);
-    Place(reset->gameObject(), {0, 1}, {152, -58}, {78, 78});
-    OnClick(reset, [ctl] { if (ctl) ctl->ResetPlayerCar(); });
+    level_ui::PauseAndResetButtons(hud, [ctl] { if (ctl) ctl->ResetPlayerCar(); });
 
     // Level timer: the box with the time left; beside it the badge the controller may show.
     Image* timerBox = ui::CreatePanel(hud, "TimerBox", ui::Shade(th.panel, 0.9f), {200, 70}, 35);
@@ -450,19 +442,7 @@ GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
     speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
 
     // Nitro bar above the NOS button, with a flare riding on its end while burning.
-    Image* nitroFill = ui::CreateFillBar(hud, "NitroBar", Color::RGB255(40, 190, 255), 1, {200, 26});
-    GameObject* barBg = nitroFill->gameObject()->parentObject();
-    Place(barBg, {1, 0}, {-150, 420}, {200, 26});
-    Label(barBg, "Label", "NITRO", 18, Color::White(), {0.5f, 1}, {0, 14}, {200, 24});
-    Image* flare = ui::CreateImage(barBg, "Flare", Sprites::Circle(), Color::RGB255(200, 240, 255, 220), {34, 34});
-    Place(flare->gameObject(), {0, 0.5f}, {0, 0}, {34, 34});
-    flare->raycastTarget = false;
-    flare->gameObject()->SetActive(false);
-    if (auto* nm = NitroManager::Instance()) {
-        nm->nitroFillBar = nitroFill;
-        nm->nitroFillBarFlare = flare->rectTransform();
-        nm->nitroTriggerBtn = controls->nosButton.get();
-    }
+    level_ui::NitroBar(hud, controls);
     return hud;
 }
 
