@@ -994,7 +994,11 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glScissor(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (v.clear == CameraClear::Skybox || v.clear == CameraClear::SolidColor) {
+    if (drawSky) {
+        // The sky is drawn over every pixel the pieces leave (its triangle covers the whole
+        // view), so the colour needs no clearing first: only the depth.
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (v.clear == CameraClear::Skybox || v.clear == CameraClear::SolidColor) {
         Color c = v.clear == CameraClear::Skybox && v.sky ? v.sky->horizonColor : v.clearColor;
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
