@@ -55,25 +55,11 @@ Text* ValueRow(GameObject* card, const std::string& label, const std::string& va
                               {.width = 500, .icon = Sprites::Coin(), .counter = counter, .countingDelay = 0.02f});
 }
 
-struct Buttons {
-    Button *home = nullptr, *retry = nullptr, *next = nullptr;
-};
-
-Buttons ResultButtons(GameObject* card, ParkingGameController& c, bool withNext) {
-    const auto& th = ui::DefaultTheme();
+level_ui::ResultRow ResultButtons(GameObject* card, ParkingGameController& c, bool withNext) {
     Ref<ParkingGameController> ctl(&c);
-    Buttons b;
-    // Three 180-wide buttons 200 apart fit the 640-wide cards with a margin.
-    const Vec2 size{180, 74};
-    b.home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {withNext ? -200.0f : -110.0f, 60}, size);
-    b.retry = ActionButton(card, "RetryBtn", "RETRY", th.danger, {0.5f, 0}, {withNext ? 0.0f : 110.0f, 60}, size);
-    OnClick(b.home, [ctl] { if (ctl) ctl->MainMenu(); });
-    OnClick(b.retry, [ctl] { if (ctl) ctl->RetryLevel(); });
-    if (withNext) {
-        b.next = ActionButton(card, "NextBtn", "NEXT", th.success, {0.5f, 0}, {200, 60}, size);
-        OnClick(b.next, [ctl] { if (ctl) ctl->NextLevel(); });
-    }
-    return b;
+    std::function<void()> next;
+    if (withNext) next = [ctl] { if (ctl) ctl->NextLevel(); };
+    return level_ui::ResultButtons(card, [ctl] { if (ctl) ctl->MainMenu(); }, [ctl] { if (ctl) ctl->RetryLevel(); }, next);
 }
 
 // The pill at the top right: how many more hits the car may take.
@@ -194,7 +180,7 @@ GameObject* CompletePanel(GameObject* canvas, ParkingGameController& c, const st
     Label(card, "LevelName", title, 26, kGreen, {0.5f, 1}, {0, -126}, {560, 40});
     c.parking_UI.levelRewardCoins = ValueRow(card, "Level reward", "levelRewardCoins", -182, true);
     c.parking_UI.completetotalCoins = ValueRow(card, "Total coins", "completetotalCoins", -244, true);
-    Buttons b = ResultButtons(card, c, true);
+    level_ui::ResultRow b = ResultButtons(card, c, true);
     c.parking_UI.completeNextBtn = b.next->gameObject();
     Ref<ParkingGameController> ctl(&c);
     layer->AddComponent<ShownHook>()->onShown = [ctl] {

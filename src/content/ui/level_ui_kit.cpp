@@ -120,6 +120,23 @@ RewardPanelsParts RewardPanels(GameObject* canvas, std::function<void()> onSkip,
     return out;
 }
 
+ResultRow ResultButtons(GameObject* card, std::function<void()> onHome, std::function<void()> onRetry,
+                        std::function<void()> onNext) {
+    const auto& th = ui::DefaultTheme();
+    const bool withNext = static_cast<bool>(onNext);
+    const Vec2 size{180, 74};
+    ResultRow rb;
+    rb.home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {withNext ? -200.0f : -110.0f, 60}, size);
+    rb.retry = ActionButton(card, "RetryBtn", "RETRY", th.danger, {0.5f, 0}, {withNext ? 0.0f : 110.0f, 60}, size);
+    OnClick(rb.home, std::move(onHome));
+    OnClick(rb.retry, std::move(onRetry));
+    if (withNext) {
+        rb.next = ActionButton(card, "NextBtn", "NEXT", th.success, {0.5f, 0}, {200, 60}, size);
+        OnClick(rb.next, std::move(onNext));
+    }
+    return rb;
+}
+
 DrivingControls* DrivingControlsShowingSteer(GameObject* hud) {
     DrivingControls* controls = DrivingControls::Create(hud);
     controls->steerShown = [] {

@@ -101,6 +101,16 @@ struct RewardPanelsParts {
 RewardPanelsParts RewardPanels(GameObject* canvas, std::function<void()> onSkip, std::function<void()> onCollect,
                                const RewardPanelsStyle& style = {});
 
+// The row of a result card: HOME and RETRY, and NEXT where asked (three 180-wide buttons 200
+// apart, which fit a 640-wide card with a margin), each calling its action.
+struct ResultRow {
+    Button* home = nullptr;
+    Button* retry = nullptr;
+    Button* next = nullptr;
+};
+ResultRow ResultButtons(GameObject* card, std::function<void()> onHome, std::function<void()> onRetry,
+                        std::function<void()> onNext = {});
+
 // The driving HUD's parts shared by the stunt, bonus and lobby screens: the on-screen driving
 // controls (the wheel shows the player car's steering), the pause and reset buttons at the top
 // left ("PauseBtn", "ResetBtn"; the reset calls `onReset`), and the nitro bar over the NOS button

@@ -71,25 +71,11 @@ StarEffect* Stars(GameObject* card, float y) {
     return fx;
 }
 
-struct ResultButtons {
-    Button *home = nullptr, *retry = nullptr, *next = nullptr;
-};
-
-ResultButtons ResultButtonsRow(GameObject* card, Orin_GameController& c, bool withNext) {
-    const auto& th = ui::DefaultTheme();
+void ResultButtonsRow(GameObject* card, Orin_GameController& c, bool withNext) {
     Ref<Orin_GameController> ctl(&c);
-    ResultButtons rb;
-    // Three buttons of 180 across a 640-wide card leave a margin either side.
-    const Vec2 size{180, 74};
-    rb.home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 0}, {withNext ? -200.0f : -110.0f, 60}, size);
-    rb.retry = ActionButton(card, "RetryBtn", "RETRY", th.danger, {0.5f, 0}, {withNext ? 0.0f : 110.0f, 60}, size);
-    OnClick(rb.home, [ctl] { if (ctl) ctl->MainMenu(); });
-    OnClick(rb.retry, [ctl] { if (ctl) ctl->RetryLevel(); });
-    if (withNext) {
-        rb.next = ActionButton(card, "NextBtn", "NEXT", th.success, {0.5f, 0}, {200, 60}, size);
-        OnClick(rb.next, [ctl] { if (ctl) ctl->NextLevel(); });
-    }
-    return rb;
+    std::function<void()> next;
+    if (withNext) next = [ctl] { if (ctl) ctl->NextLevel(); };
+    level_ui::ResultButtons(card, [ctl] { if (ctl) ctl->MainMenu(); }, [ctl] { if (ctl) ctl->RetryLevel(); }, next);
 }
 
 // The result panel of one mode: title, stars, the three coin counters, a time line where the
