@@ -70,19 +70,7 @@ GameObject* Hud(GameObject* canvas, BonusLevelManager& m) {
     tag->raycastTarget = false;
     Label(tag->gameObject(), "Title", "BONUS RUN", 34, kGold, {0.5f, 0.5f}, {0, 0}, {280, 56});
 
-    Image* speedBox = ui::CreatePanel(hud, "Speedometer", ui::Shade(th.panel, 0.8f), {230, 64}, 32);
-    Place(speedBox->gameObject(), {0.5f, 0}, {0, 52}, {230, 64});
-    speedBox->raycastTarget = false;
-    Text* speed = ui::CreateText(speedBox->gameObject(), "KMH Label", "0 <size=80>kmph</size>", 130, Color::White(),
-                                 TextAnchor::MiddleCenter, FontStyle::Bold, {640, 168});
-    Place(speed->gameObject(), {0.5f, 0.5f}, {0, 0}, {640, 168});
-    speed->raycastTarget = false;
-    speed->horizontalOverflow = HorizontalWrapMode::Overflow;
-    speed->resizeTextForBestFit = true;
-    speed->resizeTextMaxSize = 130;
-    speed->resizeTextMinSize = 60;
-    speed->transform().SetLocalScale({0.34f, 0.34f, 1});
-    speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
+    level_ui::Speedometer(hud);
 
     level_ui::NitroBar(hud, controls);
     return hud;

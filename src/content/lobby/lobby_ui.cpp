@@ -67,19 +67,6 @@ void CounterRow(GameObject* card, const std::string& label, const std::string& v
     level_ui::ValueRow(card, label, valueName, y, style);
 }
 
-GameObject* Pill(GameObject* parent, const std::string& name, SpritePtr icon, Vec2 anchor, Vec2 pos, Vec2 size, Text** valueOut) {
-    const auto& th = ui::DefaultTheme();
-    Image* pill = ui::CreatePanel(parent, name, ui::Shade(th.panel, 0.9f), size, size.y * 0.5f, true);
-    Place(pill->gameObject(), anchor, pos, size);
-    pill->raycastTarget = false;
-    Image* ic = ui::CreateImage(pill->gameObject(), "Icon", std::move(icon), kGold, {44, 44});
-    Place(ic->gameObject(), {0, 0.5f}, {32, 0}, {44, 44});
-    ic->raycastTarget = false;
-    Text* t = Label(pill->gameObject(), "Value", "0", 30, Color::White(), {0.5f, 0.5f}, {22, 0}, {size.x - 60, 50});
-    if (valueOut) *valueOut = t;
-    return pill->gameObject();
-}
-
 std::string PortalState(int k) {
     if (FreeModeManager::PortalCleared(k) && FreeModeManager::PortalCounter(k) == 1) return "CLEARED";
     return std::to_string(FreeModeManager::PortalCounter(k)) + FreeModeManager::LabelSuffix(k);
@@ -183,7 +170,7 @@ void BuildLobbyUi(FreeModeManager& m) {
     level_ui::NitroBar(hud, controls);
     Button* pause = level_ui::PauseAndResetButtons(hud, [ctl] { if (ctl) ctl->ResetPlayerCar(); }).pause;
     Text* coins = nullptr;
-    Pill(hud, "Coins", Sprites::Coin(), {1, 1}, {-110, -52}, {190, 58}, &coins);
+    level_ui::Pill(hud, "Coins", Sprites::Coin(), {1, 1}, {-110, -52}, {190, 58}, &coins);
     auto* counter = coins->gameObject()->AddComponent<DelayedCounter>();
     counter->textUi = coins;
     counter->countingDelay = 0.03f;
@@ -198,17 +185,7 @@ void BuildLobbyUi(FreeModeManager& m) {
         return NearestPortalLine();
     });
     // The speed read-out over the pedals' side, as in the stunt levels.
-    Image* speedBox = ui::CreatePanel(hud, "Speedometer", ui::Shade(th.panel, 0.8f), {230, 64}, 32);
-    Place(speedBox->gameObject(), {0.5f, 0}, {0, 52}, {230, 64});
-    speedBox->raycastTarget = false;
-    Text* speed = Label(speedBox->gameObject(), "KMH Label", "0 <size=80>kmph</size>", 130, Color::White(), {0.5f, 0.5f},
-                        {0, 0}, {640, 168});
-    speed->horizontalOverflow = HorizontalWrapMode::Overflow;
-    speed->resizeTextForBestFit = true;
-    speed->resizeTextMaxSize = 130;
-    speed->resizeTextMinSize = 60;
-    speed->transform().SetLocalScale({0.34f, 0.34f, 1});
-    speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
+    level_ui::Speedometer(hud);
     m.ui.Controlls = hud;
     // The first time a player drives: the controls, one at a time (the stunt levels' own hints).
     content::BuildControlHints(hud, "stunt", [ctl] {

@@ -14,6 +14,7 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle_kit.h"
 #include "stunt/nitro_manager.h"
+#include "stunt/speed_indicator.h"
 
 namespace orin::level_ui {
 
@@ -171,6 +172,37 @@ void NitroBar(GameObject* hud, DrivingControls* controls) {
         nm->nitroFillBarFlare = flare->rectTransform();
         if (controls) nm->nitroTriggerBtn = controls->nosButton.get();
     }
+}
+
+GameObject* Pill(GameObject* parent, const std::string& name, SpritePtr icon, Vec2 anchor, Vec2 pos, Vec2 size,
+                 Text** valueOut) {
+    const auto& th = ui::DefaultTheme();
+    Image* pill = ui::CreatePanel(parent, name, ui::Shade(th.panel, 0.9f), size, size.y * 0.5f, true);
+    Place(pill->gameObject(), anchor, pos, size);
+    pill->raycastTarget = false;
+    Image* ic = ui::CreateImage(pill->gameObject(), "Icon", std::move(icon), kGold, {44, 44});
+    Place(ic->gameObject(), {0, 0.5f}, {32, 0}, {44, 44});
+    ic->raycastTarget = false;
+    Text* t = Label(pill->gameObject(), "Value", "0", 30, Color::White(), {0.5f, 0.5f}, {22, 0}, {size.x - 60, 50});
+    if (valueOut) *valueOut = t;
+    return pill->gameObject();
+}
+
+void Speedometer(GameObject* hud) {
+    const auto& th = ui::DefaultTheme();
+    Image* speedBox = ui::CreatePanel(hud, "Speedometer", ui::Shade(th.panel, 0.8f), {230, 64}, 32);
+    Place(speedBox->gameObject(), {0.5f, 0}, {0, 52}, {230, 64});
+    speedBox->raycastTarget = false;
+    // The label is laid out large (the unit is a size-80 tag) and drawn at a third of that, on
+    // one line: "250 kmph" never puts its unit under the number.
+    Text* speed = Label(speedBox->gameObject(), "KMH Label", "0 <size=80>kmph</size>", 130, Color::White(), {0.5f, 0.5f},
+                        {0, 0}, {640, 168});
+    speed->horizontalOverflow = HorizontalWrapMode::Overflow;
+    speed->resizeTextForBestFit = true;
+    speed->resizeTextMaxSize = 130;
+    speed->resizeTextMinSize = 60;
+    speed->transform().SetLocalScale({0.34f, 0.34f, 1});
+    speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
 }
 
 Text* ValueRow(GameObject* card, const std::string& label, const std::string& valueName, float y,

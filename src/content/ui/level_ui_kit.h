@@ -122,6 +122,12 @@ struct CornerButtons {
 };
 CornerButtons PauseAndResetButtons(GameObject* hud, std::function<void()> onReset);
 void NitroBar(GameObject* hud, DrivingControls* controls);
+// A rounded HUD pill with a gold icon at its left and a number (its "Value" text, handed back in
+// *valueOut) beside it.
+GameObject* Pill(GameObject* parent, const std::string& name, SpritePtr icon, Vec2 anchor, Vec2 pos, Vec2 size,
+                 Text** valueOut);
+// The speed read-out at the bottom centre, over the pedals' side ("Speedometer").
+void Speedometer(GameObject* hud);
 
 // Calls back whenever its object is shown (result panels tell their controller).
 class ShownHook : public Component {

@@ -344,17 +344,7 @@ GameObject* CountdownUi(GameObject* canvas, RaceStartCountDown* rs) {
 }
 
 GameObject* Pill(GameObject* parent, const std::string& name, SpritePtr icon, Vec2 anchor, Vec2 pos, Text** valueOut) {
-    const auto& th = ui::DefaultTheme();
-    Image* pill = ui::CreatePanel(parent, name, ui::Shade(th.panel, 0.9f), {190, 58}, 29, true);
-    Place(pill->gameObject(), anchor, pos, {190, 58});
-    pill->raycastTarget = false;
-    Image* ic = ui::CreateImage(pill->gameObject(), "Icon", std::move(icon), kGold, {44, 44});
-    Place(ic->gameObject(), {0, 0.5f}, {32, 0}, {44, 44});
-    ic->raycastTarget = false;
-    Text* t = Label(pill->gameObject(), "Value", "0", 30, Color::White(), {0.5f, 0.5f}, {22, 0}, {130, 50},
-                    TextAnchor::MiddleCenter);
-    if (valueOut) *valueOut = t;
-    return pill->gameObject();
+    return level_ui::Pill(parent, name, std::move(icon), anchor, pos, {190, 58}, valueOut);
 }
 
 GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
@@ -413,19 +403,7 @@ GameObject* Hud(GameObject* canvas, Orin_GameController& c, GameMode mode) {
     }
 
     // Speed read-out over the pedals' side.
-    Image* speedBox = ui::CreatePanel(hud, "Speedometer", ui::Shade(th.panel, 0.8f), {230, 64}, 32);
-    Place(speedBox->gameObject(), {0.5f, 0}, {0, 52}, {230, 64});
-    speedBox->raycastTarget = false;
-    // The label is laid out large (the unit is a size-80 tag) and drawn at a third of that, on
-    // one line: "250 kmph" never puts its unit under the number.
-    Text* speed = Label(speedBox->gameObject(), "KMH Label", "0 <size=80>kmph</size>", 130, Color::White(), {0.5f, 0.5f},
-                        {0, 0}, {640, 168});
-    speed->horizontalOverflow = HorizontalWrapMode::Overflow;
-    speed->resizeTextForBestFit = true;
-    speed->resizeTextMaxSize = 130;
-    speed->resizeTextMinSize = 60;
-    speed->transform().SetLocalScale({0.34f, 0.34f, 1});
-    speed->gameObject()->AddComponent<SpeedIndicator>()->textComponent = speed;
+    level_ui::Speedometer(hud);
 
     // Nitro bar above the NOS button, with a flare riding on its end while burning.
     level_ui::NitroBar(hud, controls);
