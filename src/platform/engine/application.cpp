@@ -38,6 +38,13 @@ int Application::sleepTimeout = -2;
 int Application::targetFrameRate = Application::kPlayFrameRate;
 bool Application::isHeadless = false;
 bool Application::drawHeadlessFrames = true;
+namespace {
+// An engine reset (between tests) draws headless frames again.
+[[maybe_unused]] const bool kDrawingReset = [] {
+    Engine::AddResetHook([] { Application::drawHeadlessFrames = true; });
+    return true;
+}();
+}  // namespace
 bool Application::isFocused = true;
 
 std::filesystem::path Application::persistentDataPath() {
