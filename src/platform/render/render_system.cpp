@@ -720,6 +720,10 @@ void RenderSystem::Render() {
     frame_.instances.clear();
     frame_.particleVertices.clear();
     stats_ = {};
+    if (!be && !Application::drawHeadlessFrames) {
+        UiBatch::PaintFrame();  // leaves the frame's batch empty
+        return;
+    }
 
     int outW = 0, outH = 0, sceneW = 0, sceneH = 0;
     if (be) {
