@@ -245,6 +245,11 @@ void Autopilot::FixedUpdate() {
             c->brakeInput = 0;
         }
         c->handbrakeInput = 0;
+        // A loop's path drifts sideways as it climbs, so its far side does not meet its entry;
+        // the driver, looking ahead into it, would turn the car across the run-in and the foot.
+        // The car goes in straight (until it tips up the wall), and the loop carries it over.
+        bool level = (rb->rotation() * Vec3::Up()).y > 0.9f;
+        if (loopSpeed > 0 && v > 20.0f && (!inLoop || level)) c->steerInput = std::clamp(c->steerInput, -0.1f, 0.1f);
     }
     if (!grounded) {
         // In the air the wheels do nothing for the car; keep them rolling for the landing.

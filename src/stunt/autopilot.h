@@ -5,8 +5,9 @@
 // braked in it, no faster over crests than the car stays on the road, braking earlier downhill,
 // taking jumps no faster than the run-out after the landing allows), burns nitro where the
 // course asks for more speed than the engine gives, lets the wheels roll in the air, brakes hard
-// and steers hard at speed only on four wheels settled after a landing, and presses on from the
-// multiplayer opponent card. It waits, like the player, until the start countdown hands the car
+// and steers hard at speed only on four wheels settled after a landing, runs into a loop
+// straight (its path drifts sideways as it climbs), and presses on from the multiplayer opponent
+// card. It waits, like the player, until the start countdown hands the car
 // over.
 #include <string>
 #include <vector>
