@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -80,10 +81,11 @@ struct LitProgram {
     GLuint id = 0;
     uint32_t viewStamp = 0;           // the view whose uniforms are loaded
     const Material* material = nullptr;  // the material whose uniforms are loaded
+    uint32_t lamps = 0;               // which of the view's lamps are loaded (bits of pointLights)
     GLint viewProj, shadowMatrix, uvTransform, flipV, shadowNormalOffset, texture, shadowMap, color, emission,
         specular, alphaCutoff, shadowStrength, cameraPos, cameraForward, sunDir, sunColor,
         ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount, farFade,
-        colorMask;
+        colorMask, veil;
 };
 struct DepthProgram {
     GLuint id = 0;
@@ -91,7 +93,7 @@ struct DepthProgram {
 };
 struct SkyViewProgram {
     GLuint id = 0;
-    GLint invViewProj, cameraPos, sky;
+    GLint invViewProj, cameraPos, sky, veil;
 };
 struct SkyProgram {
     GLuint id = 0;
@@ -100,7 +102,7 @@ struct SkyProgram {
 };
 struct ParticleProgram {
     GLuint id = 0;
-    GLint viewProj, flipV, texture, cameraPos, fogParams, fogColor, additive;
+    GLint viewProj, flipV, texture, cameraPos, fogParams, fogColor, additive, veil;
 };
 struct UiProgram {
     GLuint id = 0;
@@ -393,6 +395,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     p.pointCount = L("uPointCount");
     p.farFade = L("uFarFade");
     p.colorMask = L("uColorMask");
+    p.veil = L("uVeil");
     glUseProgram(id);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, 1);
@@ -767,6 +770,7 @@ bool GlBackend::Init(int width, int height) {
     I.skyView.invViewProj = L(I.skyView.id, "uInvViewProj");
     I.skyView.cameraPos = L(I.skyView.id, "uCameraPos");
     I.skyView.sky = L(I.skyView.id, "uSky");
+    I.skyView.veil = L(I.skyView.id, "uVeil");
     glUseProgram(I.skyView.id);
     glUniform1i(I.skyView.sky, 2);
     if (!I.gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -780,6 +784,7 @@ bool GlBackend::Init(int width, int height) {
         p.fogParams = L(id, "uFogParams");
         p.fogColor = L(id, "uFogColor");
         p.additive = L(id, "uAdditive");
+        p.veil = L(id, "uVeil");
         glUseProgram(id);
         glUniform1i(p.texture, 0);
     }
@@ -996,6 +1001,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glDepthMask(GL_TRUE);
     if (v.clear == CameraClear::Skybox || v.clear == CameraClear::SolidColor) {
         Color c = v.clear == CameraClear::Skybox && v.sky ? v.sky->horizonColor : v.clearColor;
+        c = Color::Lerp(c, v.veil, v.veil.a);
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (v.clear == CameraClear::DepthOnly) {
@@ -1050,10 +1056,12 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         const Texture* tex = m->mainTexture.get();
         const Texture* mask = tex ? m->colorMask.get() : nullptr;
         bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
-        bool pointLit = v.pointLightCount > 0 && !m->unlit;
+        const uint32_t lamps = m->unlit ? 0u : b.pointLights & ((1u << std::clamp(v.pointLightCount, 0, 4)) - 1u);
+        const int lampCount = std::popcount(lamps);
+        bool pointLit = lampCount > 0;
         bool vertexFog = v.vertexFog && !tex && !shadowed && !pointLit && smallTriangles(b);
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
-                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit | static_cast<uint32_t>(std::clamp(v.pointLightCount, 1, 4) - 1) << kPointCountShift : 0u) |
+                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit | static_cast<uint32_t>(lampCount - 1) << kPointCountShift : 0u) |
                          (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u) | (mask ? kColorMask : 0u);
         LitProgram* next = I.Lit(flags);
         if (!next) return false;
@@ -1076,9 +1084,22 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
             LinRaw(P->ambientEquator, v.ambientEquator);
             LinRaw(P->ambientGround, v.ambientGround);
             Srgb(P->fogColor, v.fogColor);
-            glUniform4fv(P->pointPos, 4, pointPos);
-            glUniform3fv(P->pointColor, 4, pointCol);
-            glUniform1i(P->pointCount, v.pointLightCount);
+            P->lamps = ~0u;
+        }
+        if (pointLit && P->lamps != lamps) {
+            // The lamps reaching this batch, packed first: the variant's loop runs over them only.
+            P->lamps = lamps;
+            float pos[16] = {}, col[12] = {};
+            int n = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (!(lamps & (1u << i))) continue;
+                std::copy(pointPos + i * 4, pointPos + i * 4 + 4, pos + n * 4);
+                std::copy(pointCol + i * 3, pointCol + i * 3 + 3, col + n * 3);
+                ++n;
+            }
+            glUniform4fv(P->pointPos, 4, pos);
+            glUniform3fv(P->pointColor, 4, col);
+            glUniform1i(P->pointCount, n);
         }
         if (P->material != m) {
             P->material = m;
@@ -1099,6 +1120,9 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
             float off[4] = {0, 0, 1, 0};
             glUniform4fv(P->fogParams, 1, m->fog ? fogParams : off);
             glUniform3f(P->farFade, m->fog ? fadeScale : 0.0f, v.fadeStart, m->transparent() ? 0.0f : 1.0f);
+            // Additive pieces add light: under the veil they add less of it, and none of its colour.
+            if (m->blend == BlendMode::Additive) glUniform4f(P->veil, 0, 0, 0, v.veil.a);
+            else glUniform4f(P->veil, v.veil.r, v.veil.g, v.veil.b, v.veil.a);
         }
         int cull = m->doubleSided ? 0 : (b.mirrored ? 2 : 1);
         if (cull != cullState) {
@@ -1126,6 +1150,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         cullState = 0;
         glUniformMatrix4fv(I.skyView.invViewProj, 1, GL_FALSE, v.inverseViewProjection.m);
         glUniform3f(I.skyView.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+        glUniform4f(I.skyView.veil, v.veil.r, v.veil.g, v.veil.b, v.veil.a);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_CUBE_MAP, I.skyCube);
         glActiveTexture(GL_TEXTURE0);
@@ -1189,6 +1214,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         glUniform3f(Q.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
         glUniform4fv(Q.fogParams, 1, fogParams);
         Srgb(Q.fogColor, v.fogColor);
+        glUniform4f(Q.veil, v.veil.r, v.veil.g, v.veil.b, v.veil.a);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);

@@ -58,6 +58,7 @@ out vec4 vColor;    // the finished colour, fogged, and alpha
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
 uniform vec3 uFarFade;
+uniform vec4 uVeil;
 float FogFactor(float d) {
     return min(exp2(-d * (uFogParams.x + uFogParams.y * d)), clamp(uFogParams.z - d * uFogParams.w, 0.0, 1.0));
 }
@@ -109,7 +110,7 @@ void main() {
     vec3 albedo = tint.rgb * tint.rgb;
     vec3 color = sqrt(max(albedo * (ambient + sun) + highlight + uEmission, vec3(0.0)));
     float fade = clamp(1.0 - (depth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
-    vColor = vec4(mix(uFogColor, color, FogFactor(depth)), mix(tint.a, 1.0, uFarFade.z) * fade);
+    vColor = vec4(mix(mix(uFogColor, color, FogFactor(depth)), uVeil.rgb, uVeil.a), mix(tint.a, 1.0, uFarFade.z) * fade);
 #elif defined(TEXTURE)
     vDepth = depth;
 #ifdef COLOR_MASK
@@ -194,6 +195,9 @@ uniform vec3 uFogColor;
 // starts (view depth); z = 1 for opaque materials, whose own alpha means nothing. Only blended
 // draws use the alpha.
 uniform vec3 uFarFade;
+// A veil over the picture (rain's haze): the colour mixed toward rgb by a (additive materials
+// get black, so they add less).
+uniform vec4 uVeil;
 
 // Every fog mode in one branch-free form (the software rasteriser would run every branch):
 // exponential ones through x and y, linear through z and w, no fog as (0, 0, 1, 0).
@@ -251,7 +255,7 @@ void main() {
     color = sqrt(max(color, vec3(0.0)));
 #endif
     float fade = clamp(1.0 - (vDepth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
-    fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), mix(alpha, 1.0, uFarFade.z) * fade);
+    fragColor = vec4(mix(mix(uFogColor, color, FogFactor(vDepth)), uVeil.rgb, uVeil.a), mix(alpha, 1.0, uFarFade.z) * fade);
 }
 #endif
 )";
@@ -298,7 +302,8 @@ const char* const kSkyViewFragment = R"(
 in vec3 vRay;
 out vec4 fragColor;
 uniform samplerCube uSky;
-void main() { fragColor = vec4(textureLod(uSky, vRay, 0.0).rgb, 1.0); }
+uniform vec4 uVeil;
+void main() { fragColor = vec4(mix(textureLod(uSky, vRay, 0.0).rgb, uVeil.rgb, uVeil.a), 1.0); }
 )";
 
 // The sky is drawn into a cube map (one face at a time, only when it changes and slowly for
@@ -454,6 +459,7 @@ uniform vec3 uCameraPos;
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
 uniform float uAdditive;
+uniform vec4 uVeil;
 // Every fog mode in one branch-free form (the software rasteriser would run every branch):
 // exponential ones through x and y, linear through z and w, no fog as (0, 0, 1, 0).
 float FogFactor(float d) {
@@ -462,8 +468,8 @@ float FogFactor(float d) {
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     float f = FogFactor(length(vWorldPos - uCameraPos));
-    if (uAdditive > 0.5) c.rgb *= f;
-    else c.rgb = mix(uFogColor, c.rgb, f);
+    if (uAdditive > 0.5) c.rgb *= f * (1.0 - uVeil.a);
+    else c.rgb = mix(mix(uFogColor, c.rgb, f), uVeil.rgb, uVeil.a);
     fragColor = c;
 }
 )";

@@ -48,6 +48,10 @@ public:
     static float ambientIntensity;
     static std::shared_ptr<SkyMaterial> skybox;  // null: cameras clearing to sky use their colour
     static Ref<Light> sun;
+    // A veil of one colour over the 3D picture of the screen's cameras (rain's wet haze): every
+    // pixel of the scene is mixed toward `veil` by its alpha, as a blended layer over the scene
+    // would, but worked into the scene's own shading so no pixel is filled twice. Alpha 0: none.
+    static Color veil;
 
     static void Reset();
     // Sets sky, ambient and fog from a look; turns the sun (if given) to match.
