@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/host.h"
 #include "platform/engine/launch_options.h"
+#include "platform/render/gl_backend.h"
 #include "platform/render/render.h"
 
 using namespace orin;
@@ -243,3 +245,85 @@ static void BM_EndlessDenseTrafficAutopilot(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_EndlessDenseTrafficAutopilot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1800);
+
+namespace {
+// One frame of a still view (the clock stands still), waited for to its end (its raster threads
+// done), so its time is all of its own work. Kept out of line so an instruction count can be
+// limited to it (valgrind --toggle-collect='*StillViewFrame*').
+[[gnu::noinline]] void StillViewFrame(GlBackend* gl) {
+    Engine::Get().Tick();
+    if (gl) gl->WaitForFrame(0);
+}
+}  // namespace
+
+// One still view of the heaviest level of each stunt list, in the sunny world (the base cost of
+// a stunt level, without a world's own weather and lamps), drawn again and again: the frame the
+// autopilot's drive reaches at the given game time (ms), among the most triangles of the drive.
+// The view is the same every iteration, so the fastest frames (min_ms, p10_ms) compare two
+// builds even on a loaded machine. Args: stunt list (0 career 99, 1 GT 58, 2 mountain climb 19,
+// 3 multiplayer 14), game time in ms.
+static void BM_StuntLevelStillView(benchmark::State& state) {
+    struct Level {
+        const char* scene;
+        int level;
+    };
+    static const Level kLevels[] = {{"GamePlay", 99}, {"GamePlay_GT", 58}, {"GamePlay_MountainClimb", 19}, {"GamePlay_Multiplayer", 14}};
+    const Level& level = kLevels[std::clamp<int64_t>(state.range(0), 0, 3)];
+    std::shared_ptr<ManualClock> clock;
+    auto host = OpenOffscreen(state, clock);
+    if (!host) return;
+    auto dataDir = std::filesystem::temp_directory_path() / "orin-bench-still-view";
+    std::filesystem::remove_all(dataDir);
+    Application::SetPersistentDataPath(dataDir);
+    auto& lo = LaunchOptions::Get();
+    lo.scene = level.scene;
+    lo.level = level.level;
+    lo.car = 1;
+    lo.autoplay = true;
+    lo.environment = 1;  // sunny
+    SceneManager::LoadScene(lo.scene);
+    // The drive there is not drawn (the renderer's lists are still made; the drive is the same),
+    // which keeps an instruction count of the still view quick to take.
+    RenderBackend* backend = RenderBackend::Active();
+    RenderBackend::SetActive(nullptr);
+    while (Time::time() * 1000.0 < static_cast<double>(state.range(1))) {
+        clock->Advance(1.0 / 60);
+        Engine::Get().Tick();
+    }
+    RenderBackend::SetActive(backend);
+    auto& renderer = Engine::Get().GetSystem<RenderSystem>();
+    renderer.redrawRepeats = true;
+    auto* gl = dynamic_cast<GlBackend*>(backend);
+    for (int i = 0; i < 10; ++i) {  // meshes uploaded, shader variants made, the sky drawn
+        Engine::Get().Tick();
+        if (gl) gl->WaitForFrame(0);
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        StillViewFrame(gl);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["min_ms"] = ms.front();
+        state.counters["p10_ms"] = ms[ms.size() / 10];
+        state.counters["p50_ms"] = ms[ms.size() / 2];
+    }
+    state.counters["draw_calls"] = static_cast<double>(Engine::Get().currentFrame().drawCalls);
+    state.counters["triangles"] = static_cast<double>(Engine::Get().currentFrame().triangles);
+    renderer.redrawRepeats = false;
+    lo = LaunchOptions{};
+    host->Close();
+    Engine::ResetAll();
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_StuntLevelStillView)
+    ->Args({0, 18500})
+    ->Args({1, 19600})
+    ->Args({2, 12000})
+    ->Args({2, 40630})
+    ->Args({3, 15170})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(120);

@@ -23,6 +23,7 @@ protected:
         Application::SetPersistentDataPath(dataDir);
         Application::SetLaunchBrowser(false);
         Application::isHeadless = true;
+        Application::drawHeadlessFrames = true;
         Prefs::Reload();
         Engine::Get().Tick();  // first frame: establishes the clock origin
     }
@@ -47,6 +48,9 @@ protected:
         }
         return pred();
     }
+    // For a test that plays a level and reads no picture: frames paint no UI and build no
+    // camera views from here on (the game logic, layout and input run as ever).
+    static void DrawNothing() { Application::drawHeadlessFrames = false; }
     std::shared_ptr<ManualClock> clock;
     std::filesystem::path dataDir;
 };

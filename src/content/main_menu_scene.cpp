@@ -12,7 +12,7 @@
 #include "content/settings_window_panel.h"
 #include "content/ui/loading_screen_panel.h"
 #include "core/game_manager.h"
-#include "frontend/garage_vehicles.h"
+#include "content/vehicles/vehicle_templates.h"
 #include "frontend/orin_main_menu.h"
 #include "frontend/player_profile_window.h"
 #include "frontend/settings_window.h"
@@ -67,7 +67,7 @@ Button* MenuButton(GameObject* parent, const std::string& name, const std::strin
 void BuildStage() {
     BuildStuntParkStage();
     if (VehicleList::Count() > 0) {
-        GameObject* car = GarageVehicles::BuildModel(VehicleList::ClampIndex(GameManager::Instance().CurrentPlayer), nullptr);
+        GameObject* car = BuildVehicleModel(VehicleList::ClampIndex(GameManager::Instance().CurrentPlayer), nullptr);
         car->name = "MenuCar";
         car->transform().SetPosition({1.5f, 0.02f, 6});
         car->transform().SetEulerAngles({0, 210, 0});

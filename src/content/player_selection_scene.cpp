@@ -10,6 +10,7 @@
 #include "core/save_data.h"
 #include "frontend/bonus_run_offer.h"
 #include "frontend/confirm_dialog.h"
+#include "content/vehicles/vehicle_templates.h"
 #include "frontend/garage_vehicles.h"
 #include "frontend/mode_selection.h"
 #include "frontend/orin_player_selection.h"
@@ -329,7 +330,7 @@ void BuildPlayerSelectionScene() {
     garage->NextScene = Scenes::LevelSelection;
     for (int i = 0; i < VehicleList::Count(); ++i) {
         PlayerAttributes a = GarageVehicles::Entry(VehicleList::At(i));
-        GameObject* model = GarageVehicles::BuildModel(i, turntable);
+        GameObject* model = BuildVehicleModel(i, turntable);
         model->transform().SetLocalPosition({0, 0.3f, 0});
         // The biggest cars (the truck) are shown a little smaller, so that every car stands
         // between the stats and the arrows.

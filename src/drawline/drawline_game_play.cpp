@@ -21,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "services/firebase_analytics.h"
 #include "services/orin_ads_manager.h"
+#include "stunt/rewarded_ad_watch.h"
 
 namespace orin {
 
@@ -34,12 +35,6 @@ const bool kReset = [] {
 
 void SetActive(const Ref<GameObject>& g, bool on) {
     if (g) g->SetActive(on);
-}
-
-std::string TwoDigits(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", std::clamp(v, 0, 99));
-    return buf;
 }
 }  // namespace
 
@@ -265,29 +260,11 @@ Routine Drawline_GamePlay::WinRoutine() {
 }
 
 Routine Drawline_GamePlay::RewardCountdown() {
-    for (int i = 3; i >= 0; --i) {
-        if (CountdownText) CountdownText->text = "Ad Starting In " + TwoDigits(i);
-        if (i > 0) co_await countDownTimerDelay;
-    }
-    if (Application::internetReachability() != NetworkReachability::NotReachable) {
-        SetActive(CountdownForRewardedInterAd, false);
-        rewardArrived_ = false;
-        Ref<Drawline_GamePlay> self(this);
-        Orin_AdsManager::ShowRewardedVideo(AD_Placeholders::CanShowRewarded, "DoubleRereward", [self] {
-            if (self) self->RewardedInterReward();
-        });
-        if (!rewardArrived_) StartCoroutine(FollowRewardedAd(), "FollowRewardedAd");
-    } else {
-        SkipCountdownTimer();
-    }
-}
-
-// The facade only reports the reward: an ad closed early or never shown pays the normal reward.
-Routine Drawline_GamePlay::FollowRewardedAd() {
-    co_await Wait::NextFrame();
-    co_await Wait::While([] { return sdk::AdNetwork::AnyFullScreenAdShowing(); });
-    co_await Wait::RealSeconds(0.5);
-    if (!rewardArrived_) RewardSkipped();
+    Ref<Drawline_GamePlay> self(this);
+    return DoubleRewardCountdown(this, {CountdownText, CountdownForRewardedInterAd, countDownTimerDelay,
+                                        [self] { if (self) self->RewardedInterReward(); },
+                                        [self] { if (self) self->RewardSkipped(); },
+                                        [self] { if (self) self->SkipCountdownTimer(); }});
 }
 
 void Drawline_GamePlay::RewardedInterReward() {

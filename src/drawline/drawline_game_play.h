@@ -68,7 +68,7 @@ public:
     Ref<GameObject> CountdownForRewardedInterAd;
     Ref<GameObject> rewardedInterSuccessPopUp;
     Ref<Text> CountdownText;
-    WaitRequest countDownTimerDelay = Wait::RealSeconds(1.0);
+    double countDownTimerDelay = 1.0;  // real seconds a step of the double-reward countdown
     std::vector<Ref<GameObject>> Levels;
     std::vector<std::string> levelHints;  // one per level, shown while the player draws
     std::vector<std::string> levelTitles;
@@ -118,7 +118,6 @@ private:
     Routine RewardCountdown();
     Routine CompleteImplementation();
     Routine LoadSceneRoutine(std::string sceneName);
-    Routine FollowRewardedAd();
     void StartCompletion();
     void Fail(const std::string& reason);
     Phase phase_ = Phase::Starting;

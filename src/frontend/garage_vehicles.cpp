@@ -1,6 +1,5 @@
 #include "frontend/garage_vehicles.h"
 
-#include "content/vehicles/vehicle_templates.h"
 #include "core/save_data.h"
 #include "platform/engine/prefs.h"
 #include "stunt/vehicle_list.h"
@@ -28,8 +27,6 @@ std::vector<PlayerAttributes> GarageVehicles::Entries() {
     for (const VehicleInfo& v : VehicleList::All()) out.push_back(Entry(v));
     return out;
 }
-
-GameObject* GarageVehicles::BuildModel(int index, GameObject* parent) { return BuildVehicleModel(index, parent); }
 
 namespace {
 const char* const kChoiceKey = "SelectedVehicle";

@@ -1,13 +1,13 @@
 #pragma once
 // The garage's side of the vehicle list (stunt/vehicle_list.h, the table every spawner uses):
-// the garage entry of each vehicle and its showroom model.
+// the garage entry of each vehicle. The showroom models come from the scene that builds the garage
+// (content/vehicles/vehicle_templates.h), which hands them to the screen in each entry.
 #include <vector>
 
 #include "frontend/orin_player_selection.h"
 
 namespace orin {
 
-class GameObject;
 struct VehicleInfo;
 
 class GarageVehicles {
@@ -15,9 +15,6 @@ public:
     // One entry per vehicle of the list, in order, without showroom models.
     static std::vector<PlayerAttributes> Entries();
     static PlayerAttributes Entry(const VehicleInfo& v);
-    // The showroom model of vehicle `index`: the same body and wheels the levels drive, without
-    // physics, standing on its origin, +Z forward.
-    static GameObject* BuildModel(int index, GameObject* parent);
 
     // The car the player chose last, kept in the stored preference "SelectedVehicle" (the save
     // file's members are fixed): its index while it is still the player's to drive, else -1.

@@ -252,28 +252,11 @@ void ParkingGameController::StartCountdownPanel() {
 }
 
 Routine ParkingGameController::countdownStart() {
-    for (int i = 3; i >= 0; --i) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "Ad Starting In %02d", i);
-        if (Text* t = CountdownText.get()) t->text = buf;
-        if (i > 0) co_await Wait::RealSeconds(countDownTimerDelay);
-    }
-    if (Application::internetReachability() != NetworkReachability::NotReachable) {
-        SetActive(CountdownForRewardedInterAd, false);
-        rewardArrived_ = false;
-        Ref<ParkingGameController> self(this);
-        Orin_AdsManager::ShowRewardedVideo(AD_Placeholders::CanShowRewarded, "DoubleRereward", [self] {
-            if (self) self->RewardedInterReward();
-        });
-        if (!rewardArrived_)
-            StartCoroutine(WatchRewardedAd([self] { return !self || self->rewardArrived_; },
-                                           [self] {
-                                               if (self) self->RewardedInterSkipped();
-                                           }),
-                           "WatchRewardedAd");
-    } else {
-        SkipCountdownTimer();
-    }
+    Ref<ParkingGameController> self(this);
+    return DoubleRewardCountdown(this, {CountdownText, CountdownForRewardedInterAd, countDownTimerDelay,
+                                        [self] { if (self) self->RewardedInterReward(); },
+                                        [self] { if (self) self->RewardedInterSkipped(); },
+                                        [self] { if (self) self->SkipCountdownTimer(); }});
 }
 
 void ParkingGameController::SkipCountdownTimer() {

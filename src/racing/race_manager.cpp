@@ -53,8 +53,6 @@ namespace orin {
 RaceManager* RaceManager::instance = nullptr;
 
 namespace {
-bool AdRewarded = false;
-
 template <class T>
 void SwitchOff(GameObject* car) {
     for (T* c : car->GetComponentsInChildren<T>(true)) c->SetEnabled(false);
@@ -583,27 +581,12 @@ void RaceManager::StartCountdownPanel() {
 }
 
 Routine RaceManager::AdCountdown() {
-    for (int i = 3; i >= 0; --i) {
-        if (raceUi && raceUi->CountdownText) raceUi->CountdownText->text = "Ad Starting In 0" + std::to_string(i);
-        if (i > 0) co_await Wait::RealSeconds(1.0);
-    }
-    if (Application::internetReachability() != NetworkReachability::NotReachable) {
-        if (raceUi && raceUi->CountdownForRewardedInterAd) raceUi->CountdownForRewardedInterAd->SetActive(false);
-        AdRewarded = false;
-        Ref<RaceManager> self(this);
-        Orin_AdsManager::ShowRewardedVideo(AD_Placeholders::CanShowRewarded, "DoubleRereward", [self] {
-            AdRewarded = true;
-            if (self) self->RewardedInterCompleted();
-        });
-        if (!AdRewarded)
-            StartCoroutine(WatchRewardedAd([] { return AdRewarded; },
-                                           [self] {
-                                               if (self) self->RewardedInterSkipped();
-                                           }),
-                           "WatchRewardedAd");
-    } else {
-        SkipCountdownTimer();
-    }
+    Ref<RaceManager> self(this);
+    return DoubleRewardCountdown(this, {raceUi ? raceUi->CountdownText : Ref<Text>(),
+                                        raceUi ? raceUi->CountdownForRewardedInterAd : Ref<GameObject>(), 1.0,
+                                        [self] { if (self) self->RewardedInterCompleted(); },
+                                        [self] { if (self) self->RewardedInterSkipped(); },
+                                        [self] { if (self) self->SkipCountdownTimer(); }});
 }
 
 void RaceManager::RewardedInterCompleted() {

@@ -548,28 +548,11 @@ void Orin_GameController::StartCountdownPanel() {
 }
 
 Routine Orin_GameController::RewardCountdown() {
-    for (int i = 3; i >= 0; --i) {
-        if (CountdownText) CountdownText->text = "Ad Starting In " + TwoDigits(i);
-        if (i > 0) co_await Wait::RealSeconds(1.0);
-    }
-    if (Application::internetReachability() != NetworkReachability::NotReachable) {
-        SetActive(CountdownForRewardedInterAd, false);
-        rewardArrived_ = false;
-        Ref<Orin_GameController> self(this);
-        Orin_AdsManager::ShowRewardedVideo(AD_Placeholders::CanShowRewarded, "DoubleRereward", [self] {
-            if (self) self->RewardedInterCompleted();
-        });
-        // Followed in a routine of its own: a co_await on a call whose arguments hold
-        // references to this object would release them twice (a GCC 12 coroutine fault).
-        if (!rewardArrived_)
-            StartCoroutine(WatchRewardedAd([self] { return !self || self->rewardArrived_; },
-                                           [self] {
-                                               if (self) self->RewardedInterSkipped();
-                                           }),
-                           "WatchRewardedAd");
-    } else {
-        SkipCountdownTimer();
-    }
+    Ref<Orin_GameController> self(this);
+    return DoubleRewardCountdown(this, {CountdownText, CountdownForRewardedInterAd, 1.0,
+                                        [self] { if (self) self->RewardedInterCompleted(); },
+                                        [self] { if (self) self->RewardedInterSkipped(); },
+                                        [self] { if (self) self->SkipCountdownTimer(); }});
 }
 
 void Orin_GameController::SkipCountdownTimer() {

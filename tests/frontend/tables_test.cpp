@@ -4,6 +4,7 @@
 
 #include "content/track_table.h"
 #include "frontend/game_links.h"
+#include "content/vehicles/vehicle_templates.h"
 #include "frontend/garage_vehicles.h"
 #include "frontend/race_tracks.h"
 #include "frontend/screen_utils.h"
@@ -84,7 +85,7 @@ TEST_F(TablesTest, GarageEntriesCarryTheVehicleListsValues) {
     }
     // Every showroom model stands on its four wheels and has no physics of its own.
     for (int i = 0; i < VehicleList::Count(); ++i) {
-        GameObject* car = GarageVehicles::BuildModel(i, nullptr);
+        GameObject* car = BuildVehicleModel(i, nullptr);
         int wheels = 0;
         for (Transform* t : car->transform().children()) wheels += t->gameObject()->name == "Wheel";
         EXPECT_EQ(wheels, 4) << i;

@@ -112,6 +112,43 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsAndKeepsVelocity) {
     EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, ABodyPlacedWhileItsShapeIsRebuiltStaysWhereItWasPlaced) {
+    // A car made at the origin and set on its grid slot before its first step; a body moved in
+    // the frame a collider joins it. Either way the shape is rebuilt where the transform stands,
+    // and the body must stay there rather than be drawn back to its old place.
+    struct Case {
+        const char* name;
+        int stepsBefore;
+        bool addCollider;
+    };
+    const Case cases[] = {
+        {"placed before its first step", 0, false},
+        {"placed and given a collider before its first step", 0, true},
+        {"moved in the frame a collider joins it", 3, true},
+    };
+    Physics::SetGravity({0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* rb = Crate({0, 0, 0});
+        Step(c.stepsBefore);
+        rb->transform().SetPosition({100, 0, 40});
+        if (c.addCollider) {
+            auto* part = GameObject::Create("Part");
+            part->transform().SetParent(&rb->transform(), false);
+            part->transform().SetLocalPosition({0, 1, 0});
+            part->AddComponent<SphereCollider>();
+        }
+        for (int i = 0; i < 4; ++i) {
+            Step(1, 0.02);
+            EXPECT_NEAR(rb->transform().position().x, 100.0f, 1e-3f) << "frame " << i;
+            EXPECT_NEAR(rb->transform().position().z, 40.0f, 1e-3f) << "frame " << i;
+            EXPECT_NEAR(rb->position().x, 100.0f, 1e-3f) << "frame " << i;
+        }
+        GameObject::Destroy(rb->gameObject());
+        Step(1);
+    }
+}
+
 TEST_F(RigidbodyTest, InterpolatedPoseShowsBetweenStepsAndPhysicsReadsTheStep) {
     Physics::SetGravity({0, 0, 0});
     Rigidbody* rb = Crate({0, 0, 0});

@@ -16,6 +16,7 @@ using orin::testing::RaceTest;
 namespace {
 
 TEST_F(RaceTest, EveryTrackIsRacedToItsEnd) {
+    DrawNothing();
     TrackTable table = TrackTable::LoadShipped();
     ASSERT_EQ(table.tracks.size(), 30u);
     int wins = 0;

@@ -3,6 +3,7 @@
 // knock-outs, putting cars back on the track, and the level timer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "race_fixture.h"
@@ -122,6 +123,41 @@ TEST_F(RaceTest, CountdownShowsThreeTwoOneGoOnTimeAndOnlyGoHandsOverTheCars) {
     EXPECT_FALSE(controlBeforeGo);
     for (RacerStatistics* s : rm()->Racers()) EXPECT_TRUE(s->car()->canControl);
     EXPECT_EQ(rm()->_raceState, State::Racing);
+}
+
+TEST_F(RaceTest, EveryRacerWaitsOnItsOwnGridSlotThroughTheCountdown) {
+    OpenTrack(0, 0, false);
+    ASSERT_EQ(rm()->_raceState, State::StartingGrid);
+    const std::vector<RacerStatistics*> racers = rm()->Racers();
+    ASSERT_GE(racers.size(), 2u);
+    // Each car starts within a car's length of one grid slot, no two on the same slot.
+    auto slotOf = [&](const RacerStatistics* s) {
+        int best = -1;
+        float bestDist = 3.0f;
+        for (size_t i = 0; i < rm()->spawnpoints.size(); ++i) {
+            if (!rm()->spawnpoints[i]) continue;
+            float d = Vec3::Distance(s->transform().position(), rm()->spawnpoints[i]->transform().position());
+            if (d < bestDist) bestDist = d, best = static_cast<int>(i);
+        }
+        return best;
+    };
+    std::vector<int> slots;
+    for (RacerStatistics* s : racers) {
+        SCOPED_TRACE(s->vehicleName);
+        int slot = slotOf(s);
+        EXPECT_GE(slot, 0) << "at " << s->transform().position().x << ", " << s->transform().position().z;
+        EXPECT_EQ(std::count(slots.begin(), slots.end(), slot), 0);
+        slots.push_back(slot);
+    }
+    RaceUI::instance->StartCountDown(rm()->countdownDelay);
+    int framesChecked = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (rm()->raceStarted) return true;
+        for (size_t i = 0; i < racers.size(); ++i) EXPECT_EQ(slotOf(racers[i]), slots[i]) << racers[i]->vehicleName;
+        ++framesChecked;
+        return ::testing::Test::HasFailure();
+    }, 25, 1.0 / 20.0));
+    EXPECT_FALSE(::testing::Test::HasFailure()) << "after " << framesChecked << " countdown frames";
 }
 
 TEST_F(SceneTest, StandingsFollowRaceProgressAndKeepThePreviousOrderOnTies) {

@@ -103,7 +103,10 @@ TEST_F(LoadingCoverTest, CoveredFramesPrepareEachNewPieceOnceInsteadOfDrawingThe
     CreateMeshObject("Ball", sphere, red);
     views = FrameViews();
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0].pairs, (std::set<std::pair<const Mesh*, const Material*>>{{sphere.get(), red.get()}}));
+    // (with its levels of detail, made behind the cover too)
+    std::set<std::pair<const Mesh*, const Material*>> ball{{sphere.get(), red.get()}};
+    for (const MeshDetailLevel& l : sphere->detailLevels) ball.insert({l.mesh.get(), red.get()});
+    EXPECT_EQ(views[0].pairs, ball);
 
     // The cover goes: the screen is drawn as usual.
     gCover = false;

@@ -74,11 +74,24 @@ TEST(MeshDetail, LevelsGetCoarserAndAreMadeAgainWhenTheMeshChanges) {
         error = l.error;
     }
     // Asked again: the same levels, not made again.
-    const Mesh* first = levels.front().mesh.get();
+    // (held, so a new level cannot take its address once the mesh changes)
+    std::shared_ptr<Mesh> held = levels.front().mesh;
+    const Mesh* first = held.get();
     EXPECT_EQ(DetailLevelsOf(*ball).front().mesh.get(), first);
 
     // Small meshes get none.
     EXPECT_TRUE(DetailLevelsOf(*MeshShapes::Box()).empty());
+
+    // Shapes whose corners lie farther apart than the finest cell still get coarser levels
+    // (coins, wheels: drawn by the dozen across a level).
+    for (const auto& shape : {MeshShapes::Coin(), MeshShapes::Wheel()}) {
+        ASSERT_GE(shape->triangleCount(), mesh_detail::kMinTriangles) << shape->name;
+        const auto& own = DetailLevelsOf(*shape);
+        ASSERT_FALSE(own.empty()) << shape->name;
+        EXPECT_LE(static_cast<float>(own.back().mesh->triangleCount()),
+                  mesh_detail::kMinGain * static_cast<float>(shape->triangleCount()))
+            << shape->name;
+    }
 
     // A changed mesh gets new levels; one that keeps changing stops getting any.
     ball->vertices[0] = ball->vertices[0] * 0.5f;
@@ -148,6 +161,39 @@ TEST_F(MeshDetailSceneTest, ViewsDrawTheCoarsestLevelThatStaysWithinAPixel) {
     const Mesh* unscaled = Drawn(a.get());
     go->transform().SetLocalScale(Vec3::One() * 4.0f);
     EXPECT_GT(Drawn(a.get())->triangleCount(), unscaled->triangleCount());
+}
+
+// Sun shadow maps take their casters at the coarsest level whose error stays within half a
+// shadow-map texel; nearer the camera the shadow area is the same, so the level depends on the
+// texel, not on the distance; a caster larger on the map keeps more detail.
+TEST_F(MeshDetailSceneTest, ShadowCastersTakeTheLevelWithinHalfAShadowTexel) {
+    Application::SetQualityLevel(2);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>()->transform().SetEulerAngles({50, 30, 0});
+    auto ball = TwoPartBall();
+    auto a = Material::Create(Color::Red()), b = Material::Create(Color::Blue());
+    GameObject* go = CreateMeshObject("Ball", ball, std::vector<std::shared_ptr<Material>>{a, b});
+    auto casterOf = [&](float scale) -> const Mesh* {
+        go->transform().SetPosition({0, scale, 10});
+        go->transform().SetLocalScale(Vec3::One() * scale);
+        Step();
+        const SceneView& v = Engine::Get().GetSystem<RenderSystem>().lastViews().back();
+        if (!v.shadows || v.shadowCasters.empty()) return nullptr;
+        const Mesh* m = v.shadowCasters.front().mesh;
+        for (const DrawBatch& d : v.shadowCasters) EXPECT_EQ(d.mesh, m);  // both halves alike
+        float texel = 2.0f * v.shadowRadius / static_cast<float>(v.shadowMapSize);
+        float error = 0;
+        for (const MeshDetailLevel& l : ball->detailLevels)
+            if (l.mesh.get() == m) error = l.error;
+        EXPECT_LE(error * scale, 0.5f * texel + 1e-5f) << scale;
+        return m;
+    };
+    const Mesh* small = casterOf(0.25f);
+    ASSERT_TRUE(small);
+    EXPECT_LT(small->triangleCount(), ball->triangleCount());  // a small ball: a coarse level casts
+    const Mesh* large = casterOf(4.0f);
+    ASSERT_TRUE(large);
+    EXPECT_GT(large->triangleCount(), small->triangleCount());
 }
 
 }  // namespace

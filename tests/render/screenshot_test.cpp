@@ -397,6 +397,29 @@ TEST_F(ScreenshotTest, FogPerVertexOnSmallTrianglesAndPerPixelOnLargeOnes) {
         float rowDepth = eye / ((static_cast<float>(y) + 0.5f - H / 2.0f) / (H / 2.0f) * tanHalf);
         EXPECT_TRUE(Near(Px(*shot, W / 2 + 40, y), expect(rowDepth), 3)) << depth;
     }
+
+    // The same two in one mesh: its small triangles go per vertex and its huge ones per pixel,
+    // in two draws of the one batch (every triangle once), and the picture is the same.
+    GameObject::Destroy(block);
+    for (MeshRenderer* r : MeshRenderer::All())
+        if (r->gameObject()->name == "Ground") GameObject::Destroy(r->gameObject());
+    auto both = Mesh::Create("GroundAndBlock");
+    both->Append(*MeshShapes::Plane(1200, 1200, 1, 1));
+    both->Append(*MeshShapes::Box({4, 4, 1}), Mat4::TRS({-3, eye, 150.5f}, Quat::Identity(), Vec3::One()));
+    both->Finish();
+    CreateMeshObject("Both", both, white);
+    Step(2);
+    EXPECT_EQ(Engine::Get().currentFrame().drawCalls, 2);
+    EXPECT_EQ(Engine::Get().currentFrame().triangles, static_cast<int64_t>(both->triangleCount()));
+    auto merged = Shot("render_fog_per_vertex_one_mesh.png");
+    ASSERT_TRUE(merged);
+    EXPECT_TRUE(Near(Px(*merged, bx, H / 2), expect(150), 3));
+    for (float depth : {30.0f, 100.0f, 220.0f}) {
+        float below = eye / depth / tanHalf * (H / 2.0f);
+        int y = static_cast<int>(std::lround(H / 2.0f + below - 0.5f));
+        float rowDepth = eye / ((static_cast<float>(y) + 0.5f - H / 2.0f) / (H / 2.0f) * tanHalf);
+        EXPECT_TRUE(Near(Px(*merged, W / 2 + 40, y), expect(rowDepth), 3)) << depth;
+    }
 }
 
 // Lamps light the pieces their reach meets, each piece with its own lamps' colours (a piece

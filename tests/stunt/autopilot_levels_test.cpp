@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "core/game_manager.h"
 #include "core/save_data.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/launch_options.h"
+#include "platform/engine/resources.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/ai_car_controller.h"
 #include "stunt/level_table.h"
@@ -30,8 +32,7 @@ struct LevelCase {
     GameMode mode;
     std::string scene;
     int level;
-    int seconds;  // the level's time
-    int car;      // the garage's vehicle index the player drives
+    int car;  // the garage's vehicle index the player drives
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {
@@ -43,6 +44,21 @@ bool EveryCar() {
     return v && std::string(v) == "1";
 }
 
+// The levels of a list, counted by their layout files (level_NN.json beside the list's table).
+// Every test process builds the case list, so it must stay cheap: parsing the four tables here
+// would cost each process megabytes of reading. The case that plays a level reads the table.
+int LevelFilesOf(GameMode mode) {
+    std::filesystem::path table = Resources::Resolve(LevelTable::ResourceNameForMode(static_cast<int>(mode)));
+    if (table.empty()) return 0;
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(table.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        n += name.rfind("level_", 0) == 0 && e.path().extension() == ".json";
+    }
+    return n;
+}
+
 std::vector<LevelCase> ShippedLevels() {
     std::vector<LevelCase> out;
     const int cars = VehicleList::Count();
@@ -52,14 +68,12 @@ std::vector<LevelCase> ShippedLevels() {
                                                       {GameMode::MOUNTAIN_CLIMB, "GamePlay_MountainClimb"},
                                                       {GameMode::MULTIPLAYER, "GamePlay_Multiplayer"}};
     for (auto& [mode, scene] : lists) {
-        auto table = LevelTable::LoadForMode(static_cast<int>(mode));
-        if (!table) continue;
-        for (size_t i = 0; i < table->levels.size(); ++i) {
-            int seconds = table->levels[i].TimeLimitSeconds();
+        const int levels = LevelFilesOf(mode);
+        for (int i = 1; i <= levels; ++i) {
             if (EveryCar()) {
-                for (int car = 0; car < cars; ++car) out.push_back({mode, scene, static_cast<int>(i) + 1, seconds, car});
+                for (int car = 0; car < cars; ++car) out.push_back({mode, scene, i, car});
             } else if (cars > 0) {
-                out.push_back({mode, scene, static_cast<int>(i) + 1, seconds, turn++ % cars});
+                out.push_back({mode, scene, i, turn++ % cars});
             }
         }
     }
@@ -80,6 +94,12 @@ protected:
 
 TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
     const LevelCase& c = GetParam();
+    auto table = LevelTable::LoadForMode(static_cast<int>(c.mode));
+    ASSERT_TRUE(table);
+    const Level_Data* level = table->Level(c.level);
+    ASSERT_NE(level, nullptr) << "a layout file without its entry in the list's table";
+    const int seconds = level->TimeLimitSeconds();
+    DrawNothing();
     LaunchOptions::Get().autoplay = true;
     Random::InitState(7000 + static_cast<uint32_t>(c.level) + 100 * static_cast<uint32_t>(c.mode));
     auto& gm = GameManager::Instance();
@@ -92,7 +112,7 @@ TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
     ASSERT_EQ(SceneManager::ActiveSceneName(), c.scene);
 
     // The countdown (about 12 s with the preparation) plus the level's own time.
-    int maxFrames = (c.seconds + 16) * 60;
+    int maxFrames = (seconds + 16) * 60;
     auto finished = [&] {
         if (c.mode == GameMode::MULTIPLAYER) {
             GameObject* car = GameObject::FindWithTag("Player");
@@ -105,8 +125,8 @@ TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
     // How much of its clock the level took, for the release proof's figures (time limits are the
     // autopilot's time plus a margin).
     if (auto* gc = GameObject::FindObjectOfType<Orin_GameController>(true); gc && ended) {
-        float used = c.mode == GameMode::TIME_TRIAL ? gc->ElapsedTime() : static_cast<float>(c.seconds) - gc->LevelTime;
-        std::printf("[ clock    ] %s %d car %d: %.0f s of %d s\n", ToString(c.mode).c_str(), c.level, c.car, used, c.seconds);
+        float used = c.mode == GameMode::TIME_TRIAL ? gc->ElapsedTime() : static_cast<float>(seconds) - gc->LevelTime;
+        std::printf("[ clock    ] %s %d car %d: %.0f s of %d s\n", ToString(c.mode).c_str(), c.level, c.car, used, seconds);
     }
 
     std::ostringstream why;

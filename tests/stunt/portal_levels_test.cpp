@@ -24,24 +24,22 @@ namespace orin {
 namespace {
 
 struct PortalLevel {
-    int portal, level, seconds, car;
+    int portal, level, car;
 };
 
 void PrintTo(const PortalLevel& c, std::ostream* os) {
     *os << "portal " << c.portal << " level " << c.level << " with car " << c.car;
 }
 
+// The cases come from the lobby's portal counts alone: every test process builds this list, and
+// reading the whole level table here would cost each of them a few megabytes of parsing. The
+// case that plays a level reads its entry of the table.
 std::vector<PortalLevel> AllPortalLevels() {
     std::vector<PortalLevel> out;
-    auto table = LevelTable::Load("levels/lobby_portals/levels");
-    if (!table) return out;
     const int cars = std::max(1, VehicleList::Count());
     int turn = 0;
     for (int k = 1; k <= FreeModeManager::kPortals; ++k)
-        for (int c = 1; c <= FreeModeManager::PortalLevelCount(k); ++c) {
-            const Level_Data* level = table->Level(c + FreeModeManager::PortalBase(k) + 1);
-            out.push_back({k, c, level ? level->TimeLimitSeconds() : 0, turn++ % cars});
-        }
+        for (int c = 1; c <= FreeModeManager::PortalLevelCount(k); ++c) out.push_back({k, c, turn++ % cars});
     return out;
 }
 
@@ -60,7 +58,13 @@ protected:
 
 TEST_P(PortalLevels, AreEnteredFromTheLobbyAndFinishedByTheAutopilot) {
     const PortalLevel& c = GetParam();
-    ASSERT_GT(c.seconds, 0) << "the table has no such level";
+    auto table = LevelTable::Load("levels/lobby_portals/levels");
+    ASSERT_TRUE(table);
+    const Level_Data* level = table->Level(c.level + FreeModeManager::PortalBase(c.portal) + 1);
+    ASSERT_NE(level, nullptr) << "the table has no such level";
+    const int seconds = level->TimeLimitSeconds();
+    ASSERT_GT(seconds, 0);
+    DrawNothing();
     LaunchOptions::Get().autoplay = true;
     Random::InitState(9000 + static_cast<uint32_t>(c.portal * 20 + c.level));
     GameManager::LoadSaveOnce();
@@ -89,7 +93,7 @@ TEST_P(PortalLevels, AreEnteredFromTheLobbyAndFinishedByTheAutopilot) {
     ASSERT_TRUE(StepUntil([&] { return lobby->phase() == FreeModeManager::Phase::InPortalLevel; }, 60 * 30, 1.0 / 30))
         << "the car did not get into the portal";
     EXPECT_EQ(lobby->currentEntry(), entry);
-    bool done = StepUntil([&] { return lobby->phase() == FreeModeManager::Phase::Return; }, (c.seconds + 10) * 30, 1.0 / 30);
+    bool done = StepUntil([&] { return lobby->phase() == FreeModeManager::Phase::Return; }, (seconds + 10) * 30, 1.0 / 30);
     std::ostringstream why;
     Vec3 p = lobby->player->transform().position();
     why << "car at (" << p.x << ", " << p.y << ", " << p.z << ")";

@@ -164,20 +164,17 @@ BonusScreens BuildBonusUi(BonusLevelManager& m, RaceStartCountDown* countdown, c
     GameObject* overlay = ui::CreateObject(overlayRoot, "OverlayScreen", {1280, 720});
     ui::Stretch(overlay);
 
-    GameObject* card = nullptr;
-    GameObject* pause = level_ui::ModalLayer(overlay, "PauseMenu", {520, 480}, &card);
-    Label(card, "title", "PAUSED", 48, Color::White(), {0.5f, 1}, {0, -48}, {480, 70});
-    Button* resume = ClickingButton(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 80});
-    Button* retry = ClickingButton(card, "RetryBtn", "RESTART", th.primary, {0.5f, 1}, {0, -268}, {320, 80});
-    Button* home = ClickingButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 1}, {0, -366}, {320, 80});
     auto* keys = canvas->AddComponent<BonusKeys>();
     keys->manager = &m;
-    keys->pauseMenu = pause;
     keys->skipButton = skip;
     Ref<BonusKeys> keysRef(keys);
-    OnClick(resume, [keysRef] { if (keysRef) keysRef->Resume(); });
-    OnClick(retry, [mgr] { if (mgr) mgr->RetryLevel(); });
-    OnClick(home, [mgr] { if (mgr) mgr->MainMenu(); });
+    level_ui::PauseMenuParts pauseParts =
+        level_ui::PauseMenu(overlay, {{"ResumeBtn", "RESUME", th.success, [keysRef] { if (keysRef) keysRef->Resume(); }},
+                                      {"RetryBtn", "RESTART", th.primary, [mgr] { if (mgr) mgr->RetryLevel(); }},
+                                      {"HomeBtn", "HOME", th.secondary, [mgr] { if (mgr) mgr->MainMenu(); }}});
+    GameObject* pause = pauseParts.layer;
+    GameObject* card = pauseParts.card;
+    keys->pauseMenu = pause;
     if (Button* pb = out.hud->transform().Find("PauseBtn") ? out.hud->transform().Find("PauseBtn")->gameObject()->GetComponent<Button>() : nullptr)
         OnClick(pb, [keysRef] { if (keysRef) keysRef->Pause(); });
     ControlsPage* controlsPage = content::BuildControlsPage(overlay);

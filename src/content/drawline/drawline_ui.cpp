@@ -35,6 +35,8 @@ using level_ui::kGold;
 using level_ui::Label;
 using level_ui::Modal;
 using level_ui::OnClick;
+using level_ui::RewardPanelsParts;
+using level_ui::RewardPanels;
 using level_ui::Titled;
 
 const Color kInk = Color::RGB255(99, 102, 241);
@@ -158,25 +160,11 @@ GameObject* BuildDrawLineUi(Drawline_GamePlay& c) {
 
     // The double-reward offer and the popup after the reward came in.
     {
-        GameObject* layer = nullptr;
-        GameObject* card = Modal(canvas, "CountdownForRewardedInterAd", {620, 380}, &layer);
-        Titled(card, "title", "DOUBLE YOUR REWARD!", 40, {0, -48}, {580, 60});
-        Text* t = Label(card, "CountdownText", "Ad Starting In 03", 36, kGold, {0.5f, 0.5f}, {0, 10}, {560, 60});
-        Button* skip = ActionButton(card, "SkipBtn", "NO THANKS", ui::Shade(th.panelLight, 1.2f), {0.5f, 0}, {0, 60}, {280, 70});
-        OnClick(skip, [ctl] { if (ctl) ctl->SkipCountdownTimer(); });
-        c.CountdownForRewardedInterAd = layer;
-        c.CountdownText = t;
-
-        GameObject* popLayer = nullptr;
-        GameObject* pop = Modal(canvas, "RewardedInterSuccessPopUp", {560, 360}, &popLayer);
-        Titled(pop, "title", "REWARD DOUBLED!", 42, {0, -48}, {520, 60});
-        Image* coin = ui::CreateImage(pop, "Coin", Sprites::Coin(), kGold, {96, 96});
-        Place(coin->gameObject(), {0.5f, 0.5f}, {0, 10}, {96, 96});
-        Label(pop, "Text", "Your level reward is now x2", 28, th.text, {0.5f, 0.5f}, {0, -64}, {500, 44},
-              TextAnchor::MiddleCenter, FontStyle::Normal);
-        Button* close = ActionButton(pop, "CloseBtn", "COLLECT", th.success, {0.5f, 0}, {0, 56}, {260, 72});
-        OnClick(close, [ctl] { if (ctl) ctl->CloseSuccessPanel(); });
-        c.rewardedInterSuccessPopUp = popLayer;
+        RewardPanelsParts p = RewardPanels(canvas, [ctl] { if (ctl) ctl->SkipCountdownTimer(); },
+                                           [ctl] { if (ctl) ctl->CloseSuccessPanel(); });
+        c.CountdownForRewardedInterAd = p.offer;
+        c.CountdownText = p.countdownText;
+        c.rewardedInterSuccessPopUp = p.successPopUp;
     }
 
     LoadingScreen* loading = BuildLoadingScreen(canvas, "Loading");

@@ -1,6 +1,7 @@
 #include "content/environments/environment_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -258,6 +259,14 @@ void BuildGround(int env, const EnvironmentSite& site, GameObject* parent) {
 }
 
 void Islands(const EnvironmentSite& site, GameObject* parent, bool night) {
+    // The palms stand as objects of their own, from a few shared shapes, not merged into the
+    // land: their fronds are most of an island's triangles, and standing alone each palm is
+    // left out when out of view and simplified with its distance like any piece (merged into
+    // a square of land they were drawn in full from anywhere), while the shared shapes keep
+    // them to a few draws.
+    constexpr float kPalmHeight = 9.0f;
+    static const std::array<std::shared_ptr<Mesh>, 3> palmShapes = {
+        MeshShapes::PalmTree(kPalmHeight, 11), MeshShapes::PalmTree(kPalmHeight, 23), MeshShapes::PalmTree(kPalmHeight, 37)};
     Placer place(site, 11);
     Chunks land("Islands");
     const Color sand = night ? Color::RGB255(70, 70, 84) : Color::RGB255(236, 214, 160);
@@ -273,7 +282,17 @@ void Islands(const EnvironmentSite& site, GameObject* parent, bool night) {
         for (int p = 0; p < palms; ++p) {
             float a = place.U(0, 6.28f), d = r * place.U(0.66f, 0.84f);
             Vec3 pt = at + Vec3{std::cos(a) * d, r * 0.05f, std::sin(a) * d * 0.85f};
-            AppendMesh(m, *MeshShapes::PalmTree(place.U(7, 11), static_cast<uint32_t>(i * 7 + p)), pt, place.U(0, 360));
+            float yaw = place.U(0, 360);
+            float height = place.U(7, 11);
+            const auto& shape = palmShapes[static_cast<size_t>(i * 7 + p) % palmShapes.size()];
+            GameObject* palm = CreateMeshObject("Palm", shape, pieces::SolidMaterial(), parent);
+            palm->transform().SetPosition(pt);
+            palm->transform().SetRotation(Quat::AngleAxis(yaw, Vec3::Up()));
+            palm->transform().SetLocalScale(Vec3::One() * (height / kPalmHeight));
+            if (auto* mr = palm->GetComponent<MeshRenderer>()) {
+                mr->castShadows = false;
+                mr->receiveShadows = false;
+            }
         }
         for (int k = 0; k < 2; ++k) {
             float a = place.U(0, 6.28f);

@@ -45,6 +45,10 @@ using level_ui::kGold;
 using level_ui::Label;
 using level_ui::Modal;
 using level_ui::OnClick;
+using level_ui::PauseMenuParts;
+using level_ui::RewardPanelsParts;
+using level_ui::PauseMenu;
+using level_ui::RewardPanels;
 using level_ui::Titled;
 using ui::Place;
 
@@ -295,56 +299,34 @@ void BuildLobbyUi(FreeModeManager& m) {
     m.ui.LevelFailed = failLayer;
 
     // The double-reward offer and its popup.
-    GameObject* offerLayer = nullptr;
-    GameObject* offer = Modal(canvas, "CountdownForRewardedInterAd", {620, 380}, &offerLayer);
-    Titled(offer, "title", "DOUBLE YOUR COINS!", 40, {0, -48}, {580, 60});
-    Text* countdown = Label(offer, "CountdownText", "Ad Starting In 03", 36, kGold, {0.5f, 0.5f}, {0, 10}, {560, 60});
-    Button* skip = Action(offer, "SkipBtn", "NO THANKS", ui::Shade(th.panelLight, 1.2f), {0.5f, 0}, {0, 60}, {280, 70});
-    OnClick(skip, [ctl] {
-        if (ctl) ctl->SkipCountdownTimer();
-    });
-    m.CountdownForRewardedInterAd = offerLayer;
-    m.CountdownText = countdown;
-    GameObject* popLayer = nullptr;
-    GameObject* pop = Modal(canvas, "RewardedInterSuccessPopUp", {560, 360}, &popLayer);
-    Titled(pop, "title", "COINS DOUBLED!", 42, {0, -48}, {520, 60});
-    Image* coin = ui::CreateImage(pop, "Coin", Sprites::Coin(), kGold, {96, 96});
-    Place(coin->gameObject(), {0.5f, 0.5f}, {0, 10}, {96, 96});
-    Button* collect = Action(pop, "CloseBtn", "COLLECT", th.success, {0.5f, 0}, {0, 56}, {260, 72});
-    OnClick(collect, [ctl] {
-        if (ctl) ctl->CloseSuccessPanel();
-    });
-    m.rewardedInterSuccessPopUp = popLayer;
+    RewardPanelsParts rewards = RewardPanels(canvas, [ctl] { if (ctl) ctl->SkipCountdownTimer(); },
+                                             [ctl] { if (ctl) ctl->CloseSuccessPanel(); },
+                                             {.offerTitle = "DOUBLE YOUR COINS!", .popUpTitle = "COINS DOUBLED!",
+                                              .popUpText = "", .clickSound = true});
+    m.CountdownForRewardedInterAd = rewards.offer;
+    m.CountdownText = rewards.countdownText;
+    m.rewardedInterSuccessPopUp = rewards.successPopUp;
 
     // The pause menu and the loading cover on a canvas over everything.
     GameObject* overlayRoot = ui::CreateCanvas("LobbyOverlay", 10);
     GameObject* overlay = ui::CreateObject(overlayRoot, "OverlayScreen", {1280, 720});
     ui::Stretch(overlay);
     overlay->AddComponent<AdSafeArea>();
-    GameObject* pauseLayer = nullptr;
-    GameObject* card = Modal(overlay, "PauseMenu", {520, 560}, &pauseLayer);
-    Titled(card, "title", "PAUSED", 48, {0, -48}, {480, 70});
-    Ref<GameObject> menu(pauseLayer);
-    Button* resume = Action(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 78});
-    Button* resetCar = Action(card, "ResetCarBtn", "RESET CAR", th.primary, {0.5f, 1}, {0, -262}, {320, 78});
-    Button* restart = Action(card, "RetryBtn", "RESTART LOBBY", ui::Shade(th.primary, 0.8f), {0.5f, 1}, {0, -354}, {320, 78});
-    Button* quit = Action(card, "HomeBtn", "MAIN MENU", th.secondary, {0.5f, 1}, {0, -446}, {320, 78});
-    OnClick(resume, [ctl, menu] {
-        if (menu) menu->SetActive(false);
-        if (ctl) ctl->ResumeGame();
-    });
-    OnClick(resetCar, [ctl, menu] {
-        if (menu) menu->SetActive(false);
-        if (!ctl) return;
-        ctl->ResumeGame();
-        ctl->ResetPlayerCar();
-    });
-    OnClick(restart, [ctl] {
-        if (ctl) ctl->RetryLevel();
-    });
-    OnClick(quit, [ctl] {
-        if (ctl) ctl->MainMenu();
-    });
+    PauseMenuParts pauseParts = PauseMenu(
+        overlay,
+        {{"ResumeBtn", "RESUME", th.success, [ctl] { if (ctl) ctl->ResumeGame(); }, true},
+         {"ResetCarBtn", "RESET CAR", th.primary,
+          [ctl] {
+              if (!ctl) return;
+              ctl->ResumeGame();
+              ctl->ResetPlayerCar();
+          },
+          true},
+         {"RetryBtn", "RESTART LOBBY", ui::Shade(th.primary, 0.8f), [ctl] { if (ctl) ctl->RetryLevel(); }},
+         {"HomeBtn", "MAIN MENU", th.secondary, [ctl] { if (ctl) ctl->MainMenu(); }}},
+        {.size = {520, 560}, .buttonSize = {320, 78}, .buttonStep = 92});
+    GameObject* pauseLayer = pauseParts.layer;
+    GameObject* card = pauseParts.card;
     ControlsPage* controlsPage = content::BuildControlsPage(overlay);
     Button* keys = ui::CreateIconButton(card, "ControlsBtn", Sprites::Gear(), th.secondary, 60);
     Place(keys->gameObject(), {1, 1}, {-16, -18}, {60, 60}, {1, 1});

@@ -37,6 +37,8 @@ using level_ui::ActionButton;
 using level_ui::kGold;
 using level_ui::Label;
 using level_ui::OnClick;
+using level_ui::PauseMenuParts;
+using level_ui::RewardPanelsParts;
 using level_ui::ShownHook;
 using level_ui::Titled;
 
@@ -170,22 +172,19 @@ GameObject* FadeScreen(GameObject* canvas, int level, const std::string& title, 
 }
 
 GameObject* PausePanel(GameObject* canvas, ParkingGameController& c) {
-    GameObject* layer = nullptr;
-    GameObject* card = Modal(canvas, "LevelPausePanel", {520, 540}, &layer);
-    Titled(card, "title", "PAUSED", 48, {0, -48}, {480, 70});
     const auto& th = ui::DefaultTheme();
     Ref<ParkingGameController> ctl(&c);
-    Button* resume = ActionButton(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 80});
-    Button* retry = ActionButton(card, "RetryBtn", "RESTART", th.primary, {0.5f, 1}, {0, -268}, {320, 80});
-    Button* home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 1}, {0, -366}, {320, 80});
-    OnClick(resume, [ctl] { if (ctl) ctl->ResumeGame(); });
-    OnClick(retry, [ctl] { if (ctl) ctl->RetryLevel(); });
-    OnClick(home, [ctl] { if (ctl) ctl->MainMenu(); });
+    PauseMenuParts menu = level_ui::PauseMenu(canvas,
+                                              {{"ResumeBtn", "RESUME", th.success, [ctl] { if (ctl) ctl->ResumeGame(); }},
+                                               {"RetryBtn", "RESTART", th.primary, [ctl] { if (ctl) ctl->RetryLevel(); }},
+                                               {"HomeBtn", "HOME", th.secondary, [ctl] { if (ctl) ctl->MainMenu(); }}},
+                                              {.name = "LevelPausePanel", .size = {520, 540}, .clickSound = false});
+    GameObject* card = menu.card;
     Button* rate = ActionButton(card, "RateUsBtn", "RATE US", ui::Shade(th.panelLight, 1.2f), {0.5f, 1}, {-100, -458}, {190, 56});
     Button* more = ActionButton(card, "MoreFunBtn", "MORE GAMES", ui::Shade(th.panelLight, 1.2f), {0.5f, 1}, {100, -458}, {190, 56});
     OnClick(rate, [ctl] { if (ctl) ctl->RateUs(); });
     OnClick(more, [ctl] { if (ctl) ctl->MoreFunBtn(); });
-    return layer;
+    return menu.layer;
 }
 
 GameObject* CompletePanel(GameObject* canvas, ParkingGameController& c, const std::string& title) {
@@ -216,27 +215,12 @@ GameObject* FailPanel(GameObject* canvas, ParkingGameController& c) {
 }
 
 void RewardPanels(GameObject* canvas, ParkingGameController& c) {
-    const auto& th = ui::DefaultTheme();
     Ref<ParkingGameController> ctl(&c);
-    GameObject* layer = nullptr;
-    GameObject* card = Modal(canvas, "CountdownForRewardedInterAd", {620, 380}, &layer);
-    Titled(card, "title", "DOUBLE YOUR REWARD!", 40, {0, -48}, {580, 60});
-    Text* t = Label(card, "CountdownText", "Ad Starting In 03", 36, kGold, {0.5f, 0.5f}, {0, 10}, {560, 60});
-    Button* skip = ActionButton(card, "SkipBtn", "NO THANKS", ui::Shade(th.panelLight, 1.2f), {0.5f, 0}, {0, 60}, {280, 70});
-    OnClick(skip, [ctl] { if (ctl) ctl->SkipCountdownTimer(); });
-    c.CountdownForRewardedInterAd = layer;
-    c.CountdownText = t;
-
-    GameObject* popLayer = nullptr;
-    GameObject* pop = Modal(canvas, "RewardedInterSuccessPopUp", {560, 360}, &popLayer);
-    Titled(pop, "title", "REWARD DOUBLED!", 42, {0, -48}, {520, 60});
-    Image* coin = ui::CreateImage(pop, "Coin", Sprites::Coin(), kGold, {96, 96});
-    Place(coin->gameObject(), {0.5f, 0.5f}, {0, 10}, {96, 96});
-    Label(pop, "Text", "Your level reward is now x2", 28, th.text, {0.5f, 0.5f}, {0, -64}, {500, 44}, TextAnchor::MiddleCenter,
-          FontStyle::Normal);
-    Button* close = ActionButton(pop, "CloseBtn", "COLLECT", th.success, {0.5f, 0}, {0, 56}, {260, 72});
-    OnClick(close, [ctl] { if (ctl) ctl->CloseSuccessPanel(); });
-    c.rewardedInterSuccessPopUp = popLayer;
+    RewardPanelsParts p = level_ui::RewardPanels(canvas, [ctl] { if (ctl) ctl->SkipCountdownTimer(); },
+                                                 [ctl] { if (ctl) ctl->CloseSuccessPanel(); });
+    c.CountdownForRewardedInterAd = p.offer;
+    c.CountdownText = p.countdownText;
+    c.rewardedInterSuccessPopUp = p.successPopUp;
 }
 
 }  // namespace

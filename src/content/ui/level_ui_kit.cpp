@@ -1,6 +1,7 @@
 #include "content/ui/level_ui_kit.h"
 
 #include "core/delayed_counter.h"
+#include "frontend/ui_sound.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus/modal_panel.h"
@@ -65,6 +66,53 @@ Button* ActionButton(GameObject* parent, const std::string& name, const std::str
     Place(b->gameObject(), anchor, pos, size);
     b->punchScale = 0.1f;
     return b;
+}
+
+PauseMenuParts PauseMenu(GameObject* canvas, const std::vector<MenuEntry>& entries, const PauseMenuStyle& style) {
+    PauseMenuParts out;
+    out.card = Modal(canvas, style.name, style.size, &out.layer);
+    Titled(out.card, "title", "PAUSED", 48, {0, -48}, {480, 70});
+    Ref<GameObject> menu(out.layer);
+    float y = style.firstButtonY;
+    for (const MenuEntry& e : entries) {
+        Button* b = ActionButton(out.card, e.name, e.label, e.color, {0.5f, 1}, {0, y}, style.buttonSize);
+        if (style.clickSound) OnClick(b, [] { UiSound::Click(); });
+        std::function<void()> action = e.onClick;
+        if (e.closesMenu)
+            OnClick(b, [menu, action] {
+                if (menu) menu->SetActive(false);
+                if (action) action();
+            });
+        else if (action)
+            OnClick(b, action);
+        out.buttons.push_back(b);
+        y -= style.buttonStep;
+    }
+    return out;
+}
+
+RewardPanelsParts RewardPanels(GameObject* canvas, std::function<void()> onSkip, std::function<void()> onCollect,
+                               const RewardPanelsStyle& style) {
+    const auto& th = ui::DefaultTheme();
+    RewardPanelsParts out;
+    GameObject* card = Modal(canvas, "CountdownForRewardedInterAd", {620, 380}, &out.offer);
+    Titled(card, "title", style.offerTitle, 40, {0, -48}, {580, 60});
+    out.countdownText = Label(card, "CountdownText", "Ad Starting In 03", 36, kGold, {0.5f, 0.5f}, {0, 10}, {560, 60});
+    Button* skip = ActionButton(card, "SkipBtn", "NO THANKS", ui::Shade(th.panelLight, 1.2f), {0.5f, 0}, {0, 60}, {280, 70});
+    if (style.clickSound) OnClick(skip, [] { UiSound::Click(); });
+    OnClick(skip, std::move(onSkip));
+
+    GameObject* pop = Modal(canvas, "RewardedInterSuccessPopUp", {560, 360}, &out.successPopUp);
+    Titled(pop, "title", style.popUpTitle, 42, {0, -48}, {520, 60});
+    Image* coin = ui::CreateImage(pop, "Coin", Sprites::Coin(), kGold, {96, 96});
+    Place(coin->gameObject(), {0.5f, 0.5f}, {0, 10}, {96, 96});
+    if (!style.popUpText.empty())
+        Label(pop, "Text", style.popUpText, 28, th.text, {0.5f, 0.5f}, {0, -64}, {500, 44}, TextAnchor::MiddleCenter,
+              FontStyle::Normal);
+    Button* close = ActionButton(pop, "CloseBtn", "COLLECT", th.success, {0.5f, 0}, {0, 56}, {260, 72});
+    if (style.clickSound) OnClick(close, [] { UiSound::Click(); });
+    OnClick(close, std::move(onCollect));
+    return out;
 }
 
 Text* ValueRow(GameObject* card, const std::string& label, const std::string& valueName, float y,

@@ -5,6 +5,7 @@
 // race, parking, endless and draw-line screens all build their panels from these.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -58,6 +59,46 @@ struct ValueRowStyle {
 // One "label ........ value" row on a card; returns the value's text (named `valueName`).
 Text* ValueRow(GameObject* card, const std::string& label, const std::string& valueName, float y,
                const ValueRowStyle& style = {});
+
+// The pause menu of a level screen: a dialog "PAUSED" with a column of buttons, one per entry from
+// the top, and the controls page behind a gear in the card's corner where the screen adds one.
+struct MenuEntry {
+    std::string name;   // the button's object name ("ResumeBtn")
+    std::string label;  // "RESUME"
+    Color color;
+    std::function<void()> onClick;
+    bool closesMenu = false;  // the dialog hides before onClick runs
+};
+struct PauseMenuStyle {
+    std::string name = "PauseMenu";  // the dialog layer's object name
+    Vec2 size{520, 480};
+    Vec2 buttonSize{320, 80};
+    float firstButtonY = -170;  // from the card's top
+    float buttonStep = 98;
+    bool clickSound = true;  // each button clicks before its action
+};
+struct PauseMenuParts {
+    GameObject* layer = nullptr;
+    GameObject* card = nullptr;
+    std::vector<Button*> buttons;  // in the entries' order
+};
+PauseMenuParts PauseMenu(GameObject* canvas, const std::vector<MenuEntry>& entries, const PauseMenuStyle& style = {});
+
+// The double-reward offer ("Ad Starting In 03" counting down, with NO THANKS) and the popup after
+// the reward came in (the coin, a line of text where given, COLLECT), as hidden dialog layers.
+struct RewardPanelsStyle {
+    std::string offerTitle = "DOUBLE YOUR REWARD!";
+    std::string popUpTitle = "REWARD DOUBLED!";
+    std::string popUpText = "Your level reward is now x2";  // none when empty
+    bool clickSound = false;  // the buttons click before their action
+};
+struct RewardPanelsParts {
+    GameObject* offer = nullptr;  // "CountdownForRewardedInterAd"
+    Text* countdownText = nullptr;
+    GameObject* successPopUp = nullptr;  // "RewardedInterSuccessPopUp"
+};
+RewardPanelsParts RewardPanels(GameObject* canvas, std::function<void()> onSkip, std::function<void()> onCollect,
+                               const RewardPanelsStyle& style = {});
 
 // Calls back whenever its object is shown (result panels tell their controller).
 class ShownHook : public Component {

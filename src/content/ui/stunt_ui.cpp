@@ -53,6 +53,7 @@ using level_ui::kGold;
 using level_ui::Label;
 using level_ui::Modal;
 using level_ui::OnClick;
+using level_ui::RewardPanelsParts;
 using level_ui::Titled;
 using level_ui::ValueRow;
 
@@ -158,51 +159,25 @@ GameObject* FailurePanel(GameObject* canvas, Orin_GameController& c) {
 }
 
 GameObject* PauseMenu(GameObject* canvas, Orin_GameController& c) {
-    GameObject* layer = nullptr;
-    GameObject* card = Modal(canvas, "PauseMenu", {520, 480}, &layer);
-    Titled(card, "title", "PAUSED", 48, {0, -48}, {480, 70});
     const auto& th = ui::DefaultTheme();
     Ref<Orin_GameController> ctl(&c);
-    Ref<GameObject> menu(layer);
-    Button* resume = ActionButton(card, "ResumeBtn", "RESUME", th.success, {0.5f, 1}, {0, -170}, {320, 80});
-    Button* retry = ActionButton(card, "RetryBtn", "RESTART", th.primary, {0.5f, 1}, {0, -268}, {320, 80});
-    Button* home = ActionButton(card, "HomeBtn", "HOME", th.secondary, {0.5f, 1}, {0, -366}, {320, 80});
-    for (Button* b : {resume, retry, home}) OnClick(b, [] { UiSound::Click(); });
-    OnClick(resume, [ctl, menu] {
-        if (menu) menu->SetActive(false);
-        if (ctl) ctl->ResumeGame();
-    });
     // Leaving from the pause menu is one press and at most one ad: the restart's or the home
     // one, not the resume one as well. The next scene starts the clock and the sound again.
-    OnClick(retry, [ctl] { if (ctl) ctl->RetryLevel(); });
-    OnClick(home, [ctl] { if (ctl) ctl->MainMenu(); });
-    return layer;
+    return level_ui::PauseMenu(canvas, {{"ResumeBtn", "RESUME", th.success, [ctl] { if (ctl) ctl->ResumeGame(); }, true},
+                                        {"RetryBtn", "RESTART", th.primary, [ctl] { if (ctl) ctl->RetryLevel(); }},
+                                        {"HomeBtn", "HOME", th.secondary, [ctl] { if (ctl) ctl->MainMenu(); }}})
+        .layer;
 }
 
 // The double-reward offer: "Ad Starting In 03" counting down, with a way to skip; and the
 // popup after the reward came in.
 void RewardPanels(GameObject* canvas, Orin_GameController& c) {
-    const auto& th = ui::DefaultTheme();
     Ref<Orin_GameController> ctl(&c);
-    GameObject* layer = nullptr;
-    GameObject* card = Modal(canvas, "CountdownForRewardedInterAd", {620, 380}, &layer);
-    Titled(card, "title", "DOUBLE YOUR REWARD!", 40, {0, -48}, {580, 60});
-    Text* t = Label(card, "CountdownText", "Ad Starting In 03", 36, kGold, {0.5f, 0.5f}, {0, 10}, {560, 60});
-    Button* skip = ActionButton(card, "SkipBtn", "NO THANKS", ui::Shade(th.panelLight, 1.2f), {0.5f, 0}, {0, 60}, {280, 70});
-    OnClick(skip, [ctl] { if (ctl) ctl->SkipCountdownTimer(); });
-    c.CountdownForRewardedInterAd = layer;
-    c.CountdownText = t;
-
-    GameObject* popLayer = nullptr;
-    GameObject* pop = Modal(canvas, "RewardedInterSuccessPopUp", {560, 360}, &popLayer);
-    Titled(pop, "title", "REWARD DOUBLED!", 42, {0, -48}, {520, 60});
-    Image* coin = ui::CreateImage(pop, "Coin", Sprites::Coin(), kGold, {96, 96});
-    Place(coin->gameObject(), {0.5f, 0.5f}, {0, 10}, {96, 96});
-    Label(pop, "Text", "Your level reward is now x2", 28, th.text, {0.5f, 0.5f}, {0, -64}, {500, 44}, TextAnchor::MiddleCenter,
-          FontStyle::Normal);
-    Button* close = ActionButton(pop, "CloseBtn", "COLLECT", th.success, {0.5f, 0}, {0, 56}, {260, 72});
-    OnClick(close, [ctl] { if (ctl) ctl->CloseSuccessPanel(); });
-    c.rewardedInterSuccessPopUp = popLayer;
+    RewardPanelsParts p = level_ui::RewardPanels(canvas, [ctl] { if (ctl) ctl->SkipCountdownTimer(); },
+                                                 [ctl] { if (ctl) ctl->CloseSuccessPanel(); });
+    c.CountdownForRewardedInterAd = p.offer;
+    c.CountdownText = p.countdownText;
+    c.rewardedInterSuccessPopUp = p.successPopUp;
 }
 
 void RevivePanel(GameObject* canvas, Orin_GameController& c) {

@@ -37,6 +37,7 @@ AppState& S() {
 int Application::sleepTimeout = -2;
 int Application::targetFrameRate = Application::kPlayFrameRate;
 bool Application::isHeadless = false;
+bool Application::drawHeadlessFrames = true;
 bool Application::isFocused = true;
 
 std::filesystem::path Application::persistentDataPath() {

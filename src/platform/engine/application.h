@@ -36,6 +36,10 @@ public:
     // The rate menus and levels run at; a loading screen may ask for less while it shows.
     static constexpr int kPlayFrameRate = 60;
     static bool isHeadless;
+    // Off: with no graphics backend, frames paint no UI and build no camera views (headless runs
+    // whose checks read no picture, such as the proofs that play every level). Layout, input and
+    // everything the game logic reads still run.
+    static bool drawHeadlessFrames;
     static bool isFocused;
 
     // The quality level in force. SetQualityLevel is a choice (the player's, a tool's); the

@@ -586,6 +586,12 @@ void PhysicsWorld::Impl::RebuildBody(BodyState* b) {
     if (wasIn && t.version() == b->writtenVersion) {
         pos = b->currPos;
         rot = b->currRot;
+    } else {
+        // The body is rebuilt where the transform stands (placed since it was added, or moved by
+        // the game): that is its physics pose from now on, or the pose kept from before would
+        // be written back over the transform between frames.
+        b->prevPos = b->currPos = b->shownPos = pos;
+        b->prevRot = b->currRot = b->shownRot = rot;
     }
     Vec3 oldComWorld = FromBt(body->getWorldTransform().getOrigin());
 

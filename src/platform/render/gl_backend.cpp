@@ -117,6 +117,13 @@ struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     const Mesh* owner = nullptr;
     float longestEdge = 0;  // of any triangle, in the mesh's units
+    // After the mesh's own indices the buffer holds a copy of each sub-mesh's triangles sorted
+    // by their longest edge, shortest first, for opaque draws: the triangles short enough for
+    // fog worked out per vertex go to that shader, the rest (a road slab's deck beside its tall
+    // pillars) to the per-pixel one. `sortedFirst[s]` is where sub-mesh s's copy starts (an
+    // index), `sortedEdges[s]` the longest edge of each of its triangles in that order.
+    std::vector<uint32_t> sortedFirst;
+    std::vector<std::vector<float>> sortedEdges;
 };
 struct GlTexture {
     GLuint tex = 0;
@@ -456,12 +463,36 @@ GlMesh& GlBackend::Impl::EnsureMesh(const Mesh& cm) {
     std::vector<uint32_t> idx(m.indices);
     for (auto& i : idx)
         if (i >= verts.size()) i = 0;
-    float longest = 0;
-    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    auto edgeOf = [&](size_t i) {
+        if (verts.empty()) return 0.0f;
         const Vec3 &a = m.vertices[idx[i]], &b = m.vertices[idx[i + 1]], &c = m.vertices[idx[i + 2]];
-        longest = std::max({longest, (b - a).SqrLength(), (c - b).SqrLength(), (a - c).SqrLength()});
+        return std::sqrt(std::max({(b - a).SqrLength(), (c - b).SqrLength(), (a - c).SqrLength()}));
+    };
+    float longest = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) longest = std::max(longest, edgeOf(i));
+    rec->longestEdge = longest;
+    const size_t own = idx.size();
+    const int subs = m.subMeshCount();
+    rec->sortedFirst.assign(static_cast<size_t>(subs), 0);
+    rec->sortedEdges.assign(static_cast<size_t>(subs), {});
+    std::vector<std::pair<float, size_t>> order;
+    for (int sm = 0; sm < subs; ++sm) {
+        SubMesh range = m.GetSubMesh(sm);
+        size_t first = std::min<size_t>(range.firstIndex, own);
+        size_t end = std::min<size_t>(first + range.indexCount, own);
+        order.clear();
+        for (size_t i = first; i + 2 < end; i += 3) order.push_back({edgeOf(i), i});
+        std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        rec->sortedFirst[static_cast<size_t>(sm)] = static_cast<uint32_t>(idx.size());
+        auto& edges = rec->sortedEdges[static_cast<size_t>(sm)];
+        edges.reserve(order.size());
+        for (const auto& [edge, i] : order) {
+            edges.push_back(edge);
+            idx.push_back(idx[i]);
+            idx.push_back(idx[i + 1]);
+            idx.push_back(idx[i + 2]);
+        }
     }
-    rec->longestEdge = std::sqrt(longest);
     glBindVertexArray(rec->vao);
     glBindBuffer(GL_ARRAY_BUFFER, rec->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
@@ -918,16 +949,20 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
 
-    auto drawBatch = [&](const DrawBatch& b) {
+    // `count` indices from `first` of the batch's mesh buffer (its own sub-mesh when count is 0).
+    auto drawIndices = [&](const DrawBatch& b, uint32_t first, uint32_t count) {
         GlMesh& m = I.EnsureMesh(*b.mesh);
         glBindVertexArray(m.vao);
         I.BindInstances(b.firstInstance);
-        SubMesh s = b.mesh->GetSubMesh(b.subMesh);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<size_t>(s.firstIndex) * 4),
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<size_t>(first) * 4),
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>(s.indexCount / 3) * b.instanceCount;
+        stats.triangles += static_cast<int64_t>(count / 3) * b.instanceCount;
+    };
+    auto drawBatch = [&](const DrawBatch& b) {
+        SubMesh s = b.mesh->GetSubMesh(b.subMesh);
+        drawIndices(b, s.firstIndex, s.indexCount);
     };
 
     // 1. Sun shadow map.
@@ -999,7 +1034,11 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     glScissor(v.viewportX, v.viewportY, v.viewportW, v.viewportH);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (v.clear == CameraClear::Skybox || v.clear == CameraClear::SolidColor) {
+    if (drawSky) {
+        // The sky is drawn over every pixel the pieces leave (its triangle covers the whole
+        // view), so the colour needs no clearing first: only the depth.
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (v.clear == CameraClear::Skybox || v.clear == CameraClear::SolidColor) {
         Color c = v.clear == CameraClear::Skybox && v.sky ? v.sky->horizonColor : v.clearColor;
         c = Color::Lerp(c, v.veil, v.veil.a);
         glClearColor(c.r, c.g, c.b, 1);
@@ -1039,27 +1078,40 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     if (v.fog && v.fogMode == FogMode::Linear) fogScale = std::max(v.fogEnd - v.fogStart, 0.001f);
     else if (v.fog && v.fogDensity > 0) fogScale = 1.0f / v.fogDensity;
     if (v.fadeEnd > v.fadeStart) fogScale = std::min(fogScale, v.fadeEnd - v.fadeStart);
-    auto smallTriangles = [&](const DrawBatch& b) {
-        float edge = I.EnsureMesh(*b.mesh).longestEdge;
+    // The longest edge (mesh units) a triangle of the batch may have for fog per vertex.
+    auto vertexFogEdge = [&](const DrawBatch& b) {
         float scale = 0;
         for (uint32_t k = 0; k < b.instanceCount && b.firstInstance + k < frame.instances.size(); ++k) {
             const float* w = frame.instances[b.firstInstance + k].model;
             for (int c = 0; c < 3; ++c)
                 scale = std::max(scale, w[c * 4] * w[c * 4] + w[c * 4 + 1] * w[c * 4 + 1] + w[c * 4 + 2] * w[c * 4 + 2]);
         }
-        return edge * std::sqrt(scale) < 0.1f * fogScale;
+        return 0.1f * fogScale / std::max(std::sqrt(scale), 1e-6f);
     };
+    auto smallTriangles = [&](const DrawBatch& b) { return I.EnsureMesh(*b.mesh).longestEdge < vertexFogEdge(b); };
     LitProgram* P = nullptr;
     int cullState = -1;  // 0 off, 1 clockwise front, 2 counter-clockwise front
-    auto applyMaterial = [&](const DrawBatch& b) -> bool {
+    // The view's lamps that light the batch: those whose reach meets it (none for unlit ones).
+    auto lampsOf = [&](const DrawBatch& b) -> uint32_t {
+        return b.material->unlit ? 0u : b.pointLights & ((1u << std::clamp(v.pointLightCount, 0, 4)) - 1u);
+    };
+    // Whether the batch's material may take the shader with everything worked out per vertex.
+    auto vertexFogAllowed = [&](const DrawBatch& b) {
+        const Material* m = b.material;
+        bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
+        bool pointLit = lampsOf(b) != 0;
+        return v.vertexFog && !m->mainTexture && !shadowed && !pointLit;
+    };
+    // fogAtVertex: -1 decides by the batch's longest triangle; 0 or 1 is the caller's choice.
+    auto applyMaterial = [&](const DrawBatch& b, int fogAtVertex = -1) -> bool {
         const Material* m = b.material;
         const Texture* tex = m->mainTexture.get();
         const Texture* mask = tex ? m->colorMask.get() : nullptr;
         bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
-        const uint32_t lamps = m->unlit ? 0u : b.pointLights & ((1u << std::clamp(v.pointLightCount, 0, 4)) - 1u);
+        const uint32_t lamps = lampsOf(b);
         const int lampCount = std::popcount(lamps);
         bool pointLit = lampCount > 0;
-        bool vertexFog = v.vertexFog && !tex && !shadowed && !pointLit && smallTriangles(b);
+        bool vertexFog = vertexFogAllowed(b) && (fogAtVertex < 0 ? smallTriangles(b) : fogAtVertex > 0);
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
                          (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit | static_cast<uint32_t>(lampCount - 1) << kPointCountShift : 0u) |
                          (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u) | (mask ? kColorMask : 0u);
@@ -1137,10 +1189,25 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         }
         return true;
     };
+    // An opaque batch whose mesh has both triangles short enough for fog per vertex and longer
+    // ones is drawn in two parts from the sorted copy of its indices, each with its shader.
+    auto drawOpaque = [&](const DrawBatch& b) {
+        const GlMesh& gm = I.EnsureMesh(*b.mesh);
+        auto sub = static_cast<size_t>(b.subMesh);
+        if (!vertexFogAllowed(b) || sub >= gm.sortedEdges.size() || gm.longestEdge < vertexFogEdge(b)) {
+            if (applyMaterial(b)) drawBatch(b);
+            return;
+        }
+        const std::vector<float>& edges = gm.sortedEdges[sub];
+        auto shortCount = static_cast<uint32_t>(std::lower_bound(edges.begin(), edges.end(), vertexFogEdge(b)) - edges.begin());
+        auto total = static_cast<uint32_t>(edges.size());
+        uint32_t first = gm.sortedFirst[sub];
+        if (shortCount > 0 && applyMaterial(b, 1)) drawIndices(b, first, shortCount * 3);
+        if (shortCount < total && applyMaterial(b, 0)) drawIndices(b, first + shortCount * 3, (total - shortCount) * 3);
+    };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const DrawBatch& b : v.opaque)
-        if (applyMaterial(b)) drawBatch(b);
+    for (const DrawBatch& b : v.opaque) drawOpaque(b);
 
     // 4. Sky where nothing was drawn.
     if (drawSky) {
@@ -1167,8 +1234,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         P = nullptr;  // the sky's program is bound now
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        for (const DrawBatch& b : v.faded)
-            if (applyMaterial(b)) drawBatch(b);
+        for (const DrawBatch& b : v.faded) drawOpaque(b);
         glDisable(GL_BLEND);
     }
 

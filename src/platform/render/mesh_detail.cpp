@@ -112,7 +112,9 @@ const std::vector<MeshDetailLevel>& DetailLevelsOf(Mesh& m) {
         float cell = extent / div;
         float moved = 0;
         auto level = SimplifyByGrid(m, cell, &moved);
-        if (!level || level->triangleCount() == 0) break;
+        // Nothing merged at this cell (vertices farther apart than it): a coarser one may.
+        if (!level) continue;
+        if (level->triangleCount() == 0) break;
         if (static_cast<float>(level->triangleCount()) > mesh_detail::kMinGain * static_cast<float>(tris)) continue;
         tris = level->triangleCount();
         m.detailLevels.push_back({level, moved});

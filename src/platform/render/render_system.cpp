@@ -273,6 +273,11 @@ void RenderSystem::SetupShadows(Camera& cam, SceneView& v, float aspect) {
 
     Plane planes[6];
     FrustumPlanes(v.shadowViewProjection, planes);
+    // Casters go in at the coarsest level of detail whose error stays within half a texel of
+    // the shadow map (the bias and the normal offset cover more than that), so a shadow looks
+    // the same drawn from the simpler mesh.
+    const float casterError = 0.5f * texel;
+    const Vec3 camPos = ct.position();
     std::vector<OpaqueItem> items;
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->castShadows || !r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
@@ -281,11 +286,12 @@ void RenderSystem::SetupShadows(Camera& cam, SceneView& v, float aspect) {
         float rad;
         r->WorldSphere(c, rad);
         if (!SphereVisible(planes, 4, c, rad) || !SphereVisible(planes + 5, 1, c, rad)) continue;
-        int subs = r->mesh->subMeshCount();
+        const Mesh* mesh = PickDetail(*r->mesh, casterError, MaxScale(r->world_), Vec3::Distance(c, camPos) - rad);
+        int subs = mesh->subMeshCount();
         for (int s = 0; s < subs; ++s) {
             const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
-            if (!m || m->transparent()) continue;
-            items.push_back({nullptr, r->mesh.get(), s, r->mirrored_, false, 0, r, 0, m->doubleSided});
+            if (!m || m->transparent() || mesh->GetSubMesh(s).indexCount == 0) continue;
+            items.push_back({nullptr, mesh, s, r->mirrored_, false, 0, r, 0, m->doubleSided});
         }
     }
     std::sort(items.begin(), items.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
@@ -747,6 +753,10 @@ void RenderSystem::Render() {
     frame_.instances.clear();
     frame_.particleVertices.clear();
     stats_ = {};
+    if (!be && !Application::drawHeadlessFrames) {
+        UiBatch::PaintFrame();  // leaves the frame's batch empty
+        return;
+    }
 
     int outW = 0, outH = 0, sceneW = 0, sceneH = 0;
     if (be) {
@@ -810,7 +820,7 @@ void RenderSystem::Render() {
     bool redraw = true;
     if (be) {
         uint64_t sig = FrameSignature(ui, outW, outH, sceneW, sceneH);
-        redraw = !(sig == lastSignature_ && sceneW == outW && sceneH == outH && be->HoldsLastFrame());
+        redraw = redrawRepeats || !(sig == lastSignature_ && sceneW == outW && sceneH == outH && be->HoldsLastFrame());
         lastSignature_ = sig;
         if (redraw)
             for (const SceneView& v : views_) be->DrawView(v, frame_, stats_);

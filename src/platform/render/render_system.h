@@ -30,6 +30,9 @@ public:
     // choice when set (0..1; below 0: the quality level decides). A frame-rate watcher can
     // lower it; tools and tests pin it.
     float resolutionScaleOverride = -1.0f;
+    // Draws every frame, even one that would come out exactly as the last (benchmarks timing
+    // one still view over and over).
+    bool redrawRepeats = false;
 
     // Copies a render target's pixels (what its camera drew last) into the texture so it can be
     // read or saved. False when nothing drew it (no backend, or never rendered).

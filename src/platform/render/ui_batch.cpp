@@ -6,7 +6,9 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/engine/application.h"
 #include "platform/engine/time.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/texture.h"
 
 namespace orin {
@@ -104,6 +106,7 @@ void UiBatch::PaintFrame() {
     PaintedFrame() = Time::frameCount();
     auto& b = Frame();
     b.Clear();
+    if (!Application::drawHeadlessFrames && !RenderBackend::Active()) return;
     for (auto& [order, p] : Painters()) p(b);
 }
 

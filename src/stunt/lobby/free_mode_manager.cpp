@@ -300,26 +300,14 @@ void FreeModeManager::StartCountdownPanel() {
     StartCoroutine(RewardCountdown(), "RewardCountdown");
 }
 
+// An ad closed early, refused or never shown still leads on to the result (at x1); the lobby
+// asks for the ad whether or not there is a network.
 Routine FreeModeManager::RewardCountdown() {
-    for (int i = 3; i >= 0; --i) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "Ad Starting In %02d", i);
-        if (CountdownText) CountdownText->text = buf;
-        if (i > 0) co_await Wait::RealSeconds(1.0);
-    }
-    SetActive(CountdownForRewardedInterAd, false);
-    rewardArrived_ = false;
     Ref<FreeModeManager> self(this);
-    Orin_AdsManager::ShowRewardedVideo(AD_Placeholders::CanShowRewarded, "DoubleRereward", [self] {
-        if (self) self->RewardedInterCompleted();
-    });
-    // An ad closed early, refused or never shown still leads on to the result (at x1).
-    if (!rewardArrived_)
-        StartCoroutine(WatchRewardedAd([self] { return !self || self->rewardArrived_; },
-                                       [self] {
-                                           if (self) self->RewardedInterSkipped();
-                                       }),
-                       "WatchRewardedAd");
+    return DoubleRewardCountdown(this, {CountdownText, CountdownForRewardedInterAd, 1.0,
+                                        [self] { if (self) self->RewardedInterCompleted(); },
+                                        [self] { if (self) self->RewardedInterSkipped(); },
+                                        {}});
 }
 
 void FreeModeManager::RewardedInterCompleted() {

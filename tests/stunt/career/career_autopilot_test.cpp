@@ -31,6 +31,7 @@ TEST_P(CareerAutopilot, FirstDriverTakesTheFirstCarAndReachesTheFinish) {
     ASSERT_TRUE(table);
     ASSERT_LE(GetParam(), static_cast<int>(table->levels.size()));
     const int seconds = table->levels[static_cast<size_t>(GetParam() - 1)].TimeLimitSeconds();
+    DrawNothing();
     LaunchOptions::Get().autoplay = true;
     auto& gm = GameManager::Instance();
     gm.sessionStatus = 1;
