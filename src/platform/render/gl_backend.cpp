@@ -74,7 +74,8 @@ void LinRaw(GLint loc, const Color& c) {
 enum LitFlags : uint32_t {
     kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32, kVertexFog = 64,
     kPointCountShift = 7,  // with kPointLit: the number of lamps less one, in two bits
-    kColorMask = 512       // with kTextured: the material colour goes on through a mask picture
+    kColorMask = 512,      // with kTextured: the material colour goes on through a mask picture
+    kVeil = 1024           // the colour mixed toward the view's veil (rain)
 };
 
 struct LitProgram {
@@ -142,8 +143,8 @@ struct GlBackend::Impl {
     uint32_t viewStamp = 0;
     DepthProgram depth;
     SkyProgram sky;
-    SkyViewProgram skyView;
-    ParticleProgram particle;
+    SkyViewProgram skyView, skyViewVeil;  // without and with the veil (rain)
+    ParticleProgram particle, particleVeil;
     UiProgram ui;
     UiPlainProgram uiPlain;
 
@@ -370,6 +371,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
     if (flags & kVertexFog) defines += "#define VERTEX_FOG 1\n";
     if (flags & kColorMask) defines += "#define COLOR_MASK 1\n";
+    if (flags & kVeil) defines += "#define VEIL 1\n";
     LitProgram& p = lit[flags];
     defines += glsl::kLitCommon;
     p.id = Compile(glsl::kLitVertex, glsl::kLitFragment, "lit", defines);
@@ -725,7 +727,7 @@ GlBackend::~GlBackend() {
         if (t.owner) I.DestroyTexture(t);
     for (auto& [flags, p] : I.lit)
         if (p.id) glDeleteProgram(p.id);
-    GLuint progs[] = {I.depth.id, I.sky.id, I.skyView.id, I.particle.id, I.ui.id, I.uiPlain.id};
+    GLuint progs[] = {I.depth.id, I.sky.id, I.skyView.id, I.skyViewVeil.id, I.particle.id, I.particleVeil.id, I.ui.id, I.uiPlain.id};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     GLuint fbos[] = {I.frameFbo, I.sceneFbo, I.shadowFbo};
@@ -766,11 +768,13 @@ bool GlBackend::Init(int width, int height) {
     I.depth.id = I.Compile(glsl::kDepthVertex, glsl::kDepthFragment, "depth");
     I.sky.id = I.Compile(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
     I.skyView.id = I.Compile(glsl::kSkyViewVertex, glsl::kSkyViewFragment, "sky view");
+    I.skyViewVeil.id = I.Compile(glsl::kSkyViewVertex, glsl::kSkyViewFragment, "sky view", "#define VEIL 1\n");
     I.particle.id = I.Compile(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
+    I.particleVeil.id = I.Compile(glsl::kParticleVertex, glsl::kParticleFragment, "particle", "#define VEIL 1\n");
     I.ui.id = I.Compile(glsl::kUiVertex, glsl::kUiFragment, "ui");
     I.uiPlain.id = I.Compile(glsl::kUiPlainVertex, glsl::kUiPlainFragment, "ui plain");
     if (!I.Lit(0) || !I.Lit(kTextured | kCutout | kShadowed | kPointLit | 3u << kPointCountShift | kDoubleSided) || !I.depth.id || !I.sky.id || !I.skyView.id ||
-        !I.particle.id || !I.ui.id || !I.uiPlain.id)
+        !I.skyViewVeil.id || !I.particle.id || !I.particleVeil.id || !I.ui.id || !I.uiPlain.id)
         return false;
 
     auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
@@ -798,15 +802,17 @@ bool GlBackend::Init(int width, int height) {
         p.fogColor = L(id, "uFogColor");
         p.fogOn = L(id, "uFogOn");
     }
-    I.skyView.invViewProj = L(I.skyView.id, "uInvViewProj");
-    I.skyView.cameraPos = L(I.skyView.id, "uCameraPos");
-    I.skyView.sky = L(I.skyView.id, "uSky");
-    I.skyView.veil = L(I.skyView.id, "uVeil");
-    glUseProgram(I.skyView.id);
-    glUniform1i(I.skyView.sky, 2);
+    for (SkyViewProgram* p : {&I.skyView, &I.skyViewVeil}) {
+        p->invViewProj = L(p->id, "uInvViewProj");
+        p->cameraPos = L(p->id, "uCameraPos");
+        p->sky = L(p->id, "uSky");
+        p->veil = L(p->id, "uVeil");
+        glUseProgram(p->id);
+        glUniform1i(p->sky, 2);
+    }
     if (!I.gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
-    {
-        auto& p = I.particle;
+    for (ParticleProgram* q : {&I.particle, &I.particleVeil}) {
+        auto& p = *q;
         GLuint id = p.id;
         p.viewProj = L(id, "uViewProj");
         p.flipV = L(id, "uFlipV");
@@ -1114,7 +1120,8 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         bool vertexFog = vertexFogAllowed(b) && (fogAtVertex < 0 ? smallTriangles(b) : fogAtVertex > 0);
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
                          (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit | static_cast<uint32_t>(lampCount - 1) << kPointCountShift : 0u) |
-                         (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u) | (mask ? kColorMask : 0u);
+                         (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u) | (mask ? kColorMask : 0u) |
+                         (v.veil.a > 0 ? kVeil : 0u);
         LitProgram* next = I.Lit(flags);
         if (!next) return false;
         if (next != P) {
@@ -1211,13 +1218,14 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
 
     // 4. Sky where nothing was drawn.
     if (drawSky) {
-        glUseProgram(I.skyView.id);
+        const SkyViewProgram& SV = v.veil.a > 0 ? I.skyViewVeil : I.skyView;
+        glUseProgram(SV.id);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         cullState = 0;
-        glUniformMatrix4fv(I.skyView.invViewProj, 1, GL_FALSE, v.inverseViewProjection.m);
-        glUniform3f(I.skyView.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
-        glUniform4f(I.skyView.veil, v.veil.r, v.veil.g, v.veil.b, v.veil.a);
+        glUniformMatrix4fv(SV.invViewProj, 1, GL_FALSE, v.inverseViewProjection.m);
+        glUniform3f(SV.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+        glUniform4f(SV.veil, v.veil.r, v.veil.g, v.veil.b, v.veil.a);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_CUBE_MAP, I.skyCube);
         glActiveTexture(GL_TEXTURE0);
@@ -1253,7 +1261,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
 
     // 7. Particles.
     if (!v.particles.empty() && !frame.particleVertices.empty()) {
-        auto& Q = I.particle;
+        auto& Q = v.veil.a > 0 ? I.particleVeil : I.particle;
         size_t quads = frame.particleVertices.size() / 4;
         glBindVertexArray(I.particleVao);
         if (quads > I.particleQuadCapacity) {

@@ -10,7 +10,8 @@ namespace orin::glsl {
 // Variants are compiled on demand: TEXTURE (a picture), CUTOUT (alpha test), UNLIT,
 // SHADOWS (sun shadow map), POINTS n (n lamps: a fixed count, so the loop needs no test per
 // pixel), DOUBLE (both faces lit), COLOR_MASK (with TEXTURE: the material colour tints the
-// picture only where a second picture says so), VERTEX_FOG (untextured, no shadows and no lamps: the whole
+// picture only where a second picture says so), VEIL (the colour mixed toward a veil at the end:
+// rain's haze; only while there is one, so clear weather pays nothing), VERTEX_FOG (untextured, no shadows and no lamps: the whole
 // colour, fog included, is worked out per vertex and the pixels only take it over; one varying
 // instead of three, no work per pixel). Leaving out discard when there is no alpha test lets
 // the rasteriser reject hidden pixels before shading them.
@@ -110,7 +111,10 @@ void main() {
     vec3 albedo = tint.rgb * tint.rgb;
     vec3 color = sqrt(max(albedo * (ambient + sun) + highlight + uEmission, vec3(0.0)));
     float fade = clamp(1.0 - (depth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
-    vColor = vec4(mix(mix(uFogColor, color, FogFactor(depth)), uVeil.rgb, uVeil.a), mix(tint.a, 1.0, uFarFade.z) * fade);
+    vColor = vec4(mix(uFogColor, color, FogFactor(depth)), mix(tint.a, 1.0, uFarFade.z) * fade);
+#ifdef VEIL
+    vColor.rgb = mix(vColor.rgb, uVeil.rgb, uVeil.a);
+#endif
 #elif defined(TEXTURE)
     vDepth = depth;
 #ifdef COLOR_MASK
@@ -255,7 +259,10 @@ void main() {
     color = sqrt(max(color, vec3(0.0)));
 #endif
     float fade = clamp(1.0 - (vDepth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
-    fragColor = vec4(mix(mix(uFogColor, color, FogFactor(vDepth)), uVeil.rgb, uVeil.a), mix(alpha, 1.0, uFarFade.z) * fade);
+    fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), mix(alpha, 1.0, uFarFade.z) * fade);
+#ifdef VEIL
+    fragColor.rgb = mix(fragColor.rgb, uVeil.rgb, uVeil.a);
+#endif
 }
 #endif
 )";
@@ -303,7 +310,13 @@ in vec3 vRay;
 out vec4 fragColor;
 uniform samplerCube uSky;
 uniform vec4 uVeil;
-void main() { fragColor = vec4(mix(textureLod(uSky, vRay, 0.0).rgb, uVeil.rgb, uVeil.a), 1.0); }
+void main() {
+#ifdef VEIL
+    fragColor = vec4(mix(textureLod(uSky, vRay, 0.0).rgb, uVeil.rgb, uVeil.a), 1.0);
+#else
+    fragColor = vec4(textureLod(uSky, vRay, 0.0).rgb, 1.0);
+#endif
+}
 )";
 
 // The sky is drawn into a cube map (one face at a time, only when it changes and slowly for
@@ -468,8 +481,13 @@ float FogFactor(float d) {
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     float f = FogFactor(length(vWorldPos - uCameraPos));
+#ifdef VEIL
     if (uAdditive > 0.5) c.rgb *= f * (1.0 - uVeil.a);
     else c.rgb = mix(mix(uFogColor, c.rgb, f), uVeil.rgb, uVeil.a);
+#else
+    if (uAdditive > 0.5) c.rgb *= f;
+    else c.rgb = mix(uFogColor, c.rgb, f);
+#endif
     fragColor = c;
 }
 )";

@@ -24,6 +24,7 @@ float RenderSettings::ambientIntensity = 1.0f;
 std::shared_ptr<SkyMaterial> RenderSettings::skybox;
 Ref<Light> RenderSettings::sun;
 Color RenderSettings::veil{0, 0, 0, 0};
+bool RenderSettings::veilAhead = false;
 
 void RenderSettings::Reset() {
     fog = false;
@@ -39,6 +40,7 @@ void RenderSettings::Reset() {
     skybox = SkyMaterial::Preset("SUNNY");
     sun.reset();
     veil = Color{0, 0, 0, 0};
+    veilAhead = false;
 }
 
 void RenderSettings::ApplyEnvironment(const EnvironmentLook& look, Light* sunLight) {

@@ -535,6 +535,10 @@ void RenderSystem::WarmUp(RenderBackend& be) {
     warmedSky_ = true;
     RenderStats ignored;
     be.DrawView(v, frame_, ignored);
+    if (RenderSettings::veilAhead) {
+        v.veil = Color{0, 0, 0, 1.0f / 255.0f};
+        be.DrawView(v, frame_, ignored);
+    }
 }
 
 SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {

@@ -22,7 +22,7 @@ void RainStreaks::MakeLayers() {
         int count;
         float minLength, maxLength, minAlpha, maxAlpha, width, speed;
     };
-    const Kind kinds[2] = {{56, 34, 72, 0.26f, 0.46f, 2.0f, 1.0f}, {72, 16, 34, 0.18f, 0.30f, 1.6f, 0.62f}};
+    const Kind kinds[2] = {{50, 34, 72, 0.26f, 0.46f, 2.0f, 1.0f}, {60, 16, 34, 0.18f, 0.30f, 1.6f, 0.62f}};
     for (const Kind& k : kinds) {
         Layer l;
         l.width = k.width;
@@ -75,6 +75,7 @@ void RainStreaks::Populate(const UiNode& node, UiMesh& mesh) {
 }
 
 void RainEffect::Awake() {
+    RenderSettings::veilAhead = true;
     GameObject* canvas = ui::CreateCanvas("RainCanvas", sortingOrder);
     canvas_ = canvas;
     GameObject* layer = ui::CreateObject(canvas, "RainLayer", {0, 0});
