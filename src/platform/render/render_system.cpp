@@ -205,6 +205,7 @@ void RenderSystem::OnSceneUnloaded(int) {
     RenderSettings::Reset();
     watch_.Reset();
     warmed_.clear();
+    warmedVeil_.clear();
     warmedSky_ = false;
 }
 
@@ -495,13 +496,17 @@ void RenderSystem::WarmUp(RenderBackend& be) {
         v.fadeEnd = fadeEnd;
     }
     // Each mesh and material pair not drawn yet in this scene, once; the pictures do not matter.
+    // Once they all are, a scene where a veil may come (rain) draws them again with it, a few
+    // pairs a covered frame, so making those variants does not stall one frame of the cover.
     size_t fresh = 0;
+    auto* warmed = &warmed_;
+    size_t budget = static_cast<size_t>(-1);
     auto add = [&](MeshRenderer* r, const Mesh* mesh) {
         int subs = mesh->subMeshCount();
-        for (int s = 0; s < subs; ++s) {
+        for (int s = 0; s < subs && fresh < budget; ++s) {
             const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
             if (!m || mesh->GetSubMesh(s).indexCount == 0) continue;
-            if (!warmed_.insert({mesh, s, m}).second) continue;
+            if (!warmed->insert({mesh, s, m}).second) continue;
             ++fresh;
             DrawBatch b;
             b.mesh = mesh;
@@ -523,22 +528,27 @@ void RenderSystem::WarmUp(RenderBackend& be) {
             }
         }
     };
-    for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
-        add(r, r->mesh.get());
-        if (const Mesh* far = r->mesh->farMesh.get(); far && far->subMeshCount() == r->mesh->subMeshCount()) add(r, far);
-        // The levels of detail are made here, behind the cover, rather than on a frame that shows.
-        for (const MeshDetailLevel& l : DetailLevelsOf(*r->mesh)) add(r, l.mesh.get());
+    auto addAll = [&] {
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            if (!r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
+            add(r, r->mesh.get());
+            if (const Mesh* far = r->mesh->farMesh.get(); far && far->subMeshCount() == r->mesh->subMeshCount()) add(r, far);
+            // The levels of detail are made here, behind the cover, rather than on a frame that shows.
+            for (const MeshDetailLevel& l : DetailLevelsOf(*r->mesh)) add(r, l.mesh.get());
+        }
+    };
+    addAll();
+    if (fresh == 0 && warmedSky_ && RenderSettings::veilAhead) {
+        warmed = &warmedVeil_;
+        budget = 8;
+        v.veil = Color{0, 0, 0, 1.0f / 255.0f};
+        addAll();
     }
     // Nothing new and the sky already drawn for these settings: nothing to do this frame.
     if (fresh == 0 && warmedSky_) return;
     warmedSky_ = true;
     RenderStats ignored;
     be.DrawView(v, frame_, ignored);
-    if (RenderSettings::veilAhead) {
-        v.veil = Color{0, 0, 0, 1.0f / 255.0f};
-        be.DrawView(v, frame_, ignored);
-    }
 }
 
 SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
