@@ -5,7 +5,11 @@
 //
 //   level_generator --out data            write all lists
 //   level_generator --out data --list gt_stunts
+//   level_generator --out data --list lobby_portals   the lobby's 120 portal levels
 //   level_generator --check [--data data] check the files as they are (after hand edits)
+//   level_generator --record-times build/prove-levels --times tools/autopilot_times.json
+//                                         keep the every-car proof's finishing times
+//   level_generator --check-times          every time limit against the proven times
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +37,7 @@
 
 using namespace orin;
 using authoring::Composition;
+using level_json::Json;
 using authoring::SetPiece;
 
 namespace {
@@ -101,6 +106,52 @@ SpeedFacts ReadSpeedFacts() {
     return f;
 }
 
+// The autopilot's finishing times from the last every-car proof (scripts/prove-levels.sh), the
+// slowest car's per level; a level's time limit is that time with a player's margin. A time
+// counts only for the layout it was driven on (`layout`, a fingerprint of the layout file).
+struct ProvenTime {
+    float slowest = 0;  // seconds of driving, from "GO!"
+    int car = -1;       // the garage's index of the car that took that long
+    int finished = 0, runs = 0;
+    std::string layout;
+};
+std::map<std::string, ProvenTime>& ProvenTimes() {
+    static std::map<std::string, ProvenTime> times;
+    return times;
+}
+std::string TimeKey(const std::string& list, int n) { return list + " " + std::to_string(n); }
+
+// FNV-1a of the layout as it is written: any change to the course makes an old time stale.
+std::string Fingerprint(const LevelDataScriptable& layout) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : layout.ToJson()) h = (h ^ c) * 1099511628211ull;
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+bool ReadProvenTimes(const std::filesystem::path& file) {
+    auto text = files::ReadFile(file);
+    if (!text) return false;
+    auto doc = level_json::ParseDocument(*text, nullptr);
+    if (!doc || !doc->is_object() || !doc->contains("levels") || !(*doc)["levels"].is_object()) return false;
+    for (auto& [list, levels] : (*doc)["levels"].items()) {
+        if (!levels.is_object()) continue;
+        for (auto& [n, t] : levels.items()) {
+            if (!t.is_object()) continue;
+            ProvenTime p;
+            p.slowest = t.value("slowest", 0.0f);
+            p.car = t.value("car", -1);
+            p.finished = t.value("finished", 0);
+            p.runs = t.value("runs", 0);
+            p.layout = t.value("layout", std::string());
+            int number = std::atoi(n.c_str());
+            if (number > 0 && p.slowest > 0) ProvenTimes()[TimeKey(list, number)] = p;
+        }
+    }
+    return true;
+}
+
 enum class Role { Start, Connector, RunUp, Takeoff, Landing, Loop, Hazard, Device, Finish };
 
 struct LinePiece {
@@ -123,6 +174,7 @@ struct Occupied {
     Vec3 p;
     float half = 0;
     int line = 0;
+    float bottom = -1e9f;  // lowest point of the solid under this point (a ramp's body reaches to its foot)
 };
 
 // Everything a feature may change, so a failed attempt can be undone by copying it back.
@@ -148,6 +200,15 @@ struct ListInfo {
     std::string list, mode, scene, instruction;
     int count;
     uint64_t seed;
+    // The lobby's portal series: laid like the `style` list ("career": out from the carrier's
+    // deck, "mountain_climb": up from the mountain's foot), shorter, starting at `origin`, their
+    // difficulty from `dFrom` to `dTo` along the series, layouts numbered from `firstFile`.
+    std::string style = {};
+    bool portal = false;
+    Vec3 origin = {};
+    float dFrom = 0, dTo = 1;
+    int firstFile = 1;
+    std::vector<std::string> titles = {};
 };
 
 const std::vector<ListInfo>& Lists() {
@@ -163,6 +224,8 @@ const std::vector<ListInfo>& Lists() {
 // The environment of level n: each list opens in clear daylight and then moves through its
 // environments in runs, so neighbouring levels look different and no look is saved for the end.
 std::string EnvironmentFor(const ListInfo& info, int n) {
+    // The lobby's portals lead to the sunlit sea round its carrier and to its mountain.
+    if (info.portal) return info.style == "mountain_climb" ? "MOUNTAINS" : "SUNNY";
     static const std::vector<std::string> career = {"SUNNY", "DESSERT", "CITY", "SUNNY", "NIGHT",
                                                     "MOUNTAINS", "DESSERT", "CITY", "NIGHT", "SUNNY"};
     static const std::vector<std::string> gt = {"CITY", "SUNNY", "NIGHT", "CITY", "DESSERT", "NIGHT", "MOUNTAINS"};
@@ -218,6 +281,7 @@ public:
                  Composition plan)
         : cat_(cat), sp_(speeds), info_(info), number_(number), rng_(seed), plan_(std::move(plan)) {
         d_ = info.count > 1 ? static_cast<float>(number - 1) / static_cast<float>(info.count - 1) : 0.0f;
+        d_ = info.dFrom + (info.dTo - info.dFrom) * d_;
     }
 
     // Builds the level.
@@ -225,6 +289,7 @@ public:
 
     LevelDataScriptable layout;
     Level_Data level;
+    bool provenLimit = false;  // the time limit comes from the proof's time for this very course
     float difficulty() const { return d_; }
 
 private:
@@ -235,14 +300,19 @@ private:
     Rng rng_;
     Composition plan_;
     float d_ = 0;
+    float reference_ = 0;  // seconds the reward bands are measured from
     float width_ = 12;
     float groundHeight_ = 0;
     CourseState s_;
 
-    bool career() const { return info_.list == "career"; }
-    bool gt() const { return info_.list == "gt_stunts"; }
-    bool climb() const { return info_.list == "mountain_climb"; }
-    bool race() const { return info_.list == "multiplayer"; }
+    const std::string& kind() const { return info_.style.empty() ? info_.list : info_.style; }
+    bool career() const { return kind() == "career"; }
+    bool gt() const { return kind() == "gt_stunts"; }
+    bool climb() const { return kind() == "mountain_climb"; }
+    bool race() const { return kind() == "multiplayer"; }
+    bool portal() const { return info_.portal; }
+    // The course check's rules: a carrier run has no parked cars or characters.
+    std::string CheckList() const { return portal() && climb() ? "mountain_climb" : info_.list; }
 
     // ---- placing road pieces --------------------------------------------------------------
     const PieceInfo& Info(const std::string& name) const {
@@ -287,7 +357,35 @@ private:
     }
     void Occupy(const PlacedPiece& p, int lineIndex) {
         float half = HalfWidth(p);
-        for (auto& c : road::Centreline(p, 5.0f)) s_.occupied.push_back({c.position, half, lineIndex});
+        // Ramps are solid wedges down to their lowest surface; other road is a slab.
+        const RoadShape& sh = p.shape();
+        bool wedge = p.info->kind == "ramp" && p.info->shape != "plank_wedge";
+        float foot = road::SurfaceBounds(p).min.y - sh.thickness * std::fabs(p.scale.y);
+        for (auto& c : road::Centreline(p, 5.0f)) {
+            float bottom = wedge ? std::min(foot, c.position.y - 1.5f) : c.position.y - 1.5f;
+            s_.occupied.push_back({c.position, half, lineIndex, bottom});
+        }
+    }
+
+    // The car's flight from `lip` at every speed of the band stays clear of the course laid
+    // before the take-off: a jump may pass high over earlier road, never through a ramp's body
+    // or just under a deck.
+    bool FlightClear(const RoadPort& lip, float lo, float hi, const PlacedPiece& landing, int ignoreFrom) const {
+        for (float v : {lo, 0.5f * (lo + hi), hi}) {
+            FlightResult f = TraceFlight(lip, v, landing);
+            float end = f.landed ? f.time : 6.0f;
+            for (float t = 0.1f; t < end; t += 0.1f) {
+                Vec3 q = FlightPoint(lip, v, t);
+                for (auto& o : s_.occupied) {
+                    if (o.line >= ignoreFrom) continue;
+                    float dx = q.x - o.p.x, dz = q.z - o.p.z, need = o.half + 2.5f;
+                    if (dx * dx + dz * dz > need * need) continue;
+                    // The car takes about 2 m above its path and sags a little below it.
+                    if (q.y - 1.5f < o.p.y + 0.5f && q.y + 3.0f > o.bottom) return false;
+                }
+            }
+        }
+        return true;
     }
 
     // Appends a road piece to the layout and the driving line.
@@ -415,6 +513,15 @@ private:
             loRange = vh * (2 * vy / kGravity);
         }
         float gMax = std::min(choice.gapMax, loRange + 40.0f);
+        // A panel hinged up into a kicker turns the car's nose up at once where it meets the
+        // road: the suspension throws the car off it steeper than the panel, most of all a stiff
+        // fast car (3 to 4 degrees at 50 m/s). Such a landing must take those flights too.
+        const float pop = t.piece.info->shape == "flip_panel" ? 3.0f : 0.0f;
+        RoadPort popped = lip;
+        if (pop > 0) {
+            float a = std::asin(std::clamp(lip.direction.y, -1.0f, 1.0f)) + pop * kDeg2Rad;
+            popped.direction = (flat * std::cos(a) + Vec3::Up() * std::sin(a)).Normalized();
+        }
         int ignoreFrom = static_cast<int>(s_.line.size()) - 2;
         const float sight = LandingSightDistance(level.environment);
         strict.flightStep = 0.01f;
@@ -444,13 +551,16 @@ private:
                         // The driver sees the landing from the lip: the fastest touchdown lies
                         // well inside what the level's haze leaves clear.
                         {
-                            FlightResult far = TraceFlight(lip, hi, cand);
+                            FlightResult far = TraceFlight(pop > 0 ? popped : lip, hi, cand);
                             if (!far.landed || Vec3::Distance(lip.position, far.point) > sight - 2.0f) continue;
                         }
+                        if (pop > 0 && !PoppedFlightsLand(popped, lo, hi, cand, strict)) continue;
+                        if (!FlightClear(lip, lo, hi, cand, ignoreFrom)) continue;
+                        if (pop > 0 && !FlightClear(popped, lo, hi, cand, ignoreFrom)) continue;
                         // The gap itself is taken too.
                         for (float g = 0; g < gap; g += 5.0f)
                             s_.occupied.push_back({lip.position + flat * g, std::max(lip.width, road::Entry(cand).width) * 0.5f,
-                                                   static_cast<int>(s_.line.size()) - 1});
+                                                   static_cast<int>(s_.line.size()) - 1, lip.position.y - 3.0f});
                         Jump j;
                         j.takeoff = static_cast<int>(s_.line.size()) - 1;
                         j.lo = lo;
@@ -482,6 +592,22 @@ private:
         Debug("no landing on " + choice.name + " for " + std::to_string(lo) + ".." + std::to_string(hi) + " m/s at height " +
               std::to_string(lip.position.y));
         return false;
+    }
+
+    // Every speed of the band, thrown off `lip`, comes down well inside `landing` and no harder
+    // than the landing allows (what the course check asks of the lip's own direction).
+    static bool PoppedFlightsLand(const RoadPort& lip, float lo, float hi, const PlacedPiece& landing, const CourseLimits& lim) {
+        int n = std::max(2, lim.jumpSamples);
+        for (int i = 0; i < n; ++i) {
+            float v = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n - 1);
+            FlightResult f = TraceFlight(lip, v, landing, lim.flightStep);
+            if (!f.landed) return false;
+            auto probe = road::Probe(landing, f.point);
+            if (f.along < lim.landingMargin || f.along > probe.length - lim.landingMargin) return false;
+            if (std::fabs(f.lateral) > probe.halfWidth - lim.landingSideMargin) return false;
+            if (f.impactSpeed > lim.maxImpactSpeed) return false;
+        }
+        return true;
     }
 
     void PadAtCursor() {
@@ -771,7 +897,7 @@ private:
     // A kicker with a nitro pad on its approach and a landing ramp across the gap: `approach`
     // metres of road, the pad, a run-up of `runUp()` metres, the kicker, the landing and a
     // straight to settle on.
-    bool KickerJump(const std::string& kicker, float approach, const std::function<float()>& runUp) {
+    bool KickerJump(const std::string& kicker, float approach, const std::function<float()>& runUp, bool longLanding = false) {
         if (!Straight(approach)) return false;
         PadAtCursor();
         if (!Straight(runUp(), Role::RunUp)) return false;
@@ -782,6 +908,10 @@ private:
         c.zScales = {1.5f, 2.0f, 2.5f, 3.0f};
         c.yScales = {1.0f, 1.5f, 2.0f, 2.5f};
         c.drops = {2, 0, -2, -4, -6, -8};
+        if (longLanding) {
+            c.zScales = {2.5f, 3.0f, 3.5f, 4.0f};
+            c.yScales = {1.0f, 1.5f, 2.0f, 2.5f, 3.0f};
+        }
         c.gapMin = 8;
         if (!Land(c, lo, hi)) return false;
         if (!Straight(rng_.Range(30, 45))) return false;
@@ -792,7 +922,8 @@ private:
     bool BarrelRoll() { return KickerJump("Ramp13", rng_.Range(30, 45), [this] { return rng_.Range(40, 50); }); }
 
     // The flip ramp's own volume reaches 45 m back over its 55 m run-up.
-    bool FlipJump() { return KickerJump("FlipRamp", rng_.Range(30, 40), [] { return 55.0f; }); }
+    // Its steeper throws spread the touchdowns, so it lands on the longer ramps.
+    bool FlipJump() { return KickerJump("FlipRamp", rng_.Range(30, 40), [] { return 55.0f; }, true); }
 
     bool NarrowBridge() {
         // Narrower along the list, never under a car's width and a half each side.
@@ -1151,7 +1282,7 @@ private:
 bool LevelBuilder::StartCareer() {
     // The start deck holds the parked cars and the characters who walk to them.
     const RoadShape& sh = *Info("Platform").road;
-    s_.pos = {0, 14, 0};
+    s_.pos = info_.origin + Vec3{0, 14, 0};
     s_.heading = 0;
     PlacedPiece p = Make("Platform", {36.0f / sh.width, 1, 60.0f / sh.length}, s_.pos, 0);
     Commit(p, Role::Start, "start");
@@ -1186,8 +1317,10 @@ bool LevelBuilder::StartGrid() {
 
 bool LevelBuilder::StartFoot() {
     const RoadShape& sh = *Info("Platform").road;
-    s_.pos = {0, 12, 0};
-    PlacedPiece p = Make("Platform", {(width_ + 10) / sh.width, 1, 1}, s_.pos, 0);
+    s_.pos = info_.origin + Vec3{0, 12, 0};
+    // The lobby's mountain portals all start on the same foot: one width for the whole series.
+    float w = portal() ? 22.0f : width_ + 10;
+    PlacedPiece p = Make("Platform", {w / sh.width, 1, 1}, s_.pos, 0);
     Commit(p, Role::Start, "start");
     Advance(40, 0, 60);
     return true;
@@ -1395,6 +1528,31 @@ void LevelBuilder::Pickups() {
         }
     }
     level.coins = coins;
+
+    // A race's nitro: a canister early on every run-up to a jump and on the long straights, where
+    // a boost wins places (the rivals leave them to the player).
+    if (race()) {
+        int canisters = 0;
+        for (size_t i = 1; i + 1 < s_.line.size() && canisters < 5; ++i) {
+            const LinePiece& lp = s_.line[i];
+            float len = road::Length(lp.piece);
+            bool runUp = lp.role == Role::RunUp && (i == 1 || s_.line[i - 1].role != Role::RunUp);
+            bool longStraight = lp.role == Role::Connector && lp.piece.shape().profile == "hermite" &&
+                                lp.piece.info->name == "RoadStraight" && len >= 90.0f;
+            // One a straight, however many pieces it is laid in.
+            bool sameStraight = i > 1 && s_.line[i - 1].piece.info->name == "RoadStraight";
+            if (!runUp && !(longStraight && !sameStraight)) continue;
+            for (auto& c : road::Centreline(lp.piece, 2.0f, lp.lateral))
+                if (c.distance >= std::min(20.0f, len * 0.3f)) {
+                    auto probe = road::Probe(lp.piece, c.position);
+                    if (probe.over) {
+                        s_.layout.Entry("NitroPickup").Add(Snap(probe.surfacePoint + Vec3{0, 1.0f, 0}), Quat{}, Vec3::One());
+                        ++canisters;
+                    }
+                    break;
+                }
+        }
+    }
 
     // Stars for players who look for them, off the obvious line: at the road's far edge from
     // the racing line (about a third and near the end of the path), and high on a jump's flight
@@ -1901,6 +2059,8 @@ bool LevelBuilder::Build(std::string* why) {
     width_ = career() ? Lerp(14, 9.5f, d_) : gt() ? Lerp(13, 8.5f, d_) : climb() ? Lerp(12, 8.5f, d_) : Lerp(16, 12, d_);
     width_ = Snap(width_);
     float target = career() ? Lerp(600, 1900, d_) : gt() ? Lerp(800, 2100, d_) : climb() ? Lerp(800, 2600, d_) : Lerp(1000, 2800, d_);
+    // A portal level is a short run out from the lobby.
+    if (portal()) target = climb() ? Lerp(700, 1500, d_) : Lerp(450, 1300, d_);
     bool circuit = race() && number_ % 2 == 1;
 
     bool ok;
@@ -1918,7 +2078,7 @@ bool LevelBuilder::Build(std::string* why) {
     float h0 = 0;
     Vec3 fwd = Forward(h0), right = Right(h0);
     float firstLen = road::Length(first);
-    if (!career()) level.playerSpawnPoint = {Snap(first.position + fwd * (race() ? 30.0f : 10.0f) +
+    if (!career() || portal()) level.playerSpawnPoint = {Snap(first.position + fwd * (race() ? 30.0f : 10.0f) +
                                                   right * (race() ? -3.5f : 0.0f) + Vec3{0, kSpawnHeight, 0}),
                                              Heading(h0)};
     s_.layout.startPoint = "StartPoint";
@@ -1941,7 +2101,7 @@ bool LevelBuilder::Build(std::string* why) {
         return false;
     }
     // Past the teaching levels, every third career level ends on a scripted stunt jump.
-    if (career() && number_ % 3 == 0 && plan_.lesson == SetPiece::Count && !Try([this] { return StuntFinale(); })) {
+    if (career() && !portal() && number_ % 3 == 0 && plan_.lesson == SetPiece::Count && !Try([this] { return StuntFinale(); })) {
         *why = "stunt finale";
         return false;
     }
@@ -1951,7 +2111,7 @@ bool LevelBuilder::Build(std::string* why) {
     }
     level.closedLoop = circuit;
 
-    if (career()) Career();
+    if (career() && !portal()) Career();
     Pickups();
     Checkpoints();
     Decorate();
@@ -1961,7 +2121,7 @@ bool LevelBuilder::Build(std::string* why) {
     Waypoints();
     Table();
 
-    auto rep = CheckCourse(level, layout, cat_, info_.list);
+    auto rep = CheckCourse(level, layout, cat_, CheckList());
     for (auto& p : rep.problems) Debug("check: " + p);
     if (!rep.ok()) {
         *why = rep.problems.front();
@@ -1972,7 +2132,9 @@ bool LevelBuilder::Build(std::string* why) {
 
 void LevelBuilder::Table() {
     char name[64];
-    std::snprintf(name, sizeof name, "levels/%s/level_%02d", info_.list.c_str(), number_);
+    if (portal()) std::snprintf(name, sizeof name, "levels/%s/level_%03d", info_.list.c_str(), info_.firstFile + number_ - 1);
+    else std::snprintf(name, sizeof name, "levels/%s/level_%02d", info_.list.c_str(), number_);
+    if (!info_.titles.empty()) level.title = info_.titles[static_cast<size_t>(number_ - 1) % info_.titles.size()];
     level.LevelObject = name;
     level.Objectives = {{"FinishPoint", info_.instruction}};
     level.isTimeBased = true;
@@ -1993,10 +2155,22 @@ void LevelBuilder::Table() {
     }
     level.pathLength = path;
     level.parTime = s_.par;
-    // The clock: the start overhead plus a steady drive with a margin that tightens along the list.
-    float margin = Lerp(1.75f, 1.35f, d_);
-    float need = std::max(level.parTime * margin, path / 20.0f);
-    int total = static_cast<int>(std::ceil((StartOverheadSeconds(info_.list) + need) / 5.0f)) * 5;
+    // The clock runs from "GO!": the proven time of the slowest car with a player's margin
+    // (FairTimeLimit). A course not yet proven as it stands gets a generous estimate from its par
+    // (the slow car's time the generator reckons), to be replaced once the proof has driven it.
+    int total = 0;
+    reference_ = 0;
+    auto proven = ProvenTimes().find(TimeKey(info_.list, number_));
+    if (proven != ProvenTimes().end() && proven->second.layout == Fingerprint(layout) && proven->second.finished > 0) {
+        reference_ = proven->second.slowest;
+        total = FairTimeLimit(reference_, d_, SteadyDriveSeconds(path, level.parTime));
+        provenLimit = true;
+    } else {
+        float need = std::max(level.parTime * Lerp(1.75f, 1.35f, d_), path / 20.0f);
+        total = static_cast<int>(std::ceil((StartOverheadSeconds(info_.list) + need) / 5.0f)) * 5;
+        reference_ = level.parTime + StartOverheadSeconds(info_.list);
+        provenLimit = false;
+    }
     level.minutes = total / 60;
     level.seconds = total % 60;
     // Rewards as docs/economy.md reasons them: career pays per star, the others a flat sum.
@@ -2010,7 +2184,7 @@ void LevelBuilder::Table() {
     level.GiveReward = true;
     level.coinsReward = base;
     level.coinsBonus = base / 5;
-    int par = static_cast<int>(std::ceil(level.parTime + StartOverheadSeconds(info_.list)));
+    int par = static_cast<int>(std::ceil(reference_));
     level.RewardLevels = {{0, static_cast<int>(par * 1.1f), {{0, level.coinsBonus * 3}}},
                           {static_cast<int>(par * 1.1f), static_cast<int>(par * 1.3f), {{0, level.coinsBonus * 2}}},
                           {static_cast<int>(par * 1.3f), total, {{0, level.coinsBonus}}}};
@@ -2070,9 +2244,10 @@ int WriteList(const PieceCatalogue& cat, const SpeedFacts& sp, const ListInfo& i
                 done = true;
                 int jumps = static_cast<int>(std::count_if(b.level.course.begin(), b.level.course.end(),
                                                             [](auto& c) { return c.link == "jump"; }));
-                std::printf("%-15s %3d  %-26s %6.0f m  climb %4.0f m  %2d:%02d  par %5.1f s  jumps %d  pieces %3zu  %s  %s  (try %d)\n",
+                std::printf("%-15s %3d  %-26s %6.0f m  climb %4.0f m  %2d:%02d %s  par %5.1f s  jumps %d  pieces %3zu  %s  %s  (try %d)\n",
                             info.list.c_str(), n, b.level.title.c_str(), b.level.pathLength,
                             b.layout.endPointPosition.y - b.level.playerSpawnPoint.position.y, b.level.minutes, b.level.seconds,
+                            b.provenLimit ? "proven" : "par   ",
                             b.level.parTime, jumps, b.layout.PieceCount(), b.level.environment.c_str(), plan.Key().c_str(), attempt);
             }
         }
@@ -2101,6 +2276,103 @@ int WriteList(const PieceCatalogue& cat, const SpeedFacts& sp, const ListInfo& i
     return 0;
 }
 
+// The lobby's fifteen portal series: portals 1 to 12 start on the carrier's deck, 13 to 15 are
+// mountain climbs; each series grows harder along itself, and later portals start a little harder.
+constexpr int kPortalCounts[15] = {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 12, 7, 7, 6};
+const Vec3 kCarrierOrigin{0, 0, 0};
+const Vec3 kMountainOrigin{-2600, 0, 0};
+
+std::vector<ListInfo> PortalInfos() {
+    static const char* themes[15] = {"Coral Gate",  "Palm Run",    "Dune Drop",   "Harbour Hop", "Sky Dock",
+                                     "Reef Rush",   "Gull Glide",  "Tide Jump",   "Storm Deck",  "Sunset Loop",
+                                     "Crate Storm", "Grand Voyage", "Pine Climb", "Eagle Climb", "Summit Climb"};
+    std::vector<ListInfo> out;
+    int file = 1;
+    for (int k = 1; k <= 15; ++k) {
+        ListInfo info;
+        info.list = "lobby_portals";
+        info.mode = "LobbyMode";
+        info.scene = "Freemode";
+        bool climb = k >= 13;
+        info.instruction = climb ? "Climb to the summit finish" : "Drive through the finish gate";
+        info.count = kPortalCounts[k - 1];
+        info.seed = 5500 + static_cast<uint64_t>(k);
+        for (int n = 1; n <= info.count; ++n) info.titles.push_back(std::string(themes[k - 1]) + " " + std::to_string(n));
+        info.style = climb ? "mountain_climb" : "career";
+        info.portal = true;
+        info.origin = climb ? kMountainOrigin : kCarrierOrigin;
+        float lift = climb ? 0.15f * static_cast<float>(k - 13) : 0.3f * static_cast<float>(k - 1) / 11.0f;
+        info.dFrom = lift;
+        info.dTo = std::min(1.0f, lift + 0.45f);
+        info.firstFile = file;
+        file += info.count;
+        out.push_back(info);
+    }
+    return out;
+}
+
+// The 120 portal levels into data/levels/lobby_portals/, in portal order, each series composed
+// from its style's set pieces (no two carrier runs, and no two climbs, share a sequence).
+int WritePortals(const PieceCatalogue& cat, const SpeedFacts& sp, const std::filesystem::path& out) {
+    LevelTable table;
+    table.mode = "LobbyMode";
+    table.scene = "Freemode";
+    table.generator = {{"tool", "level_generator"}, {"version", kGeneratorVersion}, {"seed", 5500}};
+    std::vector<LevelDataScriptable> layouts;
+    std::map<std::string, std::set<std::string>> sequences;  // by style: no two carrier runs, no two climbs alike
+    int k = 0;
+    for (const ListInfo& info : PortalInfos()) {
+        ++k;
+        authoring::SeriesOptions series;
+        series.from = info.dFrom;
+        series.to = info.dTo;
+        series.lessons = false;
+        series.maxPieces = info.style == "mountain_climb" ? 3 : 4;
+        series.salt = static_cast<uint64_t>(k) * 0x9E3779B97F4A7C15ull;
+        authoring::Composer composer(info.style, info.count, series);
+        for (int n = 1; n <= info.count; ++n) {
+            bool done = false;
+            std::string why;
+            for (int attempt = 0; attempt < 80 && !done; ++attempt) {
+                Composition plan = composer.Compose(n, attempt / 4);
+                if (sequences[info.style].count(plan.Key())) continue;
+                LevelBuilder b(cat, sp, info, n, info.seed * 1000 + static_cast<uint64_t>(n) * 37 + attempt, plan);
+                if (!b.Build(&why)) continue;
+                composer.Claim(plan);
+                sequences[info.style].insert(plan.Key());
+                table.levels.push_back(b.level);
+                layouts.push_back(b.layout);
+                done = true;
+                std::printf("portal %2d level %2d  %-18s %6.0f m  %2d:%02d  pieces %3zu  %s  (try %d)\n", k, n, b.level.title.c_str(),
+                            b.level.pathLength, b.level.minutes, b.level.seconds, b.layout.PieceCount(), plan.Key().c_str(), attempt);
+            }
+            if (!done) {
+                std::fprintf(stderr, "portal %d level %d: no drivable course found (last problem: %s)\n", k, n, why.c_str());
+                return 1;
+            }
+        }
+    }
+    std::filesystem::path dir = out / "levels" / "lobby_portals";
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level_%03zu.json", i + 1);
+        if (!layouts[i].Save(dir / name)) return 1;
+    }
+    return table.Save(dir / "levels.json") ? 0 : 1;
+}
+
+// The course check's list for portal level i (from 0) of the lobby's table.
+std::string PortalCheckList(size_t i) {
+    size_t first = 0;
+    int k = 0;
+    for (int c : kPortalCounts) {
+        ++k;
+        if (i < first + static_cast<size_t>(c)) return k >= 13 ? "mountain_climb" : "lobby_portals";
+        first += static_cast<size_t>(c);
+    }
+    return "lobby_portals";
+}
+
 int CheckAll(const PieceCatalogue& cat) {
     int bad = 0;
     for (auto& info : Lists()) {
@@ -2122,27 +2394,167 @@ int CheckAll(const PieceCatalogue& cat) {
             if (!rep.ok()) ++bad;
         }
     }
+    if (auto table = LevelTable::Load("levels/lobby_portals/levels")) {
+        for (size_t i = 0; i < table->levels.size(); ++i) {
+            auto& L = table->levels[i];
+            auto layout = L.LoadLayout();
+            if (!layout) {
+                ++bad;
+                continue;
+            }
+            auto rep = CheckCourse(L, *layout, cat, PortalCheckList(i));
+            std::printf("%-15s %3zu  %-22s %s\n", "lobby_portals", i + 1, L.title.c_str(), rep.ok() ? "ok" : "PROBLEMS");
+            for (auto& p : rep.problems) std::printf("      %s\n", p.c_str());
+            if (!rep.ok()) ++bad;
+        }
+    } else {
+        ++bad;
+    }
     return bad ? 1 : 0;
+}
+
+// ---- the proof's times ------------------------------------------------------------------
+
+const char* ListOfMode(const std::string& mode) {
+    if (mode == "TIME_TRIAL" || mode == "CAREER" || mode == "FREE") return "career";
+    if (mode == "GT_STUNTS") return "gt_stunts";
+    if (mode == "MOUNTAIN_CLIMB") return "mountain_climb";
+    if (mode == "MULTIPLAYER") return "multiplayer";
+    return nullptr;
+}
+
+// Reads the "[ clock    ] MODE N car C: U s of L s (finished)" lines of the proof's logs in
+// `dir` and writes, per level, the slowest finishing time, the car and the layout it was driven on.
+int RecordTimes(const std::filesystem::path& dir, const std::filesystem::path& out) {
+    struct Acc {
+        float slowest = 0;
+        int car = -1, finished = 0, runs = 0;
+    };
+    std::map<std::string, std::map<int, Acc>> acc;
+    int lines = 0;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() != ".log") continue;
+        auto text = files::ReadFile(entry.path(), 64u << 20);
+        if (!text) continue;
+        size_t at = 0;
+        while ((at = text->find("[ clock    ] ", at)) != std::string::npos) {
+            size_t end = text->find('\n', at);
+            std::string line = text->substr(at + 13, end == std::string::npos ? std::string::npos : end - at - 13);
+            at = end == std::string::npos ? text->size() : end;
+            char mode[32] = {};
+            int n = 0, car = 0, limit = 0;
+            float used = 0;
+            char outcome[32] = {};
+            if (std::sscanf(line.c_str(), "%31s %d car %d: %f s of %d s (%31[^)])", mode, &n, &car, &used, &limit, outcome) < 5) continue;
+            const char* list = ListOfMode(mode);
+            if (!list || n < 1) continue;
+            Acc& a = acc[list][n];
+            ++a.runs;
+            ++lines;
+            if (std::string(outcome) != "finished") continue;
+            ++a.finished;
+            if (used > a.slowest) a.slowest = used, a.car = car;
+        }
+    }
+    if (acc.empty()) {
+        std::fprintf(stderr, "level_generator: no clock lines in %s\n", dir.string().c_str());
+        return 1;
+    }
+    Json levels = Json::object();
+    for (auto& [list, byLevel] : acc) {
+        auto table = LevelTable::Load("levels/" + list + "/levels");
+        Json l = Json::object();
+        for (auto& [n, a] : byLevel) {
+            Json t = {{"slowest", a.slowest}, {"car", a.car}, {"finished", a.finished}, {"runs", a.runs}};
+            if (table && table->Level(n))
+                if (auto layout = table->Level(n)->LoadLayout()) t["layout"] = Fingerprint(*layout);
+            l[std::to_string(n)] = t;
+        }
+        levels[list] = l;
+    }
+    Json doc = {{"about", "The autopilot's slowest finishing time per level over every car of the garage, in seconds from "
+                          "\"GO!\", from scripts/prove-levels.sh; the level generator makes the time limits from them."},
+                {"levels", levels}};
+    if (!files::WriteFileAtomic(out, level_json::Pretty(doc))) return 1;
+    std::printf("level_generator: %d runs recorded into %s\n", lines, out.string().c_str());
+    return 0;
+}
+
+// Each level's time limit against the rule applied to its proven time: every limit must be the
+// fair one for the course as shipped (a stale or missing time means: regenerate).
+int CheckTimes() {
+    int stale = 0, fair = 0;
+    float tightest = 1e9f;
+    std::string tightestName;
+    for (auto& info : Lists()) {
+        auto table = LevelTable::Load("levels/" + info.list + "/levels");
+        if (!table) return 1;
+        for (size_t i = 0; i < table->levels.size(); ++i) {
+            const Level_Data& L = table->levels[i];
+            int n = static_cast<int>(i) + 1;
+            auto it = ProvenTimes().find(TimeKey(info.list, n));
+            auto layout = L.LoadLayout();
+            if (it == ProvenTimes().end() || !layout || it->second.layout != Fingerprint(*layout)) {
+                std::printf("[ clock    ] %s %d: no proven time for the course as it stands\n", info.list.c_str(), n);
+                ++stale;
+                continue;
+            }
+            const ProvenTime& p = it->second;
+            int want = FairTimeLimit(p.slowest, L.difficulty, SteadyDriveSeconds(L.pathLength, L.parTime)),
+                have = L.TimeLimitSeconds();
+            if (p.finished < p.runs)
+                std::printf("[ clock    ] %s %d: %d of %d runs finished\n", info.list.c_str(), n, p.finished, p.runs);
+            // A second's difference between two proofs may move the rounding by one step.
+            if (std::abs(have - want) > 5) {
+                std::printf("[ clock    ] %s %d: the limit is %d s; the slowest car's %.0f s makes it %d s\n", info.list.c_str(), n,
+                            have, p.slowest, want);
+                ++stale;
+                continue;
+            }
+            ++fair;
+            float share = p.slowest / static_cast<float>(have);
+            if (1.0f - share < tightest) tightest = 1.0f - share, tightestName = info.list + " " + std::to_string(n);
+        }
+    }
+    std::printf("level_generator: %d time limits fair, %d stale", fair, stale);
+    if (!tightestName.empty()) std::printf("; least room left by the slowest car: %.0f%% of the clock (%s)", tightest * 100, tightestName.c_str());
+    std::printf("\n");
+    return stale ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path out;
+    std::filesystem::path out, times, recordFrom;
     std::string only;
-    bool check = false;
+    bool check = false, checkTimes = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--data" && i + 1 < argc) Resources::SetDataRoot(argv[++i]);
         else if (a == "--list" && i + 1 < argc) only = argv[++i];
+        else if (a == "--times" && i + 1 < argc) times = argv[++i];
+        else if (a == "--record-times" && i + 1 < argc) recordFrom = argv[++i];
         else if (a == "--check") check = true;
+        else if (a == "--check-times") checkTimes = true;
         else {
-            std::fprintf(stderr, "usage: level_generator --out <data folder> [--list <name>] | --check [--data <data folder>]\n");
+            std::fprintf(stderr,
+                         "usage: level_generator --out <data folder> [--list <name>] [--times <file>]\n"
+                         "     | --check [--data <data folder>]\n"
+                         "     | --record-times <proof log folder> --times <file> [--data <data folder>]\n"
+                         "     | --check-times --times <file> [--data <data folder>]\n");
             return 2;
         }
     }
     if (!out.empty()) Resources::SetDataRoot(out);
+    // The proven times live beside the tools that use them.
+    if (times.empty()) times = (std::filesystem::path(out.empty() ? std::filesystem::path("data") : out) / ".." / "tools" /
+                                "autopilot_times.json").lexically_normal();
+    if (!recordFrom.empty()) return RecordTimes(recordFrom, times);
+    if (!ReadProvenTimes(times))
+        std::fprintf(stderr, "level_generator: no proven times in %s; time limits come from the par estimates\n", times.string().c_str());
+    if (checkTimes) return CheckTimes();
     const PieceCatalogue& cat = PieceCatalogue::Shipped();
     if (cat.empty()) return 1;
     if (check) return CheckAll(cat);
@@ -2151,6 +2563,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SpeedFacts sp = ReadSpeedFacts();
+    if (only == "lobby_portals") return WritePortals(cat, sp, out);
     for (auto& info : Lists()) {
         if (!only.empty() && only != info.list) continue;
         if (WriteList(cat, sp, info, out) != 0) return 1;

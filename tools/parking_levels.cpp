@@ -180,7 +180,9 @@ void TwoRows(Lot& lot, int n, float t, bool reverse) {
 // A slalom of cones down a lane, then the bay.
 void Slalom(Lot& lot, int n, float t) {
     lot.L.minX = -20; lot.L.maxX = 20; lot.L.minZ = -34; lot.L.maxZ = 26;
-    float half = Lerp(5.5f, 4.6f, t);
+    // A bay to back into asks the longest car to turn round in the lane: a metre more each side.
+    const bool reverse = n % 3 == 0;
+    float half = Lerp(5.5f, 4.6f, t) + (reverse ? 1.0f : 0.0f);
     lot.L.spawnPosition = {0, 0, -27};
     lot.L.spawnHeading = 0;
     lot.ConeLine(-half, -31, -half, 6, 2.6f);
@@ -195,7 +197,7 @@ void Slalom(Lot& lot, int n, float t) {
         float len = Lerp(4.0f, 4.3f, t);
         lot.Barrier(s * (half - len * 0.5f), z, 90, len);
     }
-    lot.Bay(0, 14, 0, Lerp(3.6f, 3.3f, t), n % 3 == 0);
+    lot.Bay(0, 14, 0, Lerp(3.6f, 3.3f, t), reverse);
     lot.Car(-3.6f, 14.5f, 0, n % 9);
     lot.Car(3.6f, 14.5f, 180, (n + 4) % 9);
     lot.ConeLine(-half, 6, -5.6f, 10.5f, 2.0f);

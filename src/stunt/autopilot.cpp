@@ -122,7 +122,7 @@ void Autopilot::Start() {
 }
 
 void Autopilot::Restart() {
-    sinceGround_ = sinceFirm_ = 0;
+    sinceGround_ = sinceFirm_ = airTime_ = lastFlight_ = 0;
     usingNitro_ = false;
     if (car && car->rigid()) {
         // The whole course is searched: the car may be far from where it was.
@@ -212,6 +212,8 @@ void Autopilot::FixedUpdate() {
     if (ai->waypointsContainer) KeepClearOfHazards(*ai, *ai->waypointsContainer, Time::deltaTime());
     bool grounded = c->groundedWheelCount() > 0;
     sinceGround_ = grounded ? sinceGround_ + Time::deltaTime() : 0;
+    if (!grounded) airTime_ += Time::deltaTime();
+    else if (airTime_ > 0) lastFlight_ = airTime_, airTime_ = 0;
     // Time on all four wheels: a car still bouncing on two after a landing is not braked hard.
     sinceFirm_ = c->groundedWheelCount() >= 4 ? sinceFirm_ + Time::deltaTime() : 0;
     float v = c->forwardSpeed();
@@ -243,6 +245,11 @@ void Autopilot::FixedUpdate() {
             c->brakeInput = 0;
         }
         c->handbrakeInput = 0;
+        // A loop's path drifts sideways as it climbs, so its far side does not meet its entry;
+        // the driver, looking ahead into it, would turn the car across the run-in and the foot.
+        // The car goes in straight (until it tips up the wall), and the loop carries it over.
+        bool level = (rb->rotation() * Vec3::Up()).y > 0.9f;
+        if (loopSpeed > 0 && v > 20.0f && (!inLoop || level)) c->steerInput = std::clamp(c->steerInput, -0.1f, 0.1f);
     }
     if (!grounded) {
         // In the air the wheels do nothing for the car; keep them rolling for the landing.
@@ -251,6 +258,9 @@ void Autopilot::FixedUpdate() {
         c->steerInput = 0;
     } else if (sinceFirm_ < 0.3f) {
         c->brakeInput = std::min(c->brakeInput, 0.3f);  // no locked wheels at touch-down
+        // Nor, coming down from a flight, wheels turned hard at speed: the tyres bite all at once
+        // as the springs load, and a heavy car at full lock spins.
+        if (lastFlight_ > 0.2f && v > 20.0f) c->steerInput = std::clamp(c->steerInput, -0.3f, 0.3f);
     }
     // Nitro where the course wants more speed than the engine gives.
     NitroManager* nitro = NitroManager::Instance();

@@ -5,8 +5,10 @@
 // braked in it, no faster over crests than the car stays on the road, braking earlier downhill,
 // taking jumps no faster than the run-out after the landing allows), burns nitro where the
 // course asks for more speed than the engine gives, lets the wheels roll in the air, brakes hard
-// only on four wheels, and presses on from the multiplayer opponent card. It waits, like the
-// player, until the start countdown hands the car over.
+// and steers hard at speed only on four wheels settled after a landing, runs into a loop
+// straight (its path drifts sideways as it climbs), and presses on from the multiplayer opponent
+// card. It waits, like the player, until the start countdown hands the car
+// over.
 #include <string>
 #include <vector>
 
@@ -67,6 +69,8 @@ private:
     size_t index_ = 0;
     float sinceGround_ = 0;
     float sinceFirm_ = 0;
+    float airTime_ = 0;     // s with no wheel on the ground, this flight
+    float lastFlight_ = 0;  // s the last flight lasted
     bool usingNitro_ = false;
 };
 

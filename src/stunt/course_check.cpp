@@ -109,6 +109,17 @@ float StartOverheadSeconds(const std::string& list) {
     return 14.0f;
 }
 
+int FairTimeLimit(float autopilotSeconds, float difficulty, float floorSeconds) {
+    float d = std::clamp(difficulty, 0.0f, 1.0f);
+    float margin = 1.6f + (1.3f - 1.6f) * d;
+    float need = std::max({0.0f, autopilotSeconds * margin + 10.0f, floorSeconds});
+    return static_cast<int>(std::ceil(need / 5.0f - 1e-4f)) * 5;
+}
+
+float SteadyDriveSeconds(float pathLength, float parTime, const CourseLimits& limits) {
+    return std::max(pathLength / limits.minAverageSpeed, parTime * 1.15f);
+}
+
 int RollCountForSpeed(float v) {
     if (v > 40 && v < 60) return 1;
     if (v > 60 && v < 70) return 2;
@@ -555,13 +566,13 @@ CourseReport CheckCourse(const Level_Data& level, const LevelDataScriptable& lay
             if (!(k.duration > 0)) { P.push_back("an overview key has no duration"); break; }
     }
 
-    // The figures of the table agree with the layout, and the clock leaves room for a steady drive.
+    // The figures of the table agree with the layout, and the clock (running from "GO!") leaves
+    // room for a steady drive.
     if (std::fabs(level.pathLength - rep.pathLength) > 0.03f * rep.pathLength + 5.0f)
         P.push_back("the table says the path is " + Fmt(level.pathLength, 0) + " m; the layout gives " + Fmt(rep.pathLength, 0) + " m");
-    float overhead = StartOverheadSeconds(list);
     float limit = static_cast<float>(level.TimeLimitSeconds());
     if (!(level.parTime > 0)) P.push_back("the level has no par time");
-    if (limit < overhead + rep.pathLength / lim.minAverageSpeed || limit < overhead + level.parTime * 1.15f)
+    if (limit < SteadyDriveSeconds(rep.pathLength, level.parTime, lim))
         P.push_back("the time limit " + std::to_string(level.TimeLimitSeconds()) + " s is too tight for " + Fmt(rep.pathLength, 0) +
                     " m (par " + Fmt(level.parTime) + " s)");
     return rep;

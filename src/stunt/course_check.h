@@ -32,12 +32,22 @@ struct CourseLimits {
     float fallSearchDepth = 70.0f;
     float envelopeHeight = 5.0f;  // a fall volume may not reach this far above any road surface
     float minClimb = 60.0f;       // mountain climb: finish this much higher than the spawn
-    float minAverageSpeed = 22.0f;  // the time limit allows at least length / this, countdown apart
+    float minAverageSpeed = 22.0f;  // the time limit allows at least length / this (the clock starts at "GO!")
 };
 
 // Seconds of the level clock spent before the car can drive (countdown, opponent card, career
 // overview and walk to a car), by level list name.
 float StartOverheadSeconds(const std::string& list);
+
+// A level's time limit from the autopilot's finishing time with the slowest car of the garage
+// (seconds of driving, from "GO!"): that time with room a player needs for a line less clean than
+// the autopilot's and a mistake or two, more room early in a list (`difficulty` 0) than late (1),
+// in whole multiples of 5 s, and never under `floorSeconds` (SteadyDriveSeconds). See
+// docs/level-lists.md.
+int FairTimeLimit(float autopilotSeconds, float difficulty, float floorSeconds = 0);
+// The least clock the course check accepts for a path of `pathLength` metres with the generator's
+// par estimate `parTime`: a steady drive at `minAverageSpeed`, and 1.15 × par.
+float SteadyDriveSeconds(float pathLength, float parTime, const CourseLimits& limits = {});
 
 // Metres of an environment's haze through which a driver still makes out a landing (at least
 // half its colour shows), by EnvironmentEnum name.

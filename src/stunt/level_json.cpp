@@ -181,56 +181,75 @@ bool IsInlineObject(const Json& v) {
     return true;
 }
 
-void Write(std::ostringstream& out, const Json& v, int indent);
+// How the writer lays a document out: Pretty indents and spaces; Compact keeps the same lines
+// (an item of a long list a line) with neither, and writes whole numbers without ".0".
+struct Style {
+    bool compact = false;
+    const char* comma() const { return compact ? "," : ", "; }
+    const char* colon() const { return compact ? ":" : ": "; }
+};
 
-void WriteInline(std::ostringstream& out, const Json& v) {
+void Scalar(std::ostringstream& out, const Json& v, const Style& st) {
+    if (st.compact && v.is_number_float()) {
+        double d = v.get<double>();
+        if (std::isfinite(d) && std::fabs(d) < 1e15 && d == std::floor(d)) {
+            out << static_cast<long long>(d);
+            return;
+        }
+    }
+    out << v.dump();
+}
+
+void Write(std::ostringstream& out, const Json& v, int indent, const Style& st);
+
+void WriteInline(std::ostringstream& out, const Json& v, const Style& st) {
     if (v.is_array()) {
         out << '[';
         for (size_t i = 0; i < v.size(); ++i) {
-            if (i) out << ", ";
-            WriteInline(out, v[i]);
+            if (i) out << st.comma();
+            WriteInline(out, v[i], st);
         }
         out << ']';
     } else if (v.is_object()) {
         out << '{';
         bool first = true;
         for (auto& [k, e] : v.items()) {
-            if (!first) out << ", ";
+            if (!first) out << st.comma();
             first = false;
-            out << Json(k).dump() << ": ";
-            WriteInline(out, e);
+            out << Json(k).dump() << st.colon();
+            WriteInline(out, e, st);
         }
         out << '}';
     } else {
-        out << v.dump();
+        Scalar(out, v, st);
     }
 }
 
-void Write(std::ostringstream& out, const Json& v, int indent) {
-    std::string pad(indent + 2, ' '), close(indent, ' ');
+void Write(std::ostringstream& out, const Json& v, int indent, const Style& st) {
+    std::string pad(st.compact ? 0 : indent + 2, ' '), close(st.compact ? 0 : indent, ' ');
     if (v.is_object()) {
         if (v.empty()) { out << "{}"; return; }
         out << "{\n";
         size_t i = 0;
         for (auto& [k, e] : v.items()) {
-            out << pad << Json(k).dump() << ": ";
-            Write(out, e, indent + 2);
+            out << pad << Json(k).dump() << st.colon();
+            Write(out, e, indent + 2, st);
             out << (++i < v.size() ? ",\n" : "\n");
         }
         out << close << '}';
     } else if (v.is_array()) {
         if (v.empty()) { out << "[]"; return; }
-        if (IsFlatList(v) && v.size() <= 16) { WriteInline(out, v); return; }
+        if (IsFlatList(v) && v.size() <= 16) { WriteInline(out, v, st); return; }
         out << "[\n";
         for (size_t i = 0; i < v.size(); ++i) {
             out << pad;
-            if (IsFlatList(v[i]) || IsInlineObject(v[i])) WriteInline(out, v[i]);
-            else Write(out, v[i], indent + 2);
+            if (IsFlatList(v[i]) || IsInlineObject(v[i])) WriteInline(out, v[i], st);
+            else Write(out, v[i], indent + 2, st);
             out << (i + 1 < v.size() ? ",\n" : "\n");
         }
         out << close << ']';
     } else {
-        out << v.dump();
+        Scalar(out, v, st);
     }
 }
 
@@ -238,7 +257,14 @@ void Write(std::ostringstream& out, const Json& v, int indent) {
 
 std::string Pretty(const Json& doc) {
     std::ostringstream out;
-    Write(out, doc, 0);
+    Write(out, doc, 0, Style{});
+    out << '\n';
+    return out.str();
+}
+
+std::string Compact(const Json& doc) {
+    std::ostringstream out;
+    Write(out, doc, 0, Style{true});
     out << '\n';
     return out.str();
 }

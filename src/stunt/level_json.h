@@ -59,6 +59,9 @@ Json ToJson(const Quat& q);
 
 // Two-space indentation; arrays of plain values and small flat objects stay on one line.
 std::string Pretty(const Json& doc);
+// The same lines without indentation or spaces, whole numbers without ".0": the generated
+// level files, read by the same loaders.
+std::string Compact(const Json& doc);
 
 // Reads text resource `resourceName` and parses it with T::Parse; a missing or broken file is
 // logged as `what` (for example "Level table") with the reason, and gives nothing.

@@ -129,7 +129,7 @@ std::string LevelDataScriptable::ToJson() const {
         list.push_back(std::move(j));
     }
     d["levelData"] = std::move(list);
-    return level_json::Pretty(d);
+    return level_json::Compact(d);
 }
 
 std::optional<LevelDataScriptable> LevelDataScriptable::Load(const std::string& resourceName) {

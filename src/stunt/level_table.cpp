@@ -252,7 +252,7 @@ std::string LevelTable::ToJson() const {
     Json list = Json::array();
     for (auto& L : levels) list.push_back(LevelJson(L));
     d["levels"] = std::move(list);
-    return level_json::Pretty(d);
+    return level_json::Compact(d);
 }
 
 std::optional<LevelTable> LevelTable::Load(const std::string& resourceName) {

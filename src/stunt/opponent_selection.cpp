@@ -66,6 +66,8 @@ void OpponentSelection::Next() {
             GameObject* root = ai->transform().root()->gameObject();
             if (!root || !root->CompareTag("Enemy")) continue;
             if (auto* car = ai->GetComponent<CarController>()) car->canControl = true;
+            // A rival keeps its distance behind a slower car instead of shunting it off the road.
+            ai->keepBehind = 6.0f;
             ai->SetEnabled(true);
             ai->Restart();
         }

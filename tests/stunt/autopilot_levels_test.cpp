@@ -122,11 +122,16 @@ TEST_P(AutopilotLevels, ReachesTheFinishInTime) {
         return !gm.GameStatus.empty();
     };
     bool ended = StepUntil(finished, maxFrames);
-    // How much of its clock the level took, for the release proof's figures (time limits are the
-    // autopilot's time plus a margin).
+    // How much of its clock the level took, for the release proof's figures: the level generator
+    // makes each time limit from the slowest car's time (level_generator --record-times).
     if (auto* gc = GameObject::FindObjectOfType<Orin_GameController>(true); gc && ended) {
         float used = c.mode == GameMode::TIME_TRIAL ? gc->ElapsedTime() : static_cast<float>(seconds) - gc->LevelTime;
-        std::printf("[ clock    ] %s %d car %d: %.0f s of %d s\n", ToString(c.mode).c_str(), c.level, c.car, used, seconds);
+        bool won = gm.GameStatus == "Complete";
+        if (c.mode == GameMode::MULTIPLAYER)
+            if (GameObject* car = GameObject::FindWithTag("Player"))
+                if (auto* stats = car->GetComponent<VehicleStats>()) won = stats->isRaceCompleted;
+        std::printf("[ clock    ] %s %d car %d: %.0f s of %d s (%s)\n", ToString(c.mode).c_str(), c.level, c.car, used, seconds,
+                    won ? "finished" : "not finished");
     }
 
     std::ostringstream why;

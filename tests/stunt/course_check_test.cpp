@@ -124,7 +124,7 @@ TEST(CourseCheck, EachFaultIsReported) {
          }, "3 at most"},
         {"a coin off the line", [](Course& c) { c.layout.Entry("Coin").levelObjectPositions[0].x = 10; }, "off the driving line"},
         {"a spawn in the air", [](Course& c) { c.level.playerSpawnPoint.position.z = -20; }, "spawns off the first piece"},
-        {"a clock too short", [](Course& c) { c.level.minutes = 0, c.level.seconds = 30; }, "too tight"},
+        {"a clock too short", [](Course& c) { c.level.minutes = 0, c.level.seconds = 10; }, "too tight"},  // 300 m and more from "GO!"
         {"a fast jump without a pad", [](Course& c) { c.level.course[3].minSpeed = 45, c.level.course[3].maxSpeed = 46; }, "no nitro pad"},
         {"a finish gate off the course", [](Course& c) { c.layout.endPointPosition.x = 40; }, "finish gate"},
         {"waypoints far apart", [](Course& c) { c.level.waypoints.erase(c.level.waypoints.begin() + 3, c.level.waypoints.begin() + 8); }, "apart"},
@@ -190,6 +190,32 @@ TEST(CourseCheck, RollCountFollowsSpeed) {
         EXPECT_EQ(RollCountForSpeed(c.speed), c.rolls) << c.speed;
         EXPECT_NEAR(RollSeconds(c.speed), c.seconds, 1e-4) << c.speed;
     }
+}
+
+// A level's clock is the slowest car's proven time with a player's margin: more room early in a
+// list than late, never less than the autopilot's time plus 10 s nor than a steady drive over
+// the path, in whole 5 s; the course check accepts what it gives.
+TEST(CourseCheck, FairTimeLimitGivesThePlayerRoomOverTheSlowestCar) {
+    struct Case {
+        float autopilot, difficulty, floor;
+        int limit;
+    } cases[] = {{40, 0, 0, 75},     {40, 1, 0, 65},    {100, 0.5f, 0, 155}, {100, 1, 0, 140}, {0, 0, 0, 10},
+                 {61, 2, 0, 90},     {61, -1, 0, 110},  {61, 1, 104.5f, 105}, {61, 1, 105, 105}, {61, 1, 130.2f, 135}};
+    for (auto& c : cases) {
+        int limit = FairTimeLimit(c.autopilot, c.difficulty, c.floor);
+        EXPECT_EQ(limit, c.limit) << c.autopilot << " s at difficulty " << c.difficulty << ", floor " << c.floor;
+        EXPECT_EQ(limit % 5, 0);
+        EXPECT_GE(static_cast<float>(limit), c.autopilot * 1.3f + 10.0f);
+        EXPECT_GE(static_cast<float>(limit), c.floor);
+    }
+    EXPECT_FLOAT_EQ(SteadyDriveSeconds(2200, 50), 100.0f);  // 22 m/s
+    EXPECT_FLOAT_EQ(SteadyDriveSeconds(220, 100), 115.0f);  // 1.15 x par
+    Course c;
+    auto rep = c.Check();
+    int limit = FairTimeLimit(1, 1, SteadyDriveSeconds(rep.pathLength, c.level.parTime));
+    c.level.minutes = limit / 60, c.level.seconds = limit % 60;
+    auto again = c.Check();
+    EXPECT_TRUE(again.ok()) << Joined(again.problems);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+#include "stunt/level_json.h"
 #include "stunt/level_layout.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -81,6 +84,24 @@ TEST_F(LayoutFiles, SavedLayoutLoadsBackByResourceName) {
     EXPECT_EQ(back->PieceCount(), 8u);
     // Writing what was read gives the same text: regenerated files only change where content does.
     EXPECT_EQ(back->ToJson(), l.ToJson());
+}
+
+// The generated level files are written compact: the same document as the indented form, every
+// number the same value, in less text.
+TEST(LevelLayout, CompactTextHoldsTheSameDocumentAsThePrettyOne) {
+    auto doc = level_json::Json::parse(R"({"a": [1.0, -2.5, 0.0, 3, 1e20, 0.125], "b": {"c": "x y", "d": [[1.0, 2.0], [3.5, 4.0]]},
+                                          "e": [{"f": 1.0, "g": [0.0, 0.0, 0.0, 1.0]}, {"f": 2.25}], "h": true, "i": []})");
+    std::string pretty = level_json::Pretty(doc), compact = level_json::Compact(doc);
+    auto back = level_json::Json::parse(compact);
+    EXPECT_EQ(back, doc);
+    EXPECT_EQ(level_json::Json::parse(pretty), doc);
+    EXPECT_LT(compact.size(), pretty.size());
+    EXPECT_EQ(compact.find("  "), std::string::npos);
+    EXPECT_EQ(compact.find(".0,"), std::string::npos);
+    EXPECT_NE(compact.find("-2.5"), std::string::npos);
+    EXPECT_NE(compact.find("1e+20"), std::string::npos);
+    // One item of a long list a line, as in the indented form.
+    EXPECT_EQ(std::count(compact.begin(), compact.end(), '\n'), std::count(pretty.begin(), pretty.end(), '\n'));
 }
 
 TEST(LevelLayout, HandWrittenRotationsMayBeEulerAngles) {

@@ -193,6 +193,57 @@ TEST_F(CarTest, AiComesBackAfterFallingOffTheCourse) {
 
 // A rival that holds its lane 2.6 m to the right, side by side with the driver: the driver
 // moves over rather than rubbing against it, unless told to keep its line.
+// A driver told to keep its distance follows a slower car in its lane instead of running into
+// it (a rival shunting the player off the road); one that is not told closes right up.
+TEST_F(CarTest, AiKeepsItsDistanceBehindASlowerCarAhead) {
+    struct Case {
+        float keepBehind;
+        bool contact;  // the follower comes within a car's length of the car ahead
+    };
+    const Case cases[] = {{6.0f, false}, {0.0f, true}};
+    Ground();
+    struct Run_ {
+        CarController *lead, *follower;
+        float closest = 1e9f;
+    };
+    std::vector<Run_> runs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        float x = 60.0f * static_cast<float>(i);
+        auto* path = GameObject::Create("Path")->AddComponent<WaypointPath>();
+        path->closed = false;
+        path->SetPoints({{x, 0, 0}, {x, 0, 400}, {x, 0, 800}});
+        CarController* lead = Car({x, 0.05f, 30});
+        CarController* follower = Car({x, 0.05f, 0});
+        auto* slow = lead->gameObject()->AddComponent<AICarController>();
+        slow->waypointsContainer = path;
+        slow->targetSpeed = 40;
+        auto* fast = follower->gameObject()->AddComponent<AICarController>();
+        fast->waypointsContainer = path;
+        fast->targetSpeed = 120;
+        fast->sideRoom = 0;
+        fast->keepBehind = cases[i].keepBehind;
+        runs.push_back({lead, follower});
+    }
+    for (int f = 0; f < 900; ++f) {
+        Run(1);
+        for (auto& r : runs) r.closest = std::min(r.closest, Pos(r.lead).z - Pos(r.follower).z);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("keepBehind " + std::to_string(cases[i].keepBehind));
+        const Run_& r = runs[i];
+        ASSERT_GT(Pos(r.lead).z, 80.0f) << "the car ahead did not get going";
+        if (cases[i].contact) {
+            EXPECT_LT(r.closest, 5.5f);
+        } else {
+            EXPECT_GT(r.closest, 6.5f);  // two metres and more between the bumpers at the closest
+            // Settled at about the distance asked for (4.5 m of car and 6 m), not left behind.
+            float gap = Pos(r.lead).z - Pos(r.follower).z;
+            EXPECT_GT(gap, 8.5f);
+            EXPECT_LT(gap, 16.0f);
+        }
+    }
+}
+
 TEST_F(CarTest, AiMakesRoomForACarAlongside) {
     struct Case {
         float sideRoom;

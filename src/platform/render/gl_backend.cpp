@@ -474,7 +474,8 @@ GlMesh& GlBackend::Impl::EnsureMesh(const Mesh& cm) {
     for (size_t i = 0; i + 2 < idx.size(); i += 3) longest = std::max(longest, edgeOf(i));
     rec->longestEdge = longest;
     const size_t own = idx.size();
-    const int subs = m.subMeshCount();
+    // A mesh that keeps changing (a drawn road, a trail) is drawn as it is.
+    const int subs = m.detailRebuilds > 2 ? 0 : m.subMeshCount();
     rec->sortedFirst.assign(static_cast<size_t>(subs), 0);
     rec->sortedEdges.assign(static_cast<size_t>(subs), {});
     std::vector<std::pair<float, size_t>> order;

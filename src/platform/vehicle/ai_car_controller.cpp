@@ -74,6 +74,35 @@ float AICarController::RoomFromCarsAlongside(CarController* car, float dt) {
     return sideShift_;
 }
 
+float AICarController::SpeedBehindCarAhead(CarController* car, float v) const {
+    if (keepBehind <= 0) return 1e9f;
+    static const int mask = (1 << LayerMask::Player) | (1 << LayerMask::Enemy) | (1 << LayerMask::Default);
+    Transform& me = car->transform();
+    GameObject* self = car->gameObject();
+    // Ahead as far as the gap and what it takes to brake from this speed to a standstill.
+    float range = std::min(90.0f, keepBehind + 6.0f + v * v / (2.0f * 3.0f));
+    Vec3 centre = me.position() + me.forward() * (range * 0.5f);
+    float allowed = 1e9f;
+    std::vector<GameObject*> seen;
+    for (Collider* c : Physics::OverlapSphere(centre, range * 0.5f + 2.0f, mask, QueryTriggerInteraction::Ignore)) {
+        GameObject* other = c->rootObject();
+        if (!other || other == self || std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
+        seen.push_back(other);
+        auto* theirs = other->GetComponent<CarController>();
+        if (!theirs || !theirs->rigid()) continue;
+        Vec3 local = me.InverseTransformPoint(other->transform().position());
+        // In the lane ahead: overlapping sideways, in front of the nose.
+        if (local.z < 2.0f || local.z > range || std::fabs(local.x) > 2.4f) continue;
+        float theirSpeed = Vec3::Dot(theirs->rigid()->velocity(), me.forward());
+        // Closing no faster than the gap beyond `keepBehind` can be braked away at a gentle 3 m/s²;
+        // nearer than that, dropping back.
+        float gap = local.z - 4.5f - keepBehind;
+        float closing = std::sqrt(2.0f * 3.0f * std::fabs(gap));
+        allowed = std::min(allowed, std::max(0.0f, std::max(0.0f, theirSpeed) + (gap >= 0 ? closing : -closing)));
+    }
+    return allowed;
+}
+
 void AICarController::Restart() {
     started_ = true;
     finished_ = false;
@@ -200,6 +229,9 @@ void AICarController::FixedUpdate() {
         if (stopAtEnd) desired = std::min(desired, std::sqrt(2 * brakingDecel * std::max(0.0f, remaining - 3.0f)));
     }
     if (std::fabs(alpha) > 1.2f) desired = std::min(desired, 8.0f);  // facing away: turn round slowly
+    // A slower car in the lane ahead (braking for a bend, say) is followed, not rammed; the side
+    // room above lets the driver pass once alongside.
+    desired = std::min(desired, SpeedBehindCarAhead(car, v));
     desiredSpeed = desired * 3.6f;
 
     float throttle = 0, brake = 0, hand = 0;

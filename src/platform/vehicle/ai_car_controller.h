@@ -27,6 +27,7 @@ public:
     float yawDamping = 0.6f;      // share of a yaw-rate error steered against (catching a slide)
     float laneOffset = 0;         // m to the right of the path
     float sideRoom = 1.5f;        // m the driver moves over, at most, from a car running alongside
+    float keepBehind = 0;         // m kept to a slower car ahead in the lane, instead of running into it (0: none)
     bool stopAtEnd = true;        // open paths: brake to a stop at the last node
     // Getting unstuck.
     bool recoverWhenStuck = true;
@@ -64,6 +65,8 @@ private:
     void Hold(CarController* car);
     // m to move right (negative: left) to make room for a car alongside.
     float RoomFromCarsAlongside(CarController* car, float dt);
+    // The speed that keeps `keepBehind` to the slowest car ahead in the lane (1e9: none there).
+    float SpeedBehindCarAhead(CarController* car, float v) const;
 
     bool started_ = false;
     bool finished_ = false;

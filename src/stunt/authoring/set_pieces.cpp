@@ -84,7 +84,8 @@ std::string Composition::Key() const {
     return k;
 }
 
-Composer::Composer(std::string list, int count) : list_(std::move(list)), count_(std::max(1, count)) {
+Composer::Composer(std::string list, int count, SeriesOptions options)
+    : list_(std::move(list)), count_(std::max(1, count)), options_(options) {
     if (list_ == "gt_stunts")
         curriculum_ = {P::SkiJump, P::TowerDrop, P::MultiDeck, P::RingJump, P::Corkscrew, P::BankedBowl,
                        P::LoopGap, P::WallRide, P::SweeperJump, P::SpiralClimb, P::HalfPipe, P::FlipRamp};
@@ -104,8 +105,9 @@ Composer::Composer(std::string list, int count) : list_(std::move(list)), count_
 Composition Composer::Compose(int n, int attempt) const {
     Composition c;
     const int taught = static_cast<int>(curriculum_.size());
-    const float d = count_ > 1 ? static_cast<float>(n - 1) / static_cast<float>(count_ - 1) : 0.0f;
-    Draw rng(ListSeed(list_) ^ (static_cast<uint64_t>(n) * 7919u + static_cast<uint64_t>(attempt) * 104729u));
+    const float along = count_ > 1 ? static_cast<float>(n - 1) / static_cast<float>(count_ - 1) : 0.0f;
+    const float d = options_.from + (options_.to - options_.from) * along;
+    Draw rng(ListSeed(list_) ^ options_.salt ^ (static_cast<uint64_t>(n) * 7919u + static_cast<uint64_t>(attempt) * 104729u));
     auto finish = [&] {
         // Every level jumps at least once (the first level's hop is the least a level holds).
         if (std::none_of(c.sequence.begin(), c.sequence.end(), IsJump)) {
@@ -120,7 +122,7 @@ Composition Composer::Compose(int n, int attempt) const {
         c.breatherAfter[static_cast<size_t>(c.peak)] = true;
     };
 
-    if (n <= taught) {
+    if (options_.lessons && n <= taught) {
         // A teaching level: the new piece is the peak; the warm-up only holds pieces taught
         // before, easy ones, more of them as the curriculum goes on.
         c.lesson = curriculum_[static_cast<size_t>(n - 1)];
@@ -141,6 +143,9 @@ Composition Composer::Compose(int n, int attempt) const {
     if (list_ == "career") k = 3 + static_cast<int>(d * 4.0f + 0.5f);
     else if (list_ == "multiplayer") k = 2 + static_cast<int>(d * 3.0f + 0.5f);
     else k = 3 + static_cast<int>(d * 3.0f + 0.5f);
+    // A short series: two pieces first (a build-up and its peak), up to its most at its hardest.
+    if (options_.maxPieces > 0)
+        k = std::clamp(2 + static_cast<int>(d * static_cast<float>(options_.maxPieces - 1) + 0.5f), 1, options_.maxPieces);
     std::vector<P> picks;
     auto weight = [&](P p) {
         int in = InfoOf(p).intensity;

@@ -11,6 +11,7 @@
 //    list goes on, arranged with a rhythm: a build-up of easier pieces, the peak (the hardest),
 //    a breather (open road), and in longer levels a second wave that ends on another peak;
 //  - no two levels of a list share the same sequence.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,10 +64,20 @@ struct Composition {
     std::string Key() const;            // "hop>ski_jump>loop_gap"
 };
 
+// A series drawn from a list's set pieces without being that list (the lobby's portal series):
+// its difficulty runs from `from` to `to` along it, it has no teaching levels, and a level holds
+// from two set pieces at its easiest up to `maxPieces` at its hardest (0: as the list's own levels).
+struct SeriesOptions {
+    float from = 0, to = 1;
+    bool lessons = true;
+    int maxPieces = 0;
+    uint64_t salt = 0;  // varies the draw between series of one list
+};
+
 class Composer {
 public:
     // `list`: "career", "gt_stunts", "mountain_climb" or "multiplayer"; `count`: levels in it.
-    Composer(std::string list, int count);
+    Composer(std::string list, int count, SeriesOptions options = {});
 
     // The curriculum: set pieces in the order the list teaches them.
     const std::vector<SetPiece>& curriculum() const { return curriculum_; }
@@ -80,6 +91,7 @@ public:
 private:
     std::string list_;
     int count_;
+    SeriesOptions options_;
     std::vector<SetPiece> curriculum_;
     std::set<std::string> used_;
     SetPiece lastPeak_ = SetPiece::Count;  // the last piece of the level claimed before

@@ -85,6 +85,9 @@ Routine EnforcedAntiRoll::FixRotationRoutine() {
         Vec3 v = body ? body->velocity() : playerVelocity;
         float flat = std::sqrt(v.x * v.x + v.z * v.z);
         float targetPitch = flat > 1.0f ? std::atan2(-v.y, flat) * kRad2Deg : euler.x;
+        // A lip that kicked the tail round leaves the nose off the path: it is turned back along
+        // the flight too, or the car lands crabwise and the tyres throw it sideways off the road.
+        float targetYaw = flat > 1.0f ? std::atan2(v.x, v.z) * kRad2Deg : euler.y;
         float targetRoll = 0;
         RaycastHit hit;
         if (Physics::Raycast(tr.position() - Vec3{0, h, 0}, Vec3::Down(), 100.0f, hit, groundLayer,
@@ -98,7 +101,7 @@ Routine EnforcedAntiRoll::FixRotationRoutine() {
             targetRoll = Vec3::Angle(hit.normal, tr.right()) - 90;
         }
         float t = landTime > 0 ? mathf::Clamp01(elapsed / landTime) : 1.0f;
-        Quat goal = Quat::Euler(mathf::LerpAngle(euler.x, targetPitch, t), euler.y,
+        Quat goal = Quat::Euler(mathf::LerpAngle(euler.x, targetPitch, t), mathf::LerpAngle(euler.y, targetYaw, t),
                                 mathf::LerpAngle(euler.z, targetRoll, t));
         Quat turned = Quat::RotateTowards(tr.rotation(), goal, t);
         if (body)

@@ -132,6 +132,29 @@ TEST_F(RightingTest, RightingLevelsRollAsWellAsPitch) {
     EXPECT_LT(std::fabs(mathf::DeltaAngle(0, e.x)), 6.0f);
 }
 
+// A lip that kicked the tail round sends the car off with its nose across its path: the
+// righting turns the nose back along the flight, whichever way it points off, so the car does
+// not touch down crabwise.
+TEST_F(RightingTest, RightingTurnsTheNoseBackAlongTheFlight) {
+    for (float yaw : {-16.0f, 20.0f}) {
+        SCOPED_TRACE("nose " + std::to_string(yaw) + " degrees off the path");
+        Engine::ResetAll();
+        SetUp();
+        Physics::SetGravity(Vec3::Zero());
+        car = MakeTestCar({0, 20 + kContactDrop, 0}, Quat::Euler(20, yaw, 0));
+        auto* ar = car.root->AddComponent<EnforcedAntiRoll>();
+        ar->fixAutomatically = false;
+        Step(1);
+        car.body->SetVelocity({0, 0, 30});
+        ar->FixRotation();
+        ASSERT_TRUE(ar->fixingRot);
+        Step(100);
+        float off = mathf::DeltaAngle(0, car.root->transform().eulerAngles().y);
+        EXPECT_LT(std::fabs(off), 4.0f);
+        EXPECT_LT(std::fabs(off), std::fabs(yaw) * 0.5f);
+    }
+}
+
 TEST(AngleHelpers, DeltaAndLerpTakeTheShortWayRound) {
     struct Case {
         float a, b, delta;
