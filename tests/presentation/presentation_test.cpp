@@ -2,6 +2,8 @@
 // per-camera fog, the slow-motion jump camera, rain, the resolution watch and the countdown shots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -21,6 +23,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sky.h"
+#include "platform/render/ui_batch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rain_effect.h"
 #include "platform/ui/text.h"
@@ -317,11 +320,15 @@ TEST_F(PresentationTest, RainFadesInWithItsSoundAndStopsOnlyByItsOwnCall) {
     Step(120);  // halfway
     EXPECT_NEAR(rain->fade, 0.5f, 0.2f);
     EXPECT_NEAR(src->volume, 0.3f, 0.05f) << "linear";
+    EXPECT_NEAR(RenderSettings::veil.a, rain->veil.a * rain->fade, 1e-4f) << "the veil fades in with the streaks";
     Step(150);
     EXPECT_FLOAT_EQ(rain->fade, 1.0f);
     EXPECT_FLOAT_EQ(src->volume, 0.6f);
+    EXPECT_FLOAT_EQ(RenderSettings::veil.a, rain->veil.a);
+    EXPECT_FLOAT_EQ(RenderSettings::veil.b, rain->veil.b);
     handler->DisableRainEffect();
     EXPECT_FALSE(rain->canvas()->activeSelf());
+    EXPECT_EQ(RenderSettings::veil.a, 0.0f) << "no veil left over the scene once the rain is off";
 
     // Without its sound the effect still fades in.
     GameObject* fx2 = GameObject::Create("Fx2");
@@ -332,6 +339,60 @@ TEST_F(PresentationTest, RainFadesInWithItsSoundAndStopsOnlyByItsOwnCall) {
     h2->EnableRainEffect();
     Step(90);
     EXPECT_FLOAT_EQ(rain2->fade, 1.0f);
+}
+
+// The rain costs a software rasteriser few pixels: its streaks are thin untextured quads over a
+// small share of the screen (no layer stretched over it), falling with game time, and its veil
+// is in the scene's shading, not in the UI; a scene ending in the rain leaves no veil behind.
+TEST_F(PresentationTest, RainIsThinStreaksFallingWithGameTimeAndAVeilInTheScene) {
+    Input::SetScreenSize({1280, 720});
+    auto* rain = GameObject::Create("Rain")->AddComponent<RainEffect>();
+    rain->fade = 1;
+    Step(2);
+    auto geometry = [] {
+        const UiBatch& b = UiBatch::Frame();
+        double area = 0;
+        bool sampled = false;
+        for (const UiDrawCmd& c : b.commands) {
+            sampled = sampled || c.texture != nullptr;
+            for (uint32_t i = c.firstIndex; i + 2 < c.firstIndex + c.indexCount; i += 3) {
+                const UiVertex &p = b.vertices[b.indices[i]], &q = b.vertices[b.indices[i + 1]], &r = b.vertices[b.indices[i + 2]];
+                area += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5;
+            }
+        }
+        return std::make_pair(area / (1280.0 * 720.0), sampled);
+    };
+    auto [share, sampled] = geometry();
+    EXPECT_GT(share, 0.005) << "streaks are drawn";
+    EXPECT_LT(share, 0.08) << "a small share of the screen's pixels";
+    EXPECT_FALSE(sampled) << "no picture is sampled for them";
+    EXPECT_NEAR(RenderSettings::veil.a, rain->veil.a, 1e-5f);
+    // The streaks fall as game time runs, and hold still while it is stopped.
+    const std::vector<UiVertex> before = UiBatch::Frame().vertices;
+    ASSERT_FALSE(before.empty());
+    Time::SetTimeScale(0);
+    Step(3);
+    EXPECT_EQ(UiBatch::Frame().vertices.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), UiBatch::Frame().vertices.begin(),
+                           [](const UiVertex& a, const UiVertex& b) { return a.x == b.x && a.y == b.y; }));
+    Time::SetTimeScale(1);
+    Step(3);
+    bool moved = UiBatch::Frame().vertices.size() != before.size();
+    for (size_t i = 0; !moved && i < before.size(); ++i) moved = UiBatch::Frame().vertices[i].y != before[i].y;
+    EXPECT_TRUE(moved);
+    // Faded out: nothing drawn and no veil.
+    rain->fade = 0;
+    Step(2);
+    EXPECT_EQ(geometry().first, 0.0);
+    EXPECT_EQ(RenderSettings::veil.a, 0.0f);
+    // A scene left while it rains starts the next one clear.
+    rain->fade = 1;
+    Step(1);
+    ASSERT_GT(RenderSettings::veil.a, 0.0f);
+    SceneManager::Register("AfterTheRain", [] {});
+    SceneManager::LoadScene("AfterTheRain");
+    Step(2);
+    EXPECT_EQ(RenderSettings::veil.a, 0.0f);
 }
 
 TEST_F(PresentationTest, ALowFrameRateLowersTheRenderSizeStepByStepDownToItsFloor) {

@@ -297,6 +297,71 @@ TEST_F(RenderSystemTest, EnvironmentPresetsAndTheirResetOnSceneLoad) {
     EXPECT_EQ(RenderSettings::sun.get(), nullptr);
 }
 
+// A lamp is worked out only for the pieces its reach meets: each batch names the lamps that
+// reach its bounds, pieces out of every lamp's reach get none (the cheaper shading), and pieces
+// of one mesh and material under different lamps are drawn apart.
+TEST_F(RenderSystemTest, EachBatchCarriesOnlyTheLampsThatReachIt) {
+    auto lamp = [](const Vec3& p, float range) {
+        GameObject* go = GameObject::Create("Lamp");
+        go->transform().SetPosition(p);
+        auto* l = go->AddComponent<Light>();
+        l->type = LightType::Point;
+        l->range = range;
+        return l;
+    };
+    Light* left = lamp({-6, 3, 10}, 4);
+    Light* right = lamp({6, 3, 10}, 4);
+    struct Case {
+        const char* what;
+        Vec3 at;
+        Vec3 scale;
+        bool litLeft, litRight;
+    };
+    const Case cases[] = {
+        {"under the left lamp", {-6, 1, 10}, {1, 1, 1}, true, false},
+        {"under the right lamp", {6, 1, 10}, {1, 1, 1}, false, true},
+        {"between them, out of reach", {0, 1, 10}, {1, 1, 1}, false, false},
+        {"its box just inside the left reach", {-2.6f, 3, 10}, {1, 1, 1}, true, false},
+        {"a long wall under both", {0, 1, 12}, {20, 1, 1}, true, true},
+        {"a wall high above both", {0, 12, 12}, {20, 1, 1}, false, false},
+    };
+    std::vector<MeshRenderer*> rs;
+    for (const Case& c : cases) {
+        MeshRenderer* r = Place(c.at);
+        r->transform().SetLocalScale(c.scale);
+        rs.push_back(r);
+    }
+    const SceneView& v = MainView();
+    ASSERT_EQ(v.pointLightCount, 2);
+    int leftBit = -1, rightBit = -1;
+    for (int i = 0; i < v.pointLightCount; ++i) {
+        if (v.pointLights[i].position == left->transform().position()) leftBit = i;
+        if (v.pointLights[i].position == right->transform().position()) rightBit = i;
+    }
+    ASSERT_GE(leftBit, 0);
+    ASSERT_GE(rightBit, 0);
+    auto& instances = Engine::Get().GetSystem<RenderSystem>().lastFrameData().instances;
+    for (const Case& c : cases) {
+        int found = 0;
+        for (const DrawBatch& b : v.opaque)
+            for (uint32_t k = 0; k < b.instanceCount; ++k) {
+                const float* m = instances[b.firstInstance + k].model;
+                if (Vec3(m[12], m[13], m[14]) != c.at) continue;
+                ++found;
+                EXPECT_EQ((b.pointLights >> leftBit & 1) != 0, c.litLeft) << c.what;
+                EXPECT_EQ((b.pointLights >> rightBit & 1) != 0, c.litRight) << c.what;
+            }
+        EXPECT_EQ(found, 1) << c.what;
+    }
+    // The same box and material, under different lamps: one batch per set of lamps.
+    EXPECT_GE(v.opaque.size(), 4u);
+    // A lamp switched off reaches nothing.
+    left->gameObject()->SetActive(false);
+    const SceneView& after = MainView();
+    ASSERT_EQ(after.pointLightCount, 1);
+    for (const DrawBatch& b : after.opaque) EXPECT_EQ(b.pointLights & 0xFEu, 0u) << "only the remaining lamp's bit";
+}
+
 TEST_F(RenderSystemTest, FogFactorModes) {
     RenderSettings::fog = false;
     EXPECT_FLOAT_EQ(RenderSettings::FogFactor(1000), 1.0f);

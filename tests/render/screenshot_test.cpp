@@ -422,6 +422,59 @@ TEST_F(ScreenshotTest, FogPerVertexOnSmallTrianglesAndPerPixelOnLargeOnes) {
     }
 }
 
+// Lamps light the pieces their reach meets, each piece with its own lamps' colours (a piece
+// under the second lamp alone is lit by that lamp, not the first), nothing out of reach; the
+// rain's veil mixes the scene, sky colour included, toward its colour as a layer over it would.
+TEST_F(ScreenshotTest, LampsLightWhatTheyReachAndTheVeilMixesTheScene) {
+    Application::SetQualityLevel(1);
+    RenderSettings::fog = false;
+    RenderSettings::ambientIntensity = 1.0f;
+    Camera* cam = MakeCamera({0, 2, -12}, {0, 2, 0});
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = Color::RGB255(20, 20, 20);
+    auto grey = Material::Create(Color::RGB255(120, 120, 120));
+    grey->specular = 0;
+    const Vec3 spots[3] = {{-5, 2, 0}, {0, 2, 0}, {5, 2, 0}};  // under the red lamp, none, the green one
+    for (const Vec3& p : spots) CreateMeshObject("Block", MeshShapes::Box({3, 3, 1}), grey)->transform().SetPosition(p);
+    auto lamp = [](const Vec3& p, Color c) {
+        GameObject* go = GameObject::Create("Lamp");
+        go->transform().SetPosition(p);
+        auto* l = go->AddComponent<Light>();
+        l->type = LightType::Point;
+        l->color = c;
+        l->intensity = 2;
+        l->range = 4;
+    };
+    lamp({-5, 2, -1.6f}, Color::Red());
+    lamp({5, 2, -1.6f}, Color::Green());
+    Step(2);
+    auto lit = Shot("render_lamps.png");
+    ASSERT_TRUE(lit);
+    Vec2 sz{static_cast<float>(W), static_cast<float>(H)};
+    auto at = [&](const Texture& t, Vec3 p) {
+        Vec3 s = cam->WorldToScreenPoint(p, sz);
+        return Px(t, static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    Rgb plain = at(*lit, {0, 2, -0.5f}), red = at(*lit, {-5, 2, -0.5f}), green = at(*lit, {5, 2, -0.5f});
+    EXPECT_TRUE(Near(red, {red.r, plain.g, plain.b}, 3)) << "the red lamp adds red only";
+    EXPECT_GT(red.r, plain.r + 30);
+    EXPECT_TRUE(Near(green, {plain.r, green.g, plain.b}, 3)) << "the green lamp's piece takes the green lamp";
+    EXPECT_GT(green.g, plain.g + 30);
+
+    const Color veil{0.2f, 0.3f, 0.9f, 0.4f};
+    RenderSettings::veil = veil;
+    Step(2);
+    auto wet = Shot("render_veil.png");
+    ASSERT_TRUE(wet);
+    auto mixed = [&](Rgb c) {
+        auto ch = [&](int v, float to) { return static_cast<int>(std::lround(static_cast<float>(v) + (to * 255 - static_cast<float>(v)) * veil.a)); };
+        return Rgb{ch(c.r, veil.r), ch(c.g, veil.g), ch(c.b, veil.b)};
+    };
+    EXPECT_TRUE(Near(at(*wet, {0, 2, -0.5f}), mixed(plain), 3));
+    EXPECT_TRUE(Near(at(*wet, {-5, 2, -0.5f}), mixed(red), 3));
+    EXPECT_TRUE(Near(Px(*wet, 4, 4), mixed(Px(*lit, 4, 4)), 3)) << "the background too";
+}
+
 // Behind a dialog's dim layer the backend keeps one picture of the world and UI under it: the
 // world moving there holds still (the camera is not drawn), a changed colour under the layer is
 // drawn again, and once the layer goes the world shows as it is.

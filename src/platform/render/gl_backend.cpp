@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -73,17 +74,19 @@ void LinRaw(GLint loc, const Color& c) {
 enum LitFlags : uint32_t {
     kTextured = 1, kCutout = 2, kUnlit = 4, kShadowed = 8, kPointLit = 16, kDoubleSided = 32, kVertexFog = 64,
     kPointCountShift = 7,  // with kPointLit: the number of lamps less one, in two bits
-    kColorMask = 512       // with kTextured: the material colour goes on through a mask picture
+    kColorMask = 512,      // with kTextured: the material colour goes on through a mask picture
+    kVeil = 1024           // the colour mixed toward the view's veil (rain)
 };
 
 struct LitProgram {
     GLuint id = 0;
     uint32_t viewStamp = 0;           // the view whose uniforms are loaded
     const Material* material = nullptr;  // the material whose uniforms are loaded
+    uint32_t lamps = 0;               // which of the view's lamps are loaded (bits of pointLights)
     GLint viewProj, shadowMatrix, uvTransform, flipV, shadowNormalOffset, texture, shadowMap, color, emission,
         specular, alphaCutoff, shadowStrength, cameraPos, cameraForward, sunDir, sunColor,
         ambientSky, ambientEquator, ambientGround, fogParams, fogColor, pointPos, pointColor, pointCount, farFade,
-        colorMask;
+        colorMask, veil;
 };
 struct DepthProgram {
     GLuint id = 0;
@@ -91,7 +94,7 @@ struct DepthProgram {
 };
 struct SkyViewProgram {
     GLuint id = 0;
-    GLint invViewProj, cameraPos, sky;
+    GLint invViewProj, cameraPos, sky, veil;
 };
 struct SkyProgram {
     GLuint id = 0;
@@ -100,7 +103,7 @@ struct SkyProgram {
 };
 struct ParticleProgram {
     GLuint id = 0;
-    GLint viewProj, flipV, texture, cameraPos, fogParams, fogColor, additive;
+    GLint viewProj, flipV, texture, cameraPos, fogParams, fogColor, additive, veil;
 };
 struct UiProgram {
     GLuint id = 0;
@@ -140,8 +143,8 @@ struct GlBackend::Impl {
     uint32_t viewStamp = 0;
     DepthProgram depth;
     SkyProgram sky;
-    SkyViewProgram skyView;
-    ParticleProgram particle;
+    SkyViewProgram skyView, skyViewVeil;  // without and with the veil (rain)
+    ParticleProgram particle, particleVeil;
     UiProgram ui;
     UiPlainProgram uiPlain;
 
@@ -368,6 +371,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     if (flags & kDoubleSided) defines += "#define DOUBLE 1\n";
     if (flags & kVertexFog) defines += "#define VERTEX_FOG 1\n";
     if (flags & kColorMask) defines += "#define COLOR_MASK 1\n";
+    if (flags & kVeil) defines += "#define VEIL 1\n";
     LitProgram& p = lit[flags];
     defines += glsl::kLitCommon;
     p.id = Compile(glsl::kLitVertex, glsl::kLitFragment, "lit", defines);
@@ -400,6 +404,7 @@ LitProgram* GlBackend::Impl::Lit(uint32_t flags) {
     p.pointCount = L("uPointCount");
     p.farFade = L("uFarFade");
     p.colorMask = L("uColorMask");
+    p.veil = L("uVeil");
     glUseProgram(id);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, 1);
@@ -723,7 +728,7 @@ GlBackend::~GlBackend() {
         if (t.owner) I.DestroyTexture(t);
     for (auto& [flags, p] : I.lit)
         if (p.id) glDeleteProgram(p.id);
-    GLuint progs[] = {I.depth.id, I.sky.id, I.skyView.id, I.particle.id, I.ui.id, I.uiPlain.id};
+    GLuint progs[] = {I.depth.id, I.sky.id, I.skyView.id, I.skyViewVeil.id, I.particle.id, I.particleVeil.id, I.ui.id, I.uiPlain.id};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     GLuint fbos[] = {I.frameFbo, I.sceneFbo, I.shadowFbo};
@@ -764,11 +769,13 @@ bool GlBackend::Init(int width, int height) {
     I.depth.id = I.Compile(glsl::kDepthVertex, glsl::kDepthFragment, "depth");
     I.sky.id = I.Compile(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
     I.skyView.id = I.Compile(glsl::kSkyViewVertex, glsl::kSkyViewFragment, "sky view");
+    I.skyViewVeil.id = I.Compile(glsl::kSkyViewVertex, glsl::kSkyViewFragment, "sky view", "#define VEIL 1\n");
     I.particle.id = I.Compile(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
+    I.particleVeil.id = I.Compile(glsl::kParticleVertex, glsl::kParticleFragment, "particle", "#define VEIL 1\n");
     I.ui.id = I.Compile(glsl::kUiVertex, glsl::kUiFragment, "ui");
     I.uiPlain.id = I.Compile(glsl::kUiPlainVertex, glsl::kUiPlainFragment, "ui plain");
     if (!I.Lit(0) || !I.Lit(kTextured | kCutout | kShadowed | kPointLit | 3u << kPointCountShift | kDoubleSided) || !I.depth.id || !I.sky.id || !I.skyView.id ||
-        !I.particle.id || !I.ui.id || !I.uiPlain.id)
+        !I.skyViewVeil.id || !I.particle.id || !I.particleVeil.id || !I.ui.id || !I.uiPlain.id)
         return false;
 
     auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
@@ -796,14 +803,17 @@ bool GlBackend::Init(int width, int height) {
         p.fogColor = L(id, "uFogColor");
         p.fogOn = L(id, "uFogOn");
     }
-    I.skyView.invViewProj = L(I.skyView.id, "uInvViewProj");
-    I.skyView.cameraPos = L(I.skyView.id, "uCameraPos");
-    I.skyView.sky = L(I.skyView.id, "uSky");
-    glUseProgram(I.skyView.id);
-    glUniform1i(I.skyView.sky, 2);
+    for (SkyViewProgram* p : {&I.skyView, &I.skyViewVeil}) {
+        p->invViewProj = L(p->id, "uInvViewProj");
+        p->cameraPos = L(p->id, "uCameraPos");
+        p->sky = L(p->id, "uSky");
+        p->veil = L(p->id, "uVeil");
+        glUseProgram(p->id);
+        glUniform1i(p->sky, 2);
+    }
     if (!I.gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
-    {
-        auto& p = I.particle;
+    for (ParticleProgram* q : {&I.particle, &I.particleVeil}) {
+        auto& p = *q;
         GLuint id = p.id;
         p.viewProj = L(id, "uViewProj");
         p.flipV = L(id, "uFlipV");
@@ -812,6 +822,7 @@ bool GlBackend::Init(int width, int height) {
         p.fogParams = L(id, "uFogParams");
         p.fogColor = L(id, "uFogColor");
         p.additive = L(id, "uAdditive");
+        p.veil = L(id, "uVeil");
         glUseProgram(id);
         glUniform1i(p.texture, 0);
     }
@@ -1036,6 +1047,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         glClear(GL_DEPTH_BUFFER_BIT);
     } else if (v.clear == CameraClear::Skybox || v.clear == CameraClear::SolidColor) {
         Color c = v.clear == CameraClear::Skybox && v.sky ? v.sky->horizonColor : v.clearColor;
+        c = Color::Lerp(c, v.veil, v.veil.a);
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (v.clear == CameraClear::DepthOnly) {
@@ -1086,11 +1098,15 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
     auto smallTriangles = [&](const DrawBatch& b) { return I.EnsureMesh(*b.mesh).longestEdge < vertexFogEdge(b); };
     LitProgram* P = nullptr;
     int cullState = -1;  // 0 off, 1 clockwise front, 2 counter-clockwise front
+    // The view's lamps that light the batch: those whose reach meets it (none for unlit ones).
+    auto lampsOf = [&](const DrawBatch& b) -> uint32_t {
+        return b.material->unlit ? 0u : b.pointLights & ((1u << std::clamp(v.pointLightCount, 0, 4)) - 1u);
+    };
     // Whether the batch's material may take the shader with everything worked out per vertex.
     auto vertexFogAllowed = [&](const DrawBatch& b) {
         const Material* m = b.material;
         bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
-        bool pointLit = v.pointLightCount > 0 && !m->unlit;
+        bool pointLit = lampsOf(b) != 0;
         return v.vertexFog && !m->mainTexture && !shadowed && !pointLit;
     };
     // fogAtVertex: -1 decides by the batch's longest triangle; 0 or 1 is the caller's choice.
@@ -1099,11 +1115,14 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         const Texture* tex = m->mainTexture.get();
         const Texture* mask = tex ? m->colorMask.get() : nullptr;
         bool shadowed = shadowsOn && b.receiveShadows && !m->unlit && v.shadowStrength > 0;
-        bool pointLit = v.pointLightCount > 0 && !m->unlit;
+        const uint32_t lamps = lampsOf(b);
+        const int lampCount = std::popcount(lamps);
+        bool pointLit = lampCount > 0;
         bool vertexFog = vertexFogAllowed(b) && (fogAtVertex < 0 ? smallTriangles(b) : fogAtVertex > 0);
         uint32_t flags = (tex ? kTextured : 0u) | (m->blend == BlendMode::Cutout ? kCutout : 0u) |
-                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit | static_cast<uint32_t>(std::clamp(v.pointLightCount, 1, 4) - 1) << kPointCountShift : 0u) |
-                         (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u) | (mask ? kColorMask : 0u);
+                         (m->unlit ? kUnlit : 0u) | (shadowed ? kShadowed : 0u) | (pointLit ? kPointLit | static_cast<uint32_t>(lampCount - 1) << kPointCountShift : 0u) |
+                         (m->doubleSided ? kDoubleSided : 0u) | (vertexFog ? kVertexFog : 0u) | (mask ? kColorMask : 0u) |
+                         (v.veil.a > 0 ? kVeil : 0u);
         LitProgram* next = I.Lit(flags);
         if (!next) return false;
         if (next != P) {
@@ -1125,9 +1144,22 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
             LinRaw(P->ambientEquator, v.ambientEquator);
             LinRaw(P->ambientGround, v.ambientGround);
             Srgb(P->fogColor, v.fogColor);
-            glUniform4fv(P->pointPos, 4, pointPos);
-            glUniform3fv(P->pointColor, 4, pointCol);
-            glUniform1i(P->pointCount, v.pointLightCount);
+            P->lamps = ~0u;
+        }
+        if (pointLit && P->lamps != lamps) {
+            // The lamps reaching this batch, packed first: the variant's loop runs over them only.
+            P->lamps = lamps;
+            float pos[16] = {}, col[12] = {};
+            int n = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (!(lamps & (1u << i))) continue;
+                std::copy(pointPos + i * 4, pointPos + i * 4 + 4, pos + n * 4);
+                std::copy(pointCol + i * 3, pointCol + i * 3 + 3, col + n * 3);
+                ++n;
+            }
+            glUniform4fv(P->pointPos, 4, pos);
+            glUniform3fv(P->pointColor, 4, col);
+            glUniform1i(P->pointCount, n);
         }
         if (P->material != m) {
             P->material = m;
@@ -1148,6 +1180,9 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
             float off[4] = {0, 0, 1, 0};
             glUniform4fv(P->fogParams, 1, m->fog ? fogParams : off);
             glUniform3f(P->farFade, m->fog ? fadeScale : 0.0f, v.fadeStart, m->transparent() ? 0.0f : 1.0f);
+            // Additive pieces add light: under the veil they add less of it, and none of its colour.
+            if (m->blend == BlendMode::Additive) glUniform4f(P->veil, 0, 0, 0, v.veil.a);
+            else glUniform4f(P->veil, v.veil.r, v.veil.g, v.veil.b, v.veil.a);
         }
         int cull = m->doubleSided ? 0 : (b.mirrored ? 2 : 1);
         if (cull != cullState) {
@@ -1184,12 +1219,14 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
 
     // 4. Sky where nothing was drawn.
     if (drawSky) {
-        glUseProgram(I.skyView.id);
+        const SkyViewProgram& SV = v.veil.a > 0 ? I.skyViewVeil : I.skyView;
+        glUseProgram(SV.id);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         cullState = 0;
-        glUniformMatrix4fv(I.skyView.invViewProj, 1, GL_FALSE, v.inverseViewProjection.m);
-        glUniform3f(I.skyView.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+        glUniformMatrix4fv(SV.invViewProj, 1, GL_FALSE, v.inverseViewProjection.m);
+        glUniform3f(SV.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+        glUniform4f(SV.veil, v.veil.r, v.veil.g, v.veil.b, v.veil.a);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_CUBE_MAP, I.skyCube);
         glActiveTexture(GL_TEXTURE0);
@@ -1225,7 +1262,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
 
     // 7. Particles.
     if (!v.particles.empty() && !frame.particleVertices.empty()) {
-        auto& Q = I.particle;
+        auto& Q = v.veil.a > 0 ? I.particleVeil : I.particle;
         size_t quads = frame.particleVertices.size() / 4;
         glBindVertexArray(I.particleVao);
         if (quads > I.particleQuadCapacity) {
@@ -1252,6 +1289,7 @@ void GlBackend::DrawView(const SceneView& v, const FrameData& frame, RenderStats
         glUniform3f(Q.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
         glUniform4fv(Q.fogParams, 1, fogParams);
         Srgb(Q.fogColor, v.fogColor);
+        glUniform4f(Q.veil, v.veil.r, v.veil.g, v.veil.b, v.veil.a);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);

@@ -10,7 +10,8 @@ namespace orin::glsl {
 // Variants are compiled on demand: TEXTURE (a picture), CUTOUT (alpha test), UNLIT,
 // SHADOWS (sun shadow map), POINTS n (n lamps: a fixed count, so the loop needs no test per
 // pixel), DOUBLE (both faces lit), COLOR_MASK (with TEXTURE: the material colour tints the
-// picture only where a second picture says so), VERTEX_FOG (untextured, no shadows and no lamps: the whole
+// picture only where a second picture says so), VEIL (the colour mixed toward a veil at the end:
+// rain's haze; only while there is one, so clear weather pays nothing), VERTEX_FOG (untextured, no shadows and no lamps: the whole
 // colour, fog included, is worked out per vertex and the pixels only take it over; one varying
 // instead of three, no work per pixel). Leaving out discard when there is no alpha test lets
 // the rasteriser reject hidden pixels before shading them.
@@ -58,6 +59,7 @@ out vec4 vColor;    // the finished colour, fogged, and alpha
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
 uniform vec3 uFarFade;
+uniform vec4 uVeil;
 float FogFactor(float d) {
     return min(exp2(-d * (uFogParams.x + uFogParams.y * d)), clamp(uFogParams.z - d * uFogParams.w, 0.0, 1.0));
 }
@@ -110,6 +112,9 @@ void main() {
     vec3 color = sqrt(max(albedo * (ambient + sun) + highlight + uEmission, vec3(0.0)));
     float fade = clamp(1.0 - (depth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
     vColor = vec4(mix(uFogColor, color, FogFactor(depth)), mix(tint.a, 1.0, uFarFade.z) * fade);
+#ifdef VEIL
+    vColor.rgb = mix(vColor.rgb, uVeil.rgb, uVeil.a);
+#endif
 #elif defined(TEXTURE)
     vDepth = depth;
 #ifdef COLOR_MASK
@@ -194,6 +199,9 @@ uniform vec3 uFogColor;
 // starts (view depth); z = 1 for opaque materials, whose own alpha means nothing. Only blended
 // draws use the alpha.
 uniform vec3 uFarFade;
+// A veil over the picture (rain's haze): the colour mixed toward rgb by a (additive materials
+// get black, so they add less).
+uniform vec4 uVeil;
 
 // Every fog mode in one branch-free form (the software rasteriser would run every branch):
 // exponential ones through x and y, linear through z and w, no fog as (0, 0, 1, 0).
@@ -252,6 +260,9 @@ void main() {
 #endif
     float fade = clamp(1.0 - (vDepth - uFarFade.y) * uFarFade.x, 0.0, 1.0);
     fragColor = vec4(mix(uFogColor, color, FogFactor(vDepth)), mix(alpha, 1.0, uFarFade.z) * fade);
+#ifdef VEIL
+    fragColor.rgb = mix(fragColor.rgb, uVeil.rgb, uVeil.a);
+#endif
 }
 #endif
 )";
@@ -298,7 +309,14 @@ const char* const kSkyViewFragment = R"(
 in vec3 vRay;
 out vec4 fragColor;
 uniform samplerCube uSky;
-void main() { fragColor = vec4(textureLod(uSky, vRay, 0.0).rgb, 1.0); }
+uniform vec4 uVeil;
+void main() {
+#ifdef VEIL
+    fragColor = vec4(mix(textureLod(uSky, vRay, 0.0).rgb, uVeil.rgb, uVeil.a), 1.0);
+#else
+    fragColor = vec4(textureLod(uSky, vRay, 0.0).rgb, 1.0);
+#endif
+}
 )";
 
 // The sky is drawn into a cube map (one face at a time, only when it changes and slowly for
@@ -454,6 +472,7 @@ uniform vec3 uCameraPos;
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
 uniform float uAdditive;
+uniform vec4 uVeil;
 // Every fog mode in one branch-free form (the software rasteriser would run every branch):
 // exponential ones through x and y, linear through z and w, no fog as (0, 0, 1, 0).
 float FogFactor(float d) {
@@ -462,8 +481,13 @@ float FogFactor(float d) {
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     float f = FogFactor(length(vWorldPos - uCameraPos));
+#ifdef VEIL
+    if (uAdditive > 0.5) c.rgb *= f * (1.0 - uVeil.a);
+    else c.rgb = mix(mix(uFogColor, c.rgb, f), uVeil.rgb, uVeil.a);
+#else
     if (uAdditive > 0.5) c.rgb *= f;
     else c.rgb = mix(uFogColor, c.rgb, f);
+#endif
     fragColor = c;
 }
 )";

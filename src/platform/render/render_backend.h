@@ -35,6 +35,9 @@ struct DrawBatch {
     bool mirrored = false;        // negative scale: winding flips
     bool receiveShadows = true;
     bool doubleSided = false;     // shadow casters: both faces go into the shadow map
+    // Which of the view's lamps (bit i: pointLights[i]) reach the batch's bounds; only those are
+    // worked out for its pixels, and none at all where none reaches.
+    uint8_t pointLights = 0xF;
 };
 
 struct ParticleVertex {
@@ -81,6 +84,7 @@ struct SceneView {
     FogMode fogMode = FogMode::ExponentialSquared;
     float fogDensity = 0, fogStart = 0, fogEnd = 1;
     Color fogColor;
+    Color veil{0, 0, 0, 0};  // RenderSettings::veil for the screen's cameras (alpha: how much)
 
     bool shadows = false;
     int shadowMapSize = 2048;

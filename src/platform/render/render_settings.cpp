@@ -23,6 +23,8 @@ Color RenderSettings::ambientGroundColor = Color::RGB255(96, 90, 82);
 float RenderSettings::ambientIntensity = 1.0f;
 std::shared_ptr<SkyMaterial> RenderSettings::skybox;
 Ref<Light> RenderSettings::sun;
+Color RenderSettings::veil{0, 0, 0, 0};
+bool RenderSettings::veilAhead = false;
 
 void RenderSettings::Reset() {
     fog = false;
@@ -37,6 +39,8 @@ void RenderSettings::Reset() {
     ambientIntensity = 1.0f;
     skybox = SkyMaterial::Preset("SUNNY");
     sun.reset();
+    veil = Color{0, 0, 0, 0};
+    veilAhead = false;
 }
 
 void RenderSettings::ApplyEnvironment(const EnvironmentLook& look, Light* sunLight) {

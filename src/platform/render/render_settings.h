@@ -48,6 +48,13 @@ public:
     static float ambientIntensity;
     static std::shared_ptr<SkyMaterial> skybox;  // null: cameras clearing to sky use their colour
     static Ref<Light> sun;
+    // A veil of one colour over the 3D picture of the screen's cameras (rain's wet haze): every
+    // pixel of the scene is mixed toward `veil` by its alpha, as a blended layer over the scene
+    // would, but worked into the scene's own shading so no pixel is filled twice. Alpha 0: none.
+    static Color veil;
+    // A veil may come during this scene (it rains later on): the shader variants that mix it in
+    // are made while the scene loads, so the rain starting brings no hitch.
+    static bool veilAhead;
 
     static void Reset();
     // Sets sky, ambient and fog from a look; turns the sun (if given) to match.

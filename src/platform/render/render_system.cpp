@@ -83,7 +83,29 @@ struct OpaqueItem {
     MeshRenderer* renderer;
     float farDepth = 0;  // depth of the far side of its bounds
     bool doubleSided = false;
+    uint8_t lights = 0;  // the view's lamps that reach it (bits of SceneView::pointLights)
 };
+
+// The view's lamps whose reach meets the box around a renderer's mesh (bit i: pointLights[i]).
+// A lamp lights nothing past its range, so a piece out of every lamp's reach is drawn unlit by
+// them, with the cheaper shading of a piece without lamps.
+uint8_t LampsReaching(const SceneView& v, const Mesh& mesh, const Mat4& w) {
+    if (v.pointLightCount <= 0) return 0;
+    Vec3 c = w.MultiplyPoint(mesh.bounds.center);
+    const Vec3& e = mesh.bounds.extents;
+    Vec3 half{std::fabs(w.at(0, 0)) * e.x + std::fabs(w.at(0, 1)) * e.y + std::fabs(w.at(0, 2)) * e.z,
+              std::fabs(w.at(1, 0)) * e.x + std::fabs(w.at(1, 1)) * e.y + std::fabs(w.at(1, 2)) * e.z,
+              std::fabs(w.at(2, 0)) * e.x + std::fabs(w.at(2, 1)) * e.y + std::fabs(w.at(2, 2)) * e.z};
+    uint8_t mask = 0;
+    for (int i = 0; i < std::min(v.pointLightCount, 4); ++i) {
+        const PointLightData& p = v.pointLights[i];
+        float dx = std::max(std::fabs(p.position.x - c.x) - half.x, 0.0f);
+        float dy = std::max(std::fabs(p.position.y - c.y) - half.y, 0.0f);
+        float dz = std::max(std::fabs(p.position.z - c.z) - half.z, 0.0f);
+        if (dx * dx + dy * dy + dz * dz < p.range * p.range) mask = static_cast<uint8_t>(mask | (1u << i));
+    }
+    return mask;
+}
 
 // The largest stretch a world matrix gives any direction of the mesh (its longest axis).
 float MaxScale(const Mat4& w) {
@@ -93,7 +115,7 @@ float MaxScale(const Mat4& w) {
 
 bool SameBatch(const OpaqueItem& a, const OpaqueItem& b) {
     return a.material == b.material && a.mesh == b.mesh && a.subMesh == b.subMesh && a.mirrored == b.mirrored &&
-           a.receive == b.receive && a.doubleSided == b.doubleSided;
+           a.receive == b.receive && a.doubleSided == b.doubleSided && a.lights == b.lights;
 }
 
 // Where the fog hides everything (view depth): from fadeStart on less than 1/32 of a thing's
@@ -183,6 +205,7 @@ void RenderSystem::OnSceneUnloaded(int) {
     RenderSettings::Reset();
     watch_.Reset();
     warmed_.clear();
+    warmedVeil_.clear();
     warmedSky_ = false;
 }
 
@@ -328,6 +351,7 @@ void FillEnvironment(SceneView& v) {
     v.fogStart = RenderSettings::fogStartDistance;
     v.fogEnd = RenderSettings::fogEndDistance;
     v.fogColor = RenderSettings::fogColor;
+    if (!v.target && RenderSettings::veil.a > 0) v.veil = RenderSettings::veil;
 }
 }  // namespace
 
@@ -382,6 +406,7 @@ void HashBatches(Hasher& h, const std::vector<DrawBatch>& list) {
         h.Add(b.mirrored);
         h.Add(b.receiveShadows);
         h.Add(b.doubleSided);
+        h.Add(b.pointLights);
     }
 }
 }  // namespace
@@ -411,7 +436,7 @@ uint64_t RenderSystem::FrameSignature(const UiBatch& ui, int outW, int outH, int
         h.Add(v.cameraForward);
         h.Add(v.hasSun);
         h.Add(v.towardSun);
-        for (const Color& c : {v.sunColor, v.ambientSky, v.ambientEquator, v.ambientGround, v.fogColor}) h.Add(c);
+        for (const Color& c : {v.sunColor, v.ambientSky, v.ambientEquator, v.ambientGround, v.fogColor, v.veil}) h.Add(c);
         for (int i = 0; i < v.pointLightCount; ++i) {
             h.Add(v.pointLights[i].position);
             h.Add(v.pointLights[i].range);
@@ -471,13 +496,17 @@ void RenderSystem::WarmUp(RenderBackend& be) {
         v.fadeEnd = fadeEnd;
     }
     // Each mesh and material pair not drawn yet in this scene, once; the pictures do not matter.
+    // Once they all are, a scene where a veil may come (rain) draws them again with it, a few
+    // pairs a covered frame, so making those variants does not stall one frame of the cover.
     size_t fresh = 0;
+    auto* warmed = &warmed_;
+    size_t budget = static_cast<size_t>(-1);
     auto add = [&](MeshRenderer* r, const Mesh* mesh) {
         int subs = mesh->subMeshCount();
-        for (int s = 0; s < subs; ++s) {
+        for (int s = 0; s < subs && fresh < budget; ++s) {
             const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
             if (!m || mesh->GetSubMesh(s).indexCount == 0) continue;
-            if (!warmed_.insert({mesh, s, m}).second) continue;
+            if (!warmed->insert({mesh, s, m}).second) continue;
             ++fresh;
             DrawBatch b;
             b.mesh = mesh;
@@ -486,20 +515,34 @@ void RenderSystem::WarmUp(RenderBackend& be) {
             b.instanceCount = 1;
             b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
             PushInstance(frame_, r->world_, r->normal_);
-            if (m->transparent()) {
-                v.transparent.push_back(b);
-            } else {
-                v.opaque.push_back(b);
-                if (fogLimited && m->fog) v.faded.push_back(b);  // drawn blended at the fog's reach
+            // Under lamps a piece is drawn with as many of them as reach it, none to all: each
+            // of those shader variants is made now.
+            for (int lamps = v.pointLightCount > 0 && !m->unlit ? 0 : v.pointLightCount; lamps <= v.pointLightCount; ++lamps) {
+                b.pointLights = static_cast<uint8_t>((1u << lamps) - 1u);
+                if (m->transparent()) {
+                    v.transparent.push_back(b);
+                } else {
+                    v.opaque.push_back(b);
+                    if (fogLimited && m->fog) v.faded.push_back(b);  // drawn blended at the fog's reach
+                }
             }
         }
     };
-    for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
-        add(r, r->mesh.get());
-        if (const Mesh* far = r->mesh->farMesh.get(); far && far->subMeshCount() == r->mesh->subMeshCount()) add(r, far);
-        // The levels of detail are made here, behind the cover, rather than on a frame that shows.
-        for (const MeshDetailLevel& l : DetailLevelsOf(*r->mesh)) add(r, l.mesh.get());
+    auto addAll = [&] {
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            if (!r->mesh || r->mesh->indices.empty() || r->materials.empty()) continue;
+            add(r, r->mesh.get());
+            if (const Mesh* far = r->mesh->farMesh.get(); far && far->subMeshCount() == r->mesh->subMeshCount()) add(r, far);
+            // The levels of detail are made here, behind the cover, rather than on a frame that shows.
+            for (const MeshDetailLevel& l : DetailLevelsOf(*r->mesh)) add(r, l.mesh.get());
+        }
+    };
+    addAll();
+    if (fresh == 0 && warmedSky_ && RenderSettings::veilAhead) {
+        warmed = &warmedVeil_;
+        budget = 8;
+        v.veil = Color{0, 0, 0, 1.0f / 255.0f};
+        addAll();
     }
     // Nothing new and the sky already drawn for these settings: nothing to do this frame.
     if (fresh == 0 && warmedSky_) return;
@@ -572,12 +615,13 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
         float nearest = depth - rad;
         float pixel = cam.orthographic ? pixelAtUnitDepth : nearest * pixelAtUnitDepth;
         const Mesh* mesh = PickDetail(*r->mesh, pixel, MaxScale(r->world_), nearest);
+        uint8_t lamps = LampsReaching(v, *r->mesh, r->world_);
         int subs = mesh->subMeshCount();
         for (int s = 0; s < subs; ++s) {
             const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
             if (!m || mesh->GetSubMesh(s).indexCount == 0) continue;
             if (gone && m->fog) continue;
-            OpaqueItem it{m, mesh, s, r->mirrored_, r->receiveShadows, depth, r, depth + rad};
+            OpaqueItem it{m, mesh, s, r->mirrored_, r->receiveShadows, depth, r, depth + rad, false, lamps};
             if (m->transparent()) transparent.push_back(it);
             else if (fading && m->fog) faded.push_back(it);
             else opaque.push_back(it);
@@ -593,6 +637,7 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
             if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
             if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
             if (a.receive != b.receive) return a.receive < b.receive;
+            if (a.lights != b.lights) return a.lights < b.lights;
             return a.depth < b.depth;  // front to back inside a batch
         });
         std::vector<DrawBatch> batches;
@@ -606,6 +651,7 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
                 b.material = it.material;
                 b.mirrored = it.mirrored;
                 b.receiveShadows = it.receive;
+                b.pointLights = it.lights;
                 b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
                 batches.push_back(b);
                 batchFar.push_back(it.farDepth);
@@ -633,6 +679,7 @@ SceneView RenderSystem::BuildView(Camera& cam, int targetW, int targetH) {
         b.material = it.material;
         b.mirrored = it.mirrored;
         b.receiveShadows = it.receive;
+        b.pointLights = it.lights;
         b.firstInstance = static_cast<uint32_t>(frame_.instances.size());
         b.instanceCount = 1;
         PushInstance(frame_, it.renderer->world_, it.renderer->normal_);

@@ -63,6 +63,7 @@ private:
     void WarmUp(RenderBackend& backend);
     std::shared_ptr<Texture> warmTarget_;
     std::set<std::tuple<const Mesh*, int, const Material*>> warmed_;
+    std::set<std::tuple<const Mesh*, int, const Material*>> warmedVeil_;  // drawn again with a veil
     bool warmedSky_ = false;
     UiDrawPlan uiPlan_;
     // What went into the last frame drawn (views, instances, particles, UI), to see a repeat.

@@ -207,14 +207,16 @@ UiDrawPlan UiDrawPlan::Make(const UiBatch& batch, int screenW, int screenH) {
                 quad = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x &&
                        v[0].v == v[1].v && v[1].u == v[2].u && v[2].v == v[3].v && v[3].u == v[0].u;
             }
+            // Without a texture (the backend's white texel) nothing need be sampled at all.
+            const bool sampled = cmd.texture != nullptr;
             if (!quad) {
-                pieces.push_back({ci, i, std::min<uint32_t>(3, end - i), true, true});
+                pieces.push_back({ci, i, std::min<uint32_t>(3, end - i), true, sampled});
                 i += std::min<uint32_t>(3, end - i);
                 continue;
             }
             const UiVertex* v = &batch.vertices[b];
             float w = std::fabs(v[2].x - v[0].x), h = std::fabs(v[2].y - v[0].y);
-            Piece piece{ci, i, 6, true, true};
+            Piece piece{ci, i, 6, true, sampled};
             bool opaqueColour = v[0].a == 255 && v[1].a == 255 && v[2].a == 255 && v[3].a == 255;
             if (w * h >= kMinArea) {
                 Patch p = LookAtPatch(cmd.texture, v[0], v[2]);

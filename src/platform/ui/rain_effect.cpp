@@ -6,70 +6,84 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
-#include "platform/render/texture.h"
-#include "platform/ui/image.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/sprite.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_system.h"
 
 namespace orin {
 
-namespace {
-constexpr int kTexSize = 256;
-constexpr float kTile = 400;  // canvas units a tile covers
-constexpr int kCols = 6, kRows = 4;  // wide windows too, plus a row to scroll in
-}  // namespace
-
-std::shared_ptr<Texture> RainEffect::StreakTexture() {
-    static std::shared_ptr<Texture> tex = [] {
-        auto t = Texture::Create(kTexSize, kTexSize, Color{0.30f, 0.35f, 0.43f, 0.26f});
-        t->repeat = true;
-        std::mt19937 rng(1234);
-        std::uniform_real_distribution<float> u(0, 1);
-        // Thin slanted streaks, brighter in the middle, wrapping at the edges so tiles join.
-        for (int s = 0; s < 110; ++s) {
-            float x0 = u(rng) * kTexSize, y0 = u(rng) * kTexSize;
-            float len = 14 + u(rng) * 30;
-            float a = 0.25f + u(rng) * 0.35f;
-            for (int i = 0; i < static_cast<int>(len); ++i) {
-                float k = static_cast<float>(i) / len;
-                float w = std::sin(k * 3.14159f);
-                int x = (static_cast<int>(x0 + static_cast<float>(i) * 0.12f) % kTexSize + kTexSize) % kTexSize;
-                int y = (static_cast<int>(y0) + i) % kTexSize;
-                Color c = t->GetPixel(x, y);
-                // Over the veil: lighter and more opaque along the streak.
-                float s2 = a * w;
-                c.r = c.r + (0.9f - c.r) * s2;
-                c.g = c.g + (0.93f - c.g) * s2;
-                c.b = c.b + (1.0f - c.b) * s2;
-                c.a = std::min(1.0f, c.a + s2 * 0.8f);
-                t->SetPixel(x, y, c);
-            }
+void RainStreaks::MakeLayers() {
+    layers.clear();
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> u(0, 1);
+    // Near: long, bright, fast; far: short, dim, slower (the rain has depth as the view moves).
+    struct Kind {
+        int count;
+        float minLength, maxLength, minAlpha, maxAlpha, width, speed;
+    };
+    const Kind kinds[2] = {{50, 34, 72, 0.26f, 0.46f, 2.0f, 1.0f}, {60, 16, 34, 0.18f, 0.30f, 1.6f, 0.62f}};
+    for (const Kind& k : kinds) {
+        Layer l;
+        l.width = k.width;
+        l.speed = k.speed;
+        for (int i = 0; i < k.count; ++i) {
+            Streak s;
+            s.x = u(rng) * kTile;
+            s.y = u(rng) * kTile;
+            s.length = k.minLength + u(rng) * (k.maxLength - k.minLength);
+            s.alpha = k.minAlpha + u(rng) * (k.maxAlpha - k.minAlpha);
+            l.streaks.push_back(s);
         }
-        t->Apply();
-        return t;
-    }();
-    return tex;
+        layers.push_back(std::move(l));
+    }
+}
+
+void RainStreaks::Populate(const UiNode& node, UiMesh& mesh) {
+    const float f = std::clamp(fade, 0.0f, 1.0f) * node.alpha;
+    if (f <= 0.001f) return;
+    const Rect2& r = node.rect;
+    // Local units with y up: a streak falls from its top end down and a little to the right,
+    // clear at the top and brightest at its lower end, one quad (two triangles) each: the
+    // rasteriser's cost of a thin triangle is in the blocks of pixels it touches, not its area.
+    const float top = r.y + r.height;
+    for (const Layer& l : layers) {
+        const float half = l.width * 0.5f;
+        const float reach = 80.0f;  // longest streak and its slant, so none is cut at an edge
+        int cols = static_cast<int>(std::ceil((r.width + reach) / kTile)) + 1;
+        int rows = static_cast<int>(std::ceil((r.height + reach) / kTile)) + 1;
+        float shift = std::fmod(l.offset, kTile);
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col) {
+                float tx = r.x - reach + static_cast<float>(col) * kTile;
+                float ty = top + kTile - static_cast<float>(row) * kTile - shift;  // tile's top edge
+                for (const Streak& s : l.streaks) {
+                    float x0 = tx + s.x, y0 = ty - s.y;
+                    float x1 = x0 + s.length * l.slant, y1 = y0 - s.length;
+                    if (y1 > top || y0 < r.y || x0 - half > r.x + r.width || x1 + half < r.x) continue;
+                    Color tail{streak.r, streak.g, streak.b, 0};
+                    Color head{streak.r, streak.g, streak.b, streak.a * s.alpha * f};
+                    uint32_t a = mesh.AddVert({x0 - half, y0}, {0, 0}, tail);
+                    uint32_t b = mesh.AddVert({x0 + half, y0}, {0, 0}, tail);
+                    uint32_t c = mesh.AddVert({x1 + half, y1}, {0, 0}, head);
+                    uint32_t d = mesh.AddVert({x1 - half, y1}, {0, 0}, head);
+                    mesh.AddTriangle(a, b, c, nullptr);
+                    mesh.AddTriangle(a, c, d, nullptr);
+                }
+            }
+    }
 }
 
 void RainEffect::Awake() {
+    RenderSettings::veilAhead = true;
     GameObject* canvas = ui::CreateCanvas("RainCanvas", sortingOrder);
     canvas_ = canvas;
-    // One quad over the screen and a tile more, the picture repeating across it (no seams).
-    const float none[4] = {0, 0, 0, 0};
-    auto sprite = Sprite::FromTexture(StreakTexture(), UiRect{0, 0, static_cast<float>(kTexSize * kCols),
-                                                              static_cast<float>(kTexSize * kRows)}, none);
-    Layer layer;
-    GameObject* root = ui::CreateObject(canvas, "RainLayer", {kTile * kCols, kTile * kRows});
-    ui::Place(root, {0, 1}, {0, 0}, {kTile * kCols, kTile * kRows}, {0, 1});
-    Image* img = ui::CreateImage(root, "Drops", sprite, Color::White(), {kTile * kCols, kTile * kRows});
-    ui::Stretch(img->gameObject());
-    img->raycastTarget = false;
-    layer.tiles.emplace_back(img);
-    layer.root = root;
-    layer.speed = fallSpeed;
-    layer.alpha = 1.0f;
-    layers_.push_back(std::move(layer));
+    GameObject* layer = ui::CreateObject(canvas, "RainLayer", {0, 0});
+    ui::Stretch(layer);
+    auto* streaks = layer->AddComponent<RainStreaks>();
+    streaks->raycastTarget = false;
+    streaks->MakeLayers();
+    streaks_ = streaks;
     Apply();
 }
 
@@ -79,35 +93,29 @@ void RainEffect::OnEnable() {
 
 void RainEffect::OnDisable() {
     if (canvas_) canvas_->SetActive(false);
+    RenderSettings::veil = Color{0, 0, 0, 0};
 }
 
 void RainEffect::OnDestroy() {
-    layers_.clear();
     if (canvas_) GameObject::Destroy(canvas_.get());
+    RenderSettings::veil = Color{0, 0, 0, 0};
 }
 
 void RainEffect::LateUpdate() {
     float dt = Time::deltaTime();
-    for (auto& l : layers_) {
-        if (!l.root) continue;
-        RectTransform* rt = ui::Rt(l.root.get());
-        if (!rt) continue;
-        float tile = rt->sizeDelta.y / static_cast<float>(kRows);
-        l.offset = std::fmod(l.offset + l.speed * dt, tile);
-        // Start one tile above the screen and fall into it.
-        rt->anchoredPosition = {0, tile - l.offset};
-    }
+    if (streaks_)
+        for (auto& l : streaks_->layers) l.offset = std::fmod(l.offset + fallSpeed * l.speed * dt, RainStreaks::kTile);
     Apply();
 }
 
 void RainEffect::Apply() {
     const float f = std::clamp(fade, 0.0f, 1.0f);
-    for (auto& l : layers_) {
-        bool show = f > 0.001f;
-        if (l.root && l.root->activeSelf() != show) l.root->SetActive(show);
-        for (auto& t : l.tiles)
-            if (t) t->color.a = l.alpha * f;
-    }
+    if (!streaks_) return;
+    streaks_->fade = f;
+    bool show = f > 0.001f;
+    // The veil goes with the streaks (not while the effect is off: OnDisable clears it).
+    if (isActiveAndEnabled()) RenderSettings::veil = show ? Color{veil.r, veil.g, veil.b, veil.a * f} : Color{0, 0, 0, 0};
+    if (streaks_->gameObject()->activeSelf() != show) streaks_->gameObject()->SetActive(show);
 }
 
 }  // namespace orin
