@@ -22,36 +22,13 @@
 #include "platform/engine/launch_options.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/render.h"
+#include "bench_support.h"
 
 using namespace orin;
+using bench::Frames;
+using bench::OpenOffscreen;
 
 namespace {
-
-void Frames(ManualClock& clock, int n) {
-    for (int i = 0; i < n; ++i) {
-        clock.Advance(1.0 / 60);
-        Engine::Get().Tick();
-    }
-}
-
-// A fresh engine on a manual clock with a 1280x720 offscreen context drawn by the software
-// rasteriser on four threads; null (and the benchmark skipped) without a context.
-std::unique_ptr<Host> OpenOffscreen(benchmark::State& state, std::shared_ptr<ManualClock>& clock) {
-    setenv("LP_NUM_THREADS", "4", 0);  // read when the software rasteriser starts
-    Engine::ResetAll();
-    Application::isHeadless = true;
-    clock = std::make_shared<ManualClock>();
-    Engine::Get().SetClock(clock);
-    auto host = CreateHost("offscreen");
-    HostConfig cfg;
-    cfg.width = 1280;
-    cfg.height = 720;
-    if (!host || !host->Open(cfg)) {
-        state.SkipWithError("no offscreen GL context");
-        return nullptr;
-    }
-    return host;
-}
 
 enum class LastFrameCount { Triangles, DrawCalls };
 
@@ -85,14 +62,7 @@ void MeasurePlayedScene(benchmark::State& state, const PlayedScene& scene) {
     size_t first = Engine::Get().frameHistory().size();
     for (auto _ : state) Frames(*clock, 1);
     RenderBackend::Active()->CaptureFrame();  // wait for the last frame's pixels
-    const auto& h = Engine::Get().frameHistory();
-    std::vector<double> ms;
-    for (size_t i = first; i < h.size(); ++i) ms.push_back(h[i].totalMs);
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
+    bench::CountFramePercentiles(state, first);
     if (scene.count == LastFrameCount::Triangles)
         state.counters["triangles"] = static_cast<double>(Engine::Get().currentFrame().triangles);
     else

@@ -19,17 +19,12 @@
 #include "platform/engine/host.h"
 #include "platform/engine/launch_options.h"
 #include "platform/render/render.h"
+#include "bench_support.h"
 
 using namespace orin;
+using bench::Frames;
 
 namespace {
-
-void Frames(ManualClock& clock, int n) {
-    for (int i = 0; i < n; ++i) {
-        clock.Advance(1.0 / 60);
-        Engine::Get().Tick();
-    }
-}
 
 double ProcessCpuMs() {
     rusage u{};
@@ -43,19 +38,9 @@ double ProcessCpuMs() {
 static void BM_WorldHeaviestStuntLevel(benchmark::State& state) {
     static const char* kWorlds[6] = {"OWN", "SUNNY", "NIGHT", "MOUNTAINS", "CITY", "DESSERT"};
     const int env = static_cast<int>(state.range(0));
-    setenv("LP_NUM_THREADS", "4", 0);  // read when the software rasteriser starts
-    Engine::ResetAll();
-    Application::isHeadless = true;
-    auto clock = std::make_shared<ManualClock>();
-    Engine::Get().SetClock(clock);
-    auto host = CreateHost("offscreen");
-    HostConfig cfg;
-    cfg.width = 1280;
-    cfg.height = 720;
-    if (!host || !host->Open(cfg)) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
+    std::shared_ptr<ManualClock> clock;
+    auto host = bench::OpenOffscreen(state, clock);
+    if (!host) return;
     auto dataDir = std::filesystem::temp_directory_path() / ("orin-bench-world-" + std::to_string(env));
     std::filesystem::remove_all(dataDir);
     Application::SetPersistentDataPath(dataDir);
@@ -81,18 +66,13 @@ static void BM_WorldHeaviestStuntLevel(benchmark::State& state) {
     RenderBackend::Active()->CaptureFrame();  // wait for the last frame's pixels
     double cpu = ProcessCpuMs() - cpu0;
     const auto& h = Engine::Get().frameHistory();
-    std::vector<double> ms;
     double tris = 0, calls = 0;
     for (size_t i = first; i < h.size(); ++i) {
-        ms.push_back(h[i].totalMs);
         tris += static_cast<double>(h[i].triangles);
         calls += h[i].drawCalls;
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        auto n = static_cast<double>(ms.size());
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    if (size_t frames = bench::CountFramePercentiles(state, first)) {
+        auto n = static_cast<double>(frames);
         state.counters["cpu_ms"] = cpu / n;
         state.counters["triangles"] = tris / n;
         state.counters["draw_calls"] = calls / n;
