@@ -5,6 +5,7 @@
 
 #include "content/audio/stunt_voices.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/music_synth.h"
 
 namespace orin::content {
 
@@ -13,15 +14,7 @@ namespace {
 constexpr int kRate = 22050;
 constexpr float kTau = 6.28318530718f;
 
-struct Rng {
-    uint32_t s;
-    float Next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return static_cast<float>(s & 0xFFFFFF) / 8388608.0f - 1.0f;
-    }
-};
+using Rng = music::Noise;
 
 std::vector<float> Buffer(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/music_synth.h"
 
 namespace orin::content {
 
@@ -12,15 +13,7 @@ namespace {
 constexpr int kRate = 22050;
 constexpr float kPi = 3.14159265358979f;
 
-struct Rng {
-    uint32_t s;
-    float Next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return static_cast<float>(s & 0xFFFFFF) / 8388608.0f - 1.0f;
-    }
-};
+using Rng = music::Noise;
 
 // One vocal-tract resonance: a two-pole band-pass at a formant frequency and bandwidth, its
 // peak gain 1 whatever the frequency (so the formants' levels are set by their amplitudes).

@@ -16,15 +16,7 @@ constexpr float kTau = 2 * kPi;
 
 float Hz(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
 
-struct Rng {
-    uint32_t s;
-    float Next() {  // -1..1
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return static_cast<float>(s & 0xFFFFFF) / 8388608.0f - 1.0f;
-    }
-};
+using Rng = Noise;
 
 // Band-limited steps for the saw and square (fewer harsh aliases at 22 kHz).
 float PolyBlep(float t, float dt) {

@@ -15,6 +15,18 @@
 
 namespace orin::music {
 
+// White noise, -1..1, from a 32-bit xorshift: the same samples for the same seed on every
+// platform, so synthesised sounds never change between builds. The seed must not be 0.
+struct Noise {
+    uint32_t s;
+    float Next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return static_cast<float>(s & 0xFFFFFF) / 8388608.0f - 1.0f;
+    }
+};
+
 enum class Wave { Sine, Triangle, Saw, Square, Pulse, Noise };
 
 struct Instrument {
