@@ -50,17 +50,8 @@ constexpr float kPadReach = 75.0f;    // metres a pad's 1.5 s boost lasts at tha
 constexpr float kSpawnHeight = 0.5f;  // spawn poses stand this far above the surface
 constexpr float kStackClearance = 16.0f;  // metres between roads that pass over one another
 
-// splitmix64: the same numbers on every platform and library.
-struct Rng {
-    uint64_t s;
-    explicit Rng(uint64_t seed) : s(seed * 0x2545F4914F6CDD1Dull + 0x9E3779B97F4A7C15ull) {}
-    uint64_t Next() {
-        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+struct Rng : authoring::SplitMix64 {
+    using SplitMix64::SplitMix64;
     float Range(float a, float b) { return a + (b - a) * static_cast<float>(Unit()); }
     int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
     bool Chance(double p) { return Unit() < p; }

@@ -9,17 +9,8 @@ namespace {
 
 using P = SetPiece;
 
-// splitmix64, so every platform composes the same levels.
-struct Draw {
-    uint64_t s;
-    explicit Draw(uint64_t seed) : s(seed * 0x2545F4914F6CDD1Dull + 0x9E3779B97F4A7C15ull) {}
-    uint64_t Next() {
-        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+struct Draw : SplitMix64 {
+    using SplitMix64::SplitMix64;
     int Int(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(std::max(1, n))); }
 };
 

@@ -18,6 +18,20 @@
 
 namespace orin::authoring {
 
+// splitmix64: the same numbers on every platform and standard library, so the level tools make
+// the same levels everywhere from the same seeds.
+struct SplitMix64 {
+    uint64_t s;
+    explicit SplitMix64(uint64_t seed) : s(seed * 0x2545F4914F6CDD1Dull + 0x9E3779B97F4A7C15ull) {}
+    uint64_t Next() {
+        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
+};
+
 enum class SetPiece {
     Hop,            // a small kicker over a short gap
     SkiJump,        // boost pad, launch ramp, long gap, landing ramp
