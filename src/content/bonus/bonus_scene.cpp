@@ -18,6 +18,7 @@
 
 #include "content/bonus/bonus_ui.h"
 #include "content/bonus/bonus_world.h"
+#include "content/scenes/direct_start.h"
 #include "content/scenes/level_scene_parts.h"
 #include "content/environments/level_effects.h"
 #include "content/audio/level_radio.h"
@@ -76,15 +77,6 @@ namespace {
 
 constexpr int kFinishChannel = 1;  // the finish cameras' brain and shots
 constexpr float kDollySpeed = 9.0f;
-
-bool& DirectStartConsumed() {
-    static bool consumed = false;
-    return consumed;
-}
-const bool kReset = [] {
-    Engine::AddResetHook([] { DirectStartConsumed() = false; });
-    return true;
-}();
 
 Quat Heading(float deg) { return Quat::Euler(0, deg, 0); }
 
@@ -253,7 +245,6 @@ VirtualCamera* Shot(GameObject* parent, const std::string& name, int channel, in
 }
 
 void BuildBonusScene() {
-    (void)kReset;
     EnsurePieceTemplates();
     EnsureVehicleTemplates();
     EnsureDeviceInstallers();
@@ -261,8 +252,7 @@ void BuildBonusScene() {
     const auto& lo = LaunchOptions::Get();
     GameManager::LoadSaveOnce();
     gm.GameStatus = "";
-    bool direct = !DirectStartConsumed() && lo.scene == kBonusSceneName && gm.sessionStatus == 0;
-    if (direct) DirectStartConsumed() = true;
+    bool direct = TakeDirectStart(kBonusSceneName);
     int car = VehicleList::ClampIndex(direct ? lo.car.value_or(0) : gm.CurrentPlayer);
     if (!direct) gm.CurrentPlayer = car;
     const bool prize = BonusLevelManager::HasPrizeAfter(car);

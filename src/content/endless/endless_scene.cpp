@@ -11,6 +11,7 @@
 #include "content/endless/endless_road.h"
 #include "content/endless/endless_templates.h"
 #include "content/endless/endless_ui.h"
+#include "content/scenes/direct_start.h"
 #include "core/game_manager.h"
 #include "endless/endless_autopilot.h"
 #include "endless/environment_regenerator.h"
@@ -34,15 +35,6 @@
 namespace orin {
 
 namespace {
-
-bool& DirectStartConsumed() {
-    static bool consumed = false;
-    return consumed;
-}
-const bool kReset = [] {
-    Engine::AddResetHook([] { DirectStartConsumed() = false; });
-    return true;
-}();
 
 // One country's sun, sky and fog.
 GameplayLight CountryLight(GameObject* holder, const char* name, const char* preset, Color fog, float density,
@@ -82,14 +74,12 @@ std::vector<GameplayLight> BuildCountries() {
 }
 
 void BuildEndlessScene() {
-    (void)kReset;
     EnsureEndlessLayers();
     EnsureEndlessTemplates();
     auto& gm = GameManager::Instance();
     const auto& lo = LaunchOptions::Get();
-    bool direct = !DirectStartConsumed() && lo.scene == "EndLess" && gm.sessionStatus == 0;
+    bool direct = TakeDirectStart("EndLess");
     if (direct) {
-        DirectStartConsumed() = true;
         gm.CurrentPlayer = lo.car.value_or(gm.CurrentPlayer);
     }
     gm.CurrentPlayer = VehicleList::ClampIndex(gm.CurrentPlayer);

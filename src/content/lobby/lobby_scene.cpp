@@ -11,6 +11,7 @@
 #include "content/lobby/lobby_world.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_templates.h"
+#include "content/scenes/direct_start.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
 #include "frontend/sounds_continuer.h"
@@ -31,15 +32,6 @@
 namespace orin {
 
 namespace {
-
-bool& DirectStartConsumed() {
-    static bool consumed = false;
-    return consumed;
-}
-const bool kReset = [] {
-    Engine::AddResetHook([] { DirectStartConsumed() = false; });
-    return true;
-}();
 
 GameObject* PointAt(const std::string& name, const Pose& p) {
     GameObject* g = GameObject::Create(name);
@@ -134,7 +126,6 @@ GameObject* BuildRespawn(const Pose& start) {
 }
 
 void BuildLobbyScene() {
-    (void)kReset;
     EnsurePieceTemplates();
     EnsureVehicleTemplates();
     EnsureDeviceInstallers();
@@ -142,8 +133,7 @@ void BuildLobbyScene() {
     lobby::EnsureLobbySounds();
     auto& gm = GameManager::Instance();
     const auto& lo = LaunchOptions::Get();
-    if (!DirectStartConsumed() && lo.scene == "Freemode" && gm.sessionStatus == 0) {
-        DirectStartConsumed() = true;
+    if (TakeDirectStart("Freemode")) {
         gm.CurrentPlayer = lo.car.value_or(gm.CurrentPlayer);
     }
     gm.currentGameMode = GameMode::LobbyMode;

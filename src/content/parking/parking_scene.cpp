@@ -13,6 +13,7 @@
 #include "content/parking/parking_props.h"
 #include "content/parking/parking_sounds.h"
 #include "content/parking/parking_ui.h"
+#include "content/scenes/direct_start.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
 #include "parking/gear_selector.h"
@@ -43,11 +44,6 @@ namespace {
 
 constexpr const char* kScene = "MyParkingMode";
 
-bool& DirectStartConsumed() {
-    static bool consumed = false;
-    return consumed;
-}
-
 const ParkingLevel*& CurrentLevelData() {
     static const ParkingLevel* level = nullptr;
     return level;
@@ -55,7 +51,6 @@ const ParkingLevel*& CurrentLevelData() {
 
 const bool kReset = [] {
     Engine::AddResetHook([] {
-        DirectStartConsumed() = false;
         CurrentLevelData() = nullptr;
     });
     return true;
@@ -98,11 +93,10 @@ void BuildParkingScene() {
     auto& gm = GameManager::Instance();
     const auto& lo = LaunchOptions::Get();
 
-    bool direct = !DirectStartConsumed() && lo.scene == kScene && gm.sessionStatus == 0;
+    bool direct = TakeDirectStart(kScene);
     int levelNumber = std::max(1, gm.CurrentLevel);
     int car = gm.CurrentPlayer;
     if (direct) {
-        DirectStartConsumed() = true;
         levelNumber = std::max(1, lo.level.value_or(1));
         car = lo.car.value_or(0);
     }

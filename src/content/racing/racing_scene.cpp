@@ -10,6 +10,7 @@
 #include "content/pieces/piece_templates.h"
 #include "content/racing/race_track_world.h"
 #include "content/racing/race_ui_builder.h"
+#include "content/scenes/direct_start.h"
 #include "content/track_table.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "core/game_manager.h"
@@ -44,15 +45,6 @@ namespace orin {
 namespace {
 
 constexpr int kRacerRows = 8;
-
-bool& DirectStartConsumed() {
-    static bool consumed = false;
-    return consumed;
-}
-const bool kReset = [] {
-    Engine::AddResetHook([] { DirectStartConsumed() = false; });
-    return true;
-}();
 
 const TrackTable& Tracks() {
     static TrackTable table = TrackTable::LoadShipped();
@@ -120,7 +112,6 @@ AudioSource* Sfx(GameObject* parent, const std::string& name, const char* clip) 
 }
 
 void BuildRacingScene() {
-    (void)kReset;
     EnsurePieceTemplates();
     EnsureVehicleTemplates();
     EnsureRaceMarkerTemplates();
@@ -128,11 +119,10 @@ void BuildRacingScene() {
     const auto& lo = LaunchOptions::Get();
     const TrackTable& table = Tracks();
     int count = static_cast<int>(table.tracks.size());
-    bool direct = !DirectStartConsumed() && lo.scene == "MyGamePlay" && gm.sessionStatus == 0;
+    bool direct = TakeDirectStart("MyGamePlay");
     int track = gm.CurrentLevel;
     int car = gm.CurrentPlayer;
     if (direct) {
-        DirectStartConsumed() = true;
         track = std::max(1, lo.level.value_or(1)) - 1;
         car = lo.car.value_or(0);
     }

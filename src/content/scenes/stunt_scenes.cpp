@@ -20,6 +20,7 @@
 #include "content/environments/level_effects.h"
 #include "content/pieces/level_devices.h"
 #include "content/pieces/piece_templates.h"
+#include "content/scenes/direct_start.h"
 #include "content/scenes/stunt_scenes.h"
 
 #include "content/scenes/level_scene_parts.h"
@@ -62,15 +63,6 @@ CareerStageBuilder& StageBuilder() {
     static CareerStageBuilder b;
     return b;
 }
-
-bool& DirectStartConsumed() {
-    static bool consumed = false;
-    return consumed;
-}
-const bool kReset = [] {
-    Engine::AddResetHook([] { DirectStartConsumed() = false; });
-    return true;
-}();
 
 struct SceneKind {
     const char* scene;
@@ -213,7 +205,6 @@ void ApplySceneValues(const SceneValues& v, Orin_GameController& c, NitroManager
 float ReviveLifetime() { return Value(SceneValues::Get().Section("reviveOfferWall"), "lifetimeOfOfferwall", 5.0f); }
 
 Built BuildStuntScene(const SceneKind& kind) {
-    (void)kReset;
     EnsurePieceTemplates();
     EnsureVehicleTemplates();
     EnsureDeviceInstallers();
@@ -221,12 +212,11 @@ Built BuildStuntScene(const SceneKind& kind) {
     const auto& lo = LaunchOptions::Get();
 
     // Mode, level and car of this run.
-    bool direct = !DirectStartConsumed() && lo.scene == kind.scene && gm.sessionStatus == 0;
+    bool direct = TakeDirectStart(kind.scene);
     GameMode mode = kind.modes.front();
     int levelNumber = std::max(1, gm.CurrentLevel);
     int car = gm.CurrentPlayer;
     if (direct) {
-        DirectStartConsumed() = true;
         if (auto m = LaunchMode(); m && Hosts(kind, *m)) mode = *m;
         levelNumber = std::max(1, lo.level.value_or(1));
         car = lo.car.value_or(0);
